@@ -1,0 +1,57 @@
+#pragma once
+// The engine's log: plain lines and error lines, safe to write from any thread.
+// The runner sends them to stdout/stderr; tests capture them with LogCapture.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogKind { Line, Error };
+
+struct LogEntry {
+  LogKind kind;
+  std::string text;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogEntry&)>;
+
+  static void Line(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogKind kind, std::string_view text);
+
+  // Sinks get every entry, on the writing thread, under the log's lock.
+  // Returns a handle for RemoveSink.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int handle);
+
+  // Console output (stdout for lines, stderr for errors); on by default.
+  static void SetConsole(bool enabled);
+};
+
+// Collects every entry written while it lives; for tests and the log viewer.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogEntry> Entries() const;
+  std::vector<std::string> Lines() const;   // text of plain lines only
+  std::vector<std::string> Errors() const;  // text of error lines only
+  bool Contains(std::string_view needle) const;  // any entry holding the text
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogEntry> entries_;
+  int handle_;
+};
+
+}  // namespace engine

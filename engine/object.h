@@ -1,0 +1,42 @@
+#pragma once
+// Engine objects: identity, a name and a destroyed state. A reference to a
+// destroyed object stays valid memory and reports itself destroyed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+template <class T>
+using Ref = std::shared_ptr<T>;
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object();
+  virtual ~Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint64_t InstanceId() const { return id_; }
+  bool IsDestroyed() const { return destroyed_; }
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+ protected:
+  void MarkDestroyed() { destroyed_ = true; }
+
+ private:
+  friend class Engine;
+  uint64_t id_;
+  bool destroyed_ = false;
+  std::string name_;
+};
+
+// True when the reference is empty or its object was destroyed.
+inline bool IsNullOrDestroyed(const Object* object) {
+  return object == nullptr || object->IsDestroyed();
+}
+
+}  // namespace engine

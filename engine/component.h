@@ -3,8 +3,8 @@
 // Component has the creation and destroy moments; Behaviour adds enable state,
 // the per-frame moments and timed routines.
 
+#include <list>
 #include <string>
-#include <vector>
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -19,6 +19,7 @@ class Component : public Object {
   // The scene object carrying this component. Valid for the component's whole
   // life; after destruction it still names the old (destroyed) owner.
   SceneObject& Owner() const { return *owner_; }
+  bool HasOwner() const { return owner_ != nullptr; }
   Ref<SceneObject> OwnerRef() const;
 
   // Short type name for log lines.
@@ -34,7 +35,9 @@ class Component : public Object {
   friend class Engine;
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
-  std::weak_ptr<SceneObject> owner_ref_;
+  // Strong, so Owner() stays valid memory after destruction; the owner drops
+  // its components when destroyed, which breaks the cycle.
+  Ref<SceneObject> owner_ref_;
 };
 
 class Behaviour : public Component {
@@ -44,9 +47,10 @@ class Behaviour : public Component {
   // Enabled, and its scene object active in the hierarchy, and not destroyed.
   bool IsActiveAndEnabled() const;
 
-  // Starts a timed routine owned by this behaviour. Its first step runs at once.
-  // Routines end when the behaviour's object is destroyed or deactivated, or
-  // the behaviour disabled.
+  // Starts a timed routine owned by this behaviour. Its first step runs at once;
+  // an error it raises propagates to the caller. Throws std::logic_error when the
+  // behaviour is not active and enabled. Routines end when the behaviour's object
+  // is destroyed or deactivated, or the behaviour is disabled.
   void StartRoutine(Routine routine);
   void StopAllRoutines();
   size_t RunningRoutineCount() const;
@@ -67,8 +71,10 @@ class Behaviour : public Component {
   friend class Engine;
   bool enabled_ = true;
   bool started_ = false;
-  bool enable_seen_ = false;  // OnEnable ran and no OnDisable since
-  std::vector<Routine> routines_;
+  bool enable_seen_ = false;     // OnEnable ran and no OnDisable since
+  std::list<Routine> routines_;  // stable: a step may start another routine
+  int routine_depth_ = 0;        // >0 while a routine of this behaviour runs
+  bool stop_routines_pending_ = false;
 };
 
 }  // namespace engine

@@ -29,8 +29,8 @@ struct EngineOptions {
   std::filesystem::path streaming_root;          // the build's streaming files
   std::filesystem::path resource_root;           // the build's resources
   ClockMode clock_mode = ClockMode::Virtual;
-  double target_fps = 60;        // real-time pacing; also the virtual delta (1/fps)
-  double fixed_delta = 0.02;     // physics step
+  double target_fps = 60;     // real-time pacing; also the virtual delta (1/fps)
+  double fixed_delta = 0.02;  // physics step
   int screen_width = 1080;
   int screen_height = 1920;
 };
@@ -139,6 +139,7 @@ class Engine {
   void DetachFromParent(SceneObject& object);
   std::vector<Ref<Behaviour>> LiveBehaviours() const;
   void AdvanceClock();
+  void StepRoutines(Behaviour& b);
   void CollectDeadComponents();
 
   EngineOptions options_;
@@ -156,6 +157,7 @@ class Engine {
   ClockReading clock_;
   std::chrono::steady_clock::time_point start_time_;
   std::chrono::steady_clock::time_point last_frame_;
+  double physics_accumulator_ = 0;
   bool paused_ = false;
   bool quit_requested_ = false;
   bool has_quit_ = false;

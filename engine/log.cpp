@@ -21,8 +21,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Line(std::string_view text) { Write(LogKind::Line, text); }
-void Log::Error(std::string_view text) { Write(LogKind::Error, text); }
+void Log::Line(std::string_view text) {
+  Write(LogKind::Line, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogKind::Error, text);
+}
 
 void Log::Write(LogKind kind, std::string_view text) {
   LogEntry entry{kind, std::string(text)};
@@ -64,7 +68,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(handle_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(handle_);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
   std::lock_guard lock(mutex_);

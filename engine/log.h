@@ -43,8 +43,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LogEntry> Entries() const;
-  std::vector<std::string> Lines() const;   // text of plain lines only
-  std::vector<std::string> Errors() const;  // text of error lines only
+  std::vector<std::string> Lines() const;        // text of plain lines only
+  std::vector<std::string> Errors() const;       // text of error lines only
   bool Contains(std::string_view needle) const;  // any entry holding the text
   void Clear();
 

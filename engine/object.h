@@ -31,6 +31,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Engine;
   uint64_t id_;
   bool destroyed_ = false;
+  bool destroying_ = false;  // the destroy moments are running
   std::string name_;
 };
 

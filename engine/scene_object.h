@@ -43,8 +43,8 @@ class SceneObject : public Object {
   void SetLocalPosition(Vector3 p) { local_position_ = p; }
 
   // Adds a component; its OnCreate runs at once, then OnEnable when the object
-  // is active in a scene. Exceptions from OnCreate propagate to the caller
-  // (the component stays attached, as after any failed moment).
+  // is active in a scene. An error in either moment is logged and contained;
+  // the component stays attached.
   template <class T, class... Args>
   Ref<T> AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);

@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file writes that replace the old file atomically: the content goes to
+// a temporary file in the same folder, is flushed to disk, then renamed over
+// the target. A crash at any moment leaves the old or the new content.
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// Throws std::runtime_error (the target untouched) when any step fails.
+// before_rename, when set, runs between the flush and the rename.
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view content,
+                         void (*before_rename)() = nullptr);
+
+}  // namespace engine

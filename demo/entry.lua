@@ -1,0 +1,1 @@
+print("demo build: entry script")

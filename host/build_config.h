@@ -1,0 +1,62 @@
+#pragma once
+// The build's configuration file, config.json in the build folder: one JSON
+// object whose keys are the GameCoreConfig field names without the leading
+// underscore ("offlineMode", "environmentName", ...), the public fields
+// ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
+// cipher key), the seven endpoint host names and "caFile" (optional CA bundle
+// for HTTPS, relative to the build folder). Settings it does not name keep
+// their defaults.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Host names of the game's services, one per endpoint. Each may carry a
+// ":port" suffix (loopback test servers); empty when the build names none.
+struct EndpointHosts {
+  std::string abroadClientApi;
+  std::string abroadCdn;
+  std::string chinaClientApi;
+  std::string chinaCdn;
+  std::string chinaPublishClientApi;
+  std::string chinaTestClientApi;
+  std::string chinaTestCdn;
+};
+
+// One line that says what is wrong and names the key; never holds the key's value.
+class BuildConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class BuildConfig {
+ public:
+  static constexpr std::string_view kFileName = "config.json";
+
+  BuildConfig() = delete;
+
+  // Reads and applies build_folder/config.json. On any problem throws
+  // BuildConfigError and changes nothing.
+  static void LoadFromBuildFolder(const std::filesystem::path& build_folder);
+  // The same for JSON text; relative "caFile" values resolve against base_folder.
+  static void LoadFromText(std::string_view json, const std::filesystem::path& base_folder);
+
+  static const EndpointHosts& Hosts();
+  // CA bundle for HTTPS peers; empty: the system's default store.
+  static const std::filesystem::path& CaFile();
+
+  // GameCoreConfig defaults, no hosts, no CA file, no cipher key (tests).
+  static void ResetToDefaults();
+
+  // The parsed file before it is applied (defined where it is parsed).
+  struct Staged;
+
+ private:
+  static Staged Parse(std::string_view json, const std::filesystem::path& base_folder);
+  static void Apply(const Staged& staged);
+};
+
+}  // namespace host

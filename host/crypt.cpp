@@ -1,0 +1,134 @@
+#include "host/crypt.h"
+
+#include <openssl/evp.h>
+#include <utf8proc.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+std::array<unsigned char, Crypt::kKeyLength> g_key{};
+bool g_has_key = false;
+
+// One block: exactly 64 bytes against the whole key. The fixed trip count and
+// the non-aliasing pointers let the compiler turn this into vector XORs.
+inline void XorBlock(const unsigned char* __restrict in, unsigned char* __restrict out,
+                     const unsigned char* __restrict key) {
+  for (size_t j = 0; j < Crypt::kKeyLength; ++j) out[j] = in[j] ^ key[j];
+}
+
+inline void XorTail(const unsigned char* __restrict in, unsigned char* __restrict out,
+                    const unsigned char* __restrict key, size_t n) {
+  for (size_t j = 0; j < n; ++j) out[j] = in[j] ^ key[j];
+}
+
+const std::array<unsigned char, Crypt::kKeyLength>& KeyOrThrow() {
+  if (!g_has_key) throw std::logic_error("Crypt: no cipher key is configured");
+  return g_key;
+}
+
+std::string Hex(const unsigned char* digest, size_t length) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(length * 2, '\0');
+  for (size_t i = 0; i < length; ++i) {
+    out[2 * i] = kDigits[digest[i] >> 4];
+    out[2 * i + 1] = kDigits[digest[i] & 0x0f];
+  }
+  return out;
+}
+
+std::string Digest(const EVP_MD* md, std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1)
+    throw std::runtime_error("Crypt: digest computation failed");
+  return Hex(digest, length);
+}
+
+}  // namespace
+
+bool Crypt::IsValidKey(std::string_view key) {
+  if (key.size() != kKeyLength) return false;
+  for (unsigned char c : key)
+    if (c <= 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
+void Crypt::SetKey(std::string_view key) {
+  if (!IsValidKey(key))
+    throw std::invalid_argument(
+        "the cipher key must be exactly 64 printable ASCII characters "
+        "other than space (got " +
+        std::to_string(key.size()) + " characters)");
+  std::memcpy(g_key.data(), key.data(), kKeyLength);
+  g_has_key = true;
+}
+
+bool Crypt::HasKey() {
+  return g_has_key;
+}
+
+void Crypt::ClearKey() {
+  g_key.fill(0);
+  g_has_key = false;
+}
+
+std::string Crypt::CryptBytes(std::string_view source) {
+  std::string out(source.size(), '\0');
+  CryptInto(source, out.data());
+  return out;
+}
+
+void Crypt::CryptInto(std::string_view source, char* out_chars) {
+  // A local copy of the key cannot alias the buffers.
+  unsigned char key[kKeyLength];
+  std::memcpy(key, KeyOrThrow().data(), kKeyLength);
+  const auto* in = reinterpret_cast<const unsigned char*>(source.data());
+  auto* out = reinterpret_cast<unsigned char*>(out_chars);
+  const size_t n = source.size();
+  const size_t full = n - n % kKeyLength;
+  if (in == out) {
+    // In place: a temporary block keeps the restrict promise.
+    unsigned char block[kKeyLength];
+    for (size_t base = 0; base < full; base += kKeyLength) {
+      std::memcpy(block, in + base, kKeyLength);
+      XorBlock(block, out + base, key);
+    }
+    std::memcpy(block, in + full, n - full);
+    XorTail(block, out + full, key, n - full);
+    return;
+  }
+  for (size_t base = 0; base < full; base += kKeyLength) XorBlock(in + base, out + base, key);
+  XorTail(in + full, out + full, key, n - full);
+}
+
+std::string Crypt::LowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  utf8proc_ssize_t remaining = static_cast<utf8proc_ssize_t>(text.size());
+  while (remaining > 0) {
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t used = utf8proc_iterate(p, remaining, &cp);
+    if (used <= 0 || cp < 0)
+      throw std::invalid_argument("CryptSHA256String: the text is not valid UTF-8");
+    utf8proc_uint8_t encoded[4];
+    const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(cp), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
+    p += used;
+    remaining -= used;
+  }
+  return out;
+}
+
+std::string Crypt::CryptSHA256String(std::string_view text) {
+  return Digest(EVP_sha256(), LowerCase(text));
+}
+
+std::string Crypt::CryptMD5Bytes(std::string_view bytes) {
+  return Digest(EVP_md5(), bytes);
+}
+
+}  // namespace host

@@ -1,0 +1,199 @@
+#include "net/curl_transfer.h"
+
+#include <stdexcept>
+
+#include "net/header_collection.h"
+
+namespace Tavik::Net {
+
+namespace {
+
+// Redirect limit of common HTTP clients; curl's own default is unlimited.
+constexpr long kMaxRedirects = 50;
+
+std::string_view TrimLine(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool HasHeader(const std::vector<Header>& headers, std::string_view name) {
+  for (const auto& h : headers)
+    if (HeaderNameEquals(h.Key, name)) return true;
+  return false;
+}
+
+// curl sends "Name:" as "remove this header" and "Name;" as an empty value.
+std::string HeaderText(const Header& h) {
+  return h.Value.empty() ? h.Key + ";" : h.Key + ": " + h.Value;
+}
+
+void Check(CURLcode code, const char* what) {
+  if (code != CURLE_OK)
+    throw std::runtime_error(std::string("libcurl refused ") + what + ": " +
+                             curl_easy_strerror(code));
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, TransferDone done,
+                           std::shared_ptr<const ExtraCertificates> extra_ca)
+    : request_(std::move(request)),
+      timeout_ms_(timeout_ms),
+      done_(std::move(done)),
+      extra_ca_(std::move(extra_ca)) {}
+
+CurlTransfer::~CurlTransfer() {
+  if (easy_) curl_easy_cleanup(easy_);
+  if (header_list_) curl_slist_free_all(header_list_);
+}
+
+void CurlTransfer::BuildHeaderList() {
+  const auto& request_headers = request_.Headers();
+  static const std::vector<Header> kNoHeaders;
+  const auto& content = request_.Content();
+  const auto& content_headers = content ? content->Headers() : kNoHeaders;
+
+  auto append = [this](const std::string& line) {
+    curl_slist* next = curl_slist_append(header_list_, line.c_str());
+    if (!next) throw std::bad_alloc();
+    header_list_ = next;
+  };
+  for (const auto& h : request_headers) append(HeaderText(h));
+  for (const auto& h : content_headers) {
+    // The body's length is known; a stated one could only disagree with it.
+    if (HeaderNameEquals(h.Key, "Content-Length")) continue;
+    append(HeaderText(h));
+  }
+  // Headers curl would add on its own: the client adds none.
+  if (!HasHeader(request_headers, "Accept")) append("Accept:");
+  if (!HasHeader(request_headers, "Expect")) append("Expect:");
+  if (!HasHeader(content_headers, "Content-Type")) append("Content-Type:");
+}
+
+void CurlTransfer::Prepare() {
+  easy_ = curl_easy_init();
+  if (!easy_) throw std::runtime_error("libcurl could not create a transfer");
+  BuildHeaderList();
+
+  Check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_), "error buffer");
+  Check(curl_easy_setopt(easy_, CURLOPT_URL, request_.Url().c_str()), "URL");
+  Check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
+  Check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
+  Check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
+  Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
+  Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");
+  Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms_)), "time-out");
+  Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_), "headers");
+  Check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader), "headers");
+  Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
+  Check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody), "body");
+  Check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), "body");
+  if (extra_ca_) {
+    Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &CurlTransfer::OnSslContext), "CA");
+    Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this), "CA");
+  }
+
+  const std::string& method = request_.Method();
+  const auto& content = request_.Content();
+  if (content || method == "POST") {
+    // The body bytes stay owned by request_ for the whole transfer; no copy.
+    const Bytes& body = content ? content->Body() : Bytes();
+    Check(curl_easy_setopt(easy_, CURLOPT_POST, 1L), "POST");
+    Check(
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())),
+        "body size");
+    Check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body.IsNull() ? "" : body.data()), "body");
+    if (method != "POST")
+      Check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str()), "method");
+  } else if (method == "GET") {
+    Check(curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L), "GET");
+  } else if (method == "HEAD") {
+    Check(curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L), "HEAD");
+  } else {
+    Check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str()), "method");
+  }
+}
+
+void CurlTransfer::HeaderLine(std::string_view line) {
+  if (line.starts_with("HTTP/")) {
+    // A new status line: an interim (1xx) or redirect answer came before; only
+    // the last answer's headers count.
+    headers_.clear();
+    reason_phrase_.clear();
+    const auto code_start = line.find(' ');
+    if (code_start != std::string_view::npos) {
+      const auto reason_start = line.find(' ', code_start + 1);
+      if (reason_start != std::string_view::npos)
+        reason_phrase_ = std::string(TrimLine(line.substr(reason_start + 1)));
+    }
+    return;
+  }
+  if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+    // Obsolete line folding continues the previous value.
+    if (!headers_.empty()) {
+      const auto more = TrimLine(line);
+      if (!more.empty()) headers_.back().Value += " " + std::string(more);
+    }
+    return;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return;  // blank line ends the block
+  headers_.push_back(Header{std::string(TrimLine(line.substr(0, colon))),
+                            std::string(TrimLine(line.substr(colon + 1)))});
+}
+
+size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+  const size_t n = size * count;
+  try {
+    static_cast<CurlTransfer*>(self)->HeaderLine(std::string_view(data, n));
+    return n;
+  } catch (...) {
+    return 0;  // fails the transfer
+  }
+}
+
+size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
+  auto* transfer = static_cast<CurlTransfer*>(self);
+  const size_t n = size * count;
+  try {
+    if (!transfer->body_started_) {
+      transfer->body_started_ = true;
+      curl_off_t declared = -1;
+      curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+      transfer->body_.ExpectLength(declared);
+    }
+    transfer->body_.Append(data, n);
+    return n;
+  } catch (...) {
+    return 0;  // out of memory: fails the transfer
+  }
+}
+
+CURLcode CurlTransfer::OnSslContext(CURL*, void* ssl_ctx, void* self) {
+  static_cast<CurlTransfer*>(self)->extra_ca_->AddToContext(ssl_ctx);
+  return CURLE_OK;
+}
+
+TransferOutcome CurlTransfer::Failure(std::string why) {
+  TransferOutcome outcome;
+  outcome.error = std::move(why);
+  return outcome;
+}
+
+TransferOutcome CurlTransfer::Finish(CURLcode result) {
+  if (result != CURLE_OK)
+    return Failure(error_[0] ? std::string(error_) : std::string(curl_easy_strerror(result)));
+  TransferOutcome outcome;
+  outcome.completed = true;
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  outcome.status_code = static_cast<int32_t>(status);
+  outcome.reason_phrase = std::move(reason_phrase_);
+  outcome.headers = std::move(headers_);
+  outcome.body = Bytes(body_.Take());
+  return outcome;
+}
+
+}  // namespace Tavik::Net

@@ -1,0 +1,209 @@
+#include "net/curl_worker.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Tavik::Net {
+
+// Process-wide: libcurl's global state, and the threads of released workers
+// that still had transfers under way. Destroyed at exit, before libcurl's
+// global clean-up.
+class WorkerThreads {
+ public:
+  static WorkerThreads& Get() {
+    static WorkerThreads instance;
+    return instance;
+  }
+
+  void Adopt(std::shared_ptr<CurlWorker> worker) {
+    std::lock_guard lock(mutex_);
+    JoinFinishedLocked();
+    adopted_.push_back(std::move(worker));
+  }
+
+ private:
+  WorkerThreads() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      throw std::runtime_error("libcurl could not be initialised");
+  }
+  ~WorkerThreads() {
+    std::vector<std::shared_ptr<CurlWorker>> workers;
+    {
+      std::lock_guard lock(mutex_);
+      workers.swap(adopted_);
+    }
+    for (auto& worker : workers) {
+      worker->Abort();
+      if (worker->thread_.joinable()) worker->thread_.join();
+    }
+    workers.clear();
+    curl_global_cleanup();
+  }
+
+  void JoinFinishedLocked() {
+    for (auto it = adopted_.begin(); it != adopted_.end();) {
+      bool finished;
+      {
+        std::lock_guard worker_lock((*it)->mutex_);
+        finished = (*it)->finished_;
+      }
+      if (finished) {
+        if ((*it)->thread_.joinable()) (*it)->thread_.join();
+        it = adopted_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<CurlWorker>> adopted_;
+};
+
+CurlWorker::CurlWorker(Private, std::shared_ptr<const ExtraCertificates> extra_ca)
+    : extra_ca_(std::move(extra_ca)) {
+  multi_ = curl_multi_init();
+  if (!multi_) throw std::runtime_error("libcurl could not create a multi handle");
+}
+
+std::shared_ptr<CurlWorker> CurlWorker::Start(std::shared_ptr<const ExtraCertificates> extra_ca) {
+  WorkerThreads::Get();  // libcurl's global set-up, once per process
+  auto worker = std::make_shared<CurlWorker>(Private{}, std::move(extra_ca));
+  // The thread holds its own reference: it may outlive the owner's.
+  worker->thread_ = std::thread([self = worker] { self->Loop(); });
+  return worker;
+}
+
+CurlWorker::~CurlWorker() {
+  // Reached only after the thread has ended (it holds a reference while it runs).
+  active_.clear();
+  if (multi_) curl_multi_cleanup(multi_);
+}
+
+void CurlWorker::Submit(HttpRequest request, int32_t timeout_ms, TransferDone done) {
+  auto transfer =
+      std::make_unique<CurlTransfer>(std::move(request), timeout_ms, std::move(done), extra_ca_);
+  {
+    std::lock_guard lock(mutex_);
+    if (released_) throw std::logic_error("HTTP client used after release");
+    pending_.push_back(std::move(transfer));
+    ++in_flight_;
+  }
+  curl_multi_wakeup(multi_);
+}
+
+size_t CurlWorker::InFlight() const {
+  std::lock_guard lock(mutex_);
+  return in_flight_;
+}
+
+void CurlWorker::Release() {
+  bool idle;
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    idle = in_flight_ == 0;
+  }
+  curl_multi_wakeup(multi_);
+  if (idle) {
+    thread_.join();  // nothing under way: the thread ends at once
+  } else {
+    WorkerThreads::Get().Adopt(shared_from_this());
+  }
+}
+
+void CurlWorker::Abort() {
+  {
+    std::lock_guard lock(mutex_);
+    aborting_ = true;
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void CurlWorker::Loop() {
+  // Upper bound of one wait; libcurl's own timers and Submit's wake-up end it sooner.
+  constexpr int kLongestWaitMs = 1000;
+  for (;;) {
+    StartPending();
+    bool aborting, done;
+    {
+      std::lock_guard lock(mutex_);
+      aborting = aborting_;
+      done = released_ && in_flight_ == 0;
+    }
+    if (aborting) {
+      FailEverything("the HTTP client stopped at process exit");
+      break;
+    }
+    if (done) break;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    CollectFinished();
+    curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
+  }
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+}
+
+void CurlWorker::StartPending() {
+  std::vector<std::unique_ptr<CurlTransfer>> incoming;
+  {
+    std::lock_guard lock(mutex_);
+    incoming.swap(pending_);
+  }
+  for (auto& transfer : incoming) {
+    try {
+      transfer->Prepare();
+      const CURLMcode added = curl_multi_add_handle(multi_, transfer->Handle());
+      if (added != CURLM_OK) throw std::runtime_error(curl_multi_strerror(added));
+      CURL* handle = transfer->Handle();
+      active_.emplace(handle, std::move(transfer));
+    } catch (const std::exception& e) {
+      Complete(std::move(transfer), CurlTransfer::Failure(e.what()));
+    }
+  }
+}
+
+void CurlWorker::CollectFinished() {
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* handle = msg->easy_handle;
+    const CURLcode result = msg->data.result;
+    auto it = active_.find(handle);
+    if (it == active_.end()) continue;
+    auto transfer = std::move(it->second);
+    active_.erase(it);
+    curl_multi_remove_handle(multi_, handle);
+    TransferOutcome outcome;
+    try {
+      outcome = transfer->Finish(result);
+    } catch (const std::exception& e) {
+      outcome = CurlTransfer::Failure(e.what());
+    }
+    Complete(std::move(transfer), std::move(outcome));
+  }
+}
+
+void CurlWorker::FailEverything(const std::string& why) {
+  for (auto& [handle, transfer] : active_) {
+    curl_multi_remove_handle(multi_, handle);
+    Complete(std::move(transfer), CurlTransfer::Failure(why));
+  }
+  active_.clear();
+}
+
+void CurlWorker::Complete(std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
+  TransferDone done = std::move(transfer->Done());
+  transfer.reset();  // frees the easy handle before the completion runs
+  try {
+    if (done) done(std::move(outcome));
+  } catch (...) {
+    // A completion must not end the thread; it has nobody to report to here.
+  }
+  done = nullptr;
+  std::lock_guard lock(mutex_);
+  --in_flight_;
+}
+
+}  // namespace Tavik::Net

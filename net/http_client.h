@@ -1,0 +1,49 @@
+#pragma once
+// The HTTP client behind the network client: one libcurl worker thread and one
+// connection pool, with every completion posted to the engine's main-thread
+// queue. Send never blocks; the time-out bounds the whole exchange, from
+// connecting to the last body byte. HTTPS verifies against the system's trust
+// store, plus the CA file of the options when one is given. Redirects are
+// followed (http and https only).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/main_thread_queue.h"
+#include "net/http_request.h"
+#include "net/lua_response.h"
+
+namespace Tavik::Net {
+
+class CurlWorker;
+
+struct HttpClientOptions {
+  // PEM file of extra certificate authorities; empty: the system store alone.
+  std::filesystem::path extra_ca_file;
+};
+
+class HttpClient {
+ public:
+  // Throws std::runtime_error when the CA file cannot be used.
+  explicit HttpClient(std::shared_ptr<engine::MainThreadQueue> queue,
+                      HttpClientOptions options = {});
+  // Exchanges under way still end and still post their completions.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts the exchange and returns. The callback, when present, runs once on
+  // the thread that drains the queue, with the filled record. A time-out below
+  // 1 ms has already fired: the callback then runs before Send returns.
+  void Send(HttpRequest request, int32_t timeout_ms, ResponseCallback callback);
+
+  // Exchanges started and not yet handed to the queue.
+  size_t InFlight() const;
+
+ private:
+  std::shared_ptr<engine::MainThreadQueue> queue_;
+  std::shared_ptr<CurlWorker> worker_;
+};
+
+}  // namespace Tavik::Net

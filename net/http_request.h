@@ -1,0 +1,60 @@
+#pragma once
+// A prepared HTTP request: method, absolute http/https URL, request headers and
+// an optional body with its own content headers. Everything is checked when it
+// is set, so a request that exists can be sent; bad input throws
+// std::invalid_argument.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/bytes.h"
+#include "net/header.h"
+
+namespace Tavik::Net {
+
+class HttpContent {
+ public:
+  HttpContent() = default;
+  explicit HttpContent(Bytes body) : body_(std::move(body)) {}
+  // Text as UTF-8 bytes, with "Content-Type: <media_type>; charset=utf-8".
+  static HttpContent Text(std::string text, std::string_view media_type);
+
+  const Bytes& Body() const { return body_; }
+  // Only content headers (Content-Type, Content-Encoding, ...) are accepted.
+  void AddHeader(std::string_view name, std::string_view value);
+  const std::vector<Header>& Headers() const { return headers_; }
+
+ private:
+  Bytes body_;
+  std::vector<Header> headers_;
+};
+
+class HttpRequest {
+ public:
+  HttpRequest(std::string_view method, std::string_view url);
+
+  const std::string& Method() const { return method_; }
+  const std::string& Url() const { return url_; }
+
+  // Sent in the order added; a name added twice is sent twice. Content headers
+  // are refused here: they go on the content.
+  void AddHeader(std::string_view name, std::string_view value);
+  const std::vector<Header>& Headers() const { return headers_; }
+
+  void SetContent(HttpContent content) { content_ = std::move(content); }
+  const std::optional<HttpContent>& Content() const { return content_; }
+
+ private:
+  std::string method_;
+  std::string url_;
+  std::vector<Header> headers_;
+  std::optional<HttpContent> content_;
+};
+
+// Throws std::invalid_argument unless url is an absolute http or https URL
+// with a host.
+void CheckRequestUrl(std::string_view url);
+
+}  // namespace Tavik::Net

@@ -1,0 +1,76 @@
+#include "net/response_filler.h"
+
+#include <charconv>
+#include <optional>
+
+#include "net/header_rules.h"
+
+namespace Tavik::Net {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<int64_t> ParseLength(std::string_view text) {
+  text = Trim(text);
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string MediaTypeOf(std::string_view content_type) {
+  return std::string(Trim(content_type.substr(0, content_type.find(';'))));
+}
+
+LuaResponse FillResponse(TransferOutcome outcome) {
+  LuaResponse record;
+  if (!outcome.completed) {
+    record.rcode = ResultCode::Timeout;
+    return record;
+  }
+
+  HeaderCollection response_headers;
+  HeaderCollection content_headers;
+  for (const auto& h : outcome.headers)
+    (IsContentHeaderName(h.Key) ? content_headers : response_headers).Add(h.Key, h.Value);
+
+  record.rcode = ResultCode::Success;
+  auto message =
+      std::make_shared<const HttpResponse>(outcome.status_code, std::move(outcome.reason_phrase),
+                                           response_headers, content_headers, outcome.body);
+  record.message = message;
+  record.content = outcome.body;
+
+  // The first Content-Type line is the one that counts; an answer without a
+  // media type lacks what the record needs.
+  const auto types = content_headers.Values("Content-Type");
+  const std::string media_type = types.empty() ? std::string() : MediaTypeOf(types.front());
+  if (media_type.empty()) {
+    record.rcode = ResultCode::Timeout;
+    return record;
+  }
+  record.contentType = media_type;
+
+  const auto lengths = content_headers.Values("Content-Length");
+  const auto declared = lengths.empty() ? std::nullopt : ParseLength(lengths.front());
+  record.contentLength = declared ? *declared : static_cast<int64_t>(outcome.body.size());
+  record.statusCode = outcome.status_code;
+
+  auto all = std::make_shared<HeaderCollection>();
+  for (const auto& entry : response_headers.Entries())
+    for (const auto& value : entry.values) all->Add(entry.name, value);
+  for (const auto& entry : content_headers.Entries())
+    for (const auto& value : entry.values) all->Add(entry.name, value);
+  record.headers = std::move(all);
+  return record;
+}
+
+}  // namespace Tavik::Net

@@ -1,0 +1,174 @@
+#include "board/cs_element_pattern_helper.h"
+
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "board/bit_board_search.h"
+#include "board/board_definition.h"
+#include "board/general_search.h"
+#include "board/pattern_search.h"
+
+namespace board {
+namespace detail {
+namespace {
+
+// The list as the caller passed it; data is null when the list is missing.
+struct ElementList {
+  const int32_t* data;
+  size_t size;
+  bool present;
+};
+
+// Writes the board size, then fails the way the search would on its way through the board:
+// a negative dimension when the first grid is made, then a missing or short list when the
+// first absent entry is read. False when the board has no cells and nothing is read.
+bool PrepareBoard(int32_t width, int32_t height, const ElementList& elements) {
+  BoardDefinition::SetHorizontalTiles(width);
+  BoardDefinition::SetVerticalTiles(height);
+  if (width < 0 || height < 0) {
+    throw std::length_error("board dimension is negative: " + std::to_string(width) + " x " +
+                            std::to_string(height));
+  }
+  const int64_t cells = static_cast<int64_t>(width) * height;
+  if (cells == 0) return false;
+  if (!elements.present) throw std::invalid_argument("the list of element codes is missing");
+  if (elements.size < static_cast<uint64_t>(cells)) {
+    throw std::out_of_range("the list of element codes has no entry " +
+                            std::to_string(elements.size) + " (the " + std::to_string(width) +
+                            " x " + std::to_string(height) + " board needs " +
+                            std::to_string(cells) + ")");
+  }
+  return true;
+}
+
+template <typename Sink>
+void Search(SearchPath path, int32_t width, int32_t height, const ElementList& elements,
+            Sink& sink) {
+  if (!PrepareBoard(width, height, elements)) return;
+  if (path == SearchPath::kAutomatic && FitsBits<2>(width, height)) {
+    BitBoard<2>{width + 1}.Search(width, height, elements.data, sink);
+  } else if (path == SearchPath::kAutomatic && FitsBits<4>(width, height)) {
+    BitBoard<4>{width + 1}.Search(width, height, elements.data, sink);
+  } else {
+    GeneralSearch(width, height, elements.data).Search(sink);
+  }
+}
+
+class RecordSink {
+ public:
+  static constexpr bool kWantsCells = true;
+
+  void Pattern(MatchPatternType type, int32_t element, int32_t cell_count) {
+    CSMatchPatternInfo& record = records_.emplace_back();
+    record.Type = static_cast<int32_t>(type);
+    record.Element = element;
+    record.XList = std::make_shared<IntList>();
+    record.YList = std::make_shared<IntList>();
+    record.XList->reserve(static_cast<size_t>(cell_count));
+    record.YList->reserve(static_cast<size_t>(cell_count));
+  }
+  void Cell(int32_t x, int32_t y) {
+    records_.back().XList->push_back(x);
+    records_.back().YList->push_back(y);
+  }
+
+  std::vector<CSMatchPatternInfo> Take() { return std::move(records_); }
+
+ private:
+  std::vector<CSMatchPatternInfo> records_;
+};
+
+class ValueSink {
+ public:
+  static constexpr bool kWantsCells = false;
+
+  void Pattern(MatchPatternType, int32_t, int32_t cell_count) {
+    // The sum wraps in 32 bits on boards with huge patterns.
+    value_ += static_cast<uint32_t>(PatternScore(cell_count));
+  }
+  void Cell(int32_t, int32_t) {}
+
+  int32_t Value() const { return static_cast<int32_t>(value_); }
+
+ private:
+  uint32_t value_ = 0;
+};
+
+std::vector<CSMatchPatternInfo> FindWith(SearchPath path, int32_t width, int32_t height,
+                                         const ElementList& elements) {
+  RecordSink sink;
+  Search(path, width, height, elements, sink);
+  return sink.Take();
+}
+
+int32_t EstimateWith(SearchPath path, int32_t width, int32_t height, const ElementList& elements) {
+  ValueSink sink;
+  Search(path, width, height, elements, sink);
+  return sink.Value();
+}
+
+ElementList Present(std::span<const int32_t> elements) {
+  return {elements.data(), elements.size(), true};
+}
+constexpr ElementList kMissing{nullptr, 0, false};
+
+}  // namespace
+
+bool FitsBitBoard(int32_t horizontalTiles, int32_t verticalTiles) {
+  return horizontalTiles >= 0 && verticalTiles >= 0 && FitsBits<4>(horizontalTiles, verticalTiles);
+}
+
+int32_t PatternScore(int32_t cells) {
+  const int32_t exponent = cells - 2;
+  // The power 2^exponent truncated to an integer: 0 below 2^0, the 32-bit maximum above it.
+  int32_t power;
+  if (exponent < 0) {
+    power = 0;
+  } else if (exponent >= 31) {
+    power = std::numeric_limits<int32_t>::max();
+  } else {
+    power = int32_t{1} << exponent;
+  }
+  return power - 1;
+}
+
+std::vector<CSMatchPatternInfo> FindAllPatterns(SearchPath path, int32_t horizontalTiles,
+                                                int32_t verticalTiles,
+                                                std::span<const int32_t> elements) {
+  return FindWith(path, horizontalTiles, verticalTiles, Present(elements));
+}
+
+int32_t EstimateBoardValue(SearchPath path, int32_t horizontalTiles, int32_t verticalTiles,
+                           std::span<const int32_t> elements) {
+  return EstimateWith(path, horizontalTiles, verticalTiles, Present(elements));
+}
+
+}  // namespace detail
+
+std::vector<CSMatchPatternInfo> CSElementPatternHelper::FindAllPatternsOnBoardCS(
+    int32_t horizontalTiles, int32_t verticalTiles, std::span<const int32_t> elements) {
+  return detail::FindWith(detail::SearchPath::kAutomatic, horizontalTiles, verticalTiles,
+                          detail::Present(elements));
+}
+
+std::vector<CSMatchPatternInfo> CSElementPatternHelper::FindAllPatternsOnBoardCS(
+    int32_t horizontalTiles, int32_t verticalTiles, std::nullptr_t) {
+  return detail::FindWith(detail::SearchPath::kAutomatic, horizontalTiles, verticalTiles,
+                          detail::kMissing);
+}
+
+int32_t CSElementPatternHelper::EstimateBoardValueCS(int32_t horizontalTiles, int32_t verticalTiles,
+                                                     std::span<const int32_t> elements) {
+  return detail::EstimateWith(detail::SearchPath::kAutomatic, horizontalTiles, verticalTiles,
+                              detail::Present(elements));
+}
+
+int32_t CSElementPatternHelper::EstimateBoardValueCS(int32_t horizontalTiles, int32_t verticalTiles,
+                                                     std::nullptr_t) {
+  return detail::EstimateWith(detail::SearchPath::kAutomatic, horizontalTiles, verticalTiles,
+                              detail::kMissing);
+}
+
+}  // namespace board

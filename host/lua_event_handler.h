@@ -1,0 +1,20 @@
+#pragma once
+// Base of the UI components that forward one input event to a Lua function.
+// Its destroy step clears that function; the Lua manager's shutdown also calls
+// ClearLuaEvent on every one in memory, before the Lua environment is disposed.
+
+#include "engine/component.h"
+
+namespace host {
+
+class LuaEventHandler : public engine::Behaviour {
+ public:
+  // Drops the Lua function; later events are ignored. Safe to call repeatedly.
+  virtual void ClearLuaEvent() = 0;
+
+ protected:
+  // Final so that no derived class can skip the release.
+  void OnDestroy() final { ClearLuaEvent(); }
+};
+
+}  // namespace host

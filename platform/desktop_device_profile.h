@@ -13,12 +13,12 @@ namespace platform {
 
 struct DesktopDeviceSettings {
   // The SIM operator ("20801"); absent: no SIM, the Android side answers null.
-  std::optional<std::string> sim_operator;
+  std::optional<std::string> sim_operator{};
   // Overrides of what the host machine tells.
-  std::optional<std::string> locale;
-  std::optional<std::string> device_name;
-  std::optional<std::string> device_model;
-  std::string imei;
+  std::optional<std::string> locale{};
+  std::optional<std::string> device_name{};
+  std::optional<std::string> device_model{};
+  std::string imei{};
   bool supports_google_play = false;
 
   // From M3_SIM_OPERATOR, M3_LOCALE, M3_DEVICE_NAME, M3_DEVICE_MODEL and

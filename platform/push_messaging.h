@@ -33,21 +33,22 @@ enum class DependencyStatus : int32_t {
 };
 std::string DependencyStatusName(DependencyStatus status);
 
+// Members carry initialisers so designated initialisers may leave any out.
 struct AndroidNotificationParams {
-  std::string channelId;
+  std::string channelId{};
 };
 
 struct PushNotification {
-  std::string title;
-  std::string body;
-  std::optional<AndroidNotificationParams> android;
+  std::string title{};
+  std::string body{};
+  std::optional<AndroidNotificationParams> android{};
 };
 
 struct PushMessage {
-  std::string from;  // the sender; empty when unknown
-  std::optional<PushNotification> notification;
-  std::optional<std::string> link;
-  std::vector<std::pair<std::string, std::string>> data;  // in the order sent
+  std::string from{};  // the sender; empty when unknown
+  std::optional<PushNotification> notification{};
+  std::optional<std::string> link{};
+  std::vector<std::pair<std::string, std::string>> data{};  // in the order sent
 };
 
 struct MessageReceivedEvent {

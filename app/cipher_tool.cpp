@@ -1,0 +1,44 @@
+#include "app/cipher_tool.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/atomic_file.h"
+#include "host/build_config.h"
+#include "host/crypt.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+void UseKeyOfBuild(const fs::path& build_folder) {
+  host::BuildConfig::LoadFromBuildFolder(build_folder);
+}
+
+void CipherFile(const fs::path& input, const fs::path& output) {
+  std::ifstream in(input, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + input.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + input.string());
+  if (output.has_parent_path()) fs::create_directories(output.parent_path());
+  engine::WriteFileAtomically(output, host::Crypt::CryptBytes(bytes.str()));
+}
+
+std::vector<std::string> CipherTree(const fs::path& source_folder,
+                                    const fs::path& resources_folder) {
+  if (!fs::is_directory(source_folder))
+    throw std::runtime_error("source folder " + source_folder.string() + " does not exist");
+  std::vector<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(source_folder)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
+    const fs::path relative = fs::relative(entry.path(), source_folder);
+    CipherFile(entry.path(), resources_folder / relative);
+    written.push_back(relative.generic_string());
+  }
+  std::sort(written.begin(), written.end());
+  return written;
+}
+
+}  // namespace app

@@ -1,0 +1,232 @@
+#pragma once
+// Internal state shared by the environment, its references and the binding
+// templates. Not for use outside scripting/.
+//
+// Error discipline: Lua reports errors with longjmp, the host with C++
+// exceptions, and neither may cross the other's frames. Every C function the
+// layer gives to Lua runs its C++ part inside RunGuarded (exceptions become a
+// message on the Lua stack, raised only after the C++ frames are gone), and
+// every call into Lua from C++ goes through lua_pcall. Between those points C++
+// code uses only Lua API calls that cannot raise except on memory exhaustion;
+// `zone` counts such frames so the allocator can end the process instead of
+// longjmp-ing through them when memory runs out.
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace scripting::detail {
+
+struct TypeInfo;
+
+// Per-environment state. References into Lua hold it through shared_ptr, so it
+// outlives the lua_State; `L` is null once the state is closed.
+struct Core : std::enable_shared_from_this<Core> {
+  lua_State* L = nullptr;
+  int zone = 0;          // C++ frames owning objects above the nearest lua_pcall
+  size_t held_refs = 0;  // live LuaFunction / LuaTable handles
+  std::vector<std::shared_ptr<void>> pending_releases;  // filled by __gc, emptied by Tick
+
+  struct TypeSlot {
+    int metatable = LUA_NOREF;   // metatable of boxes of the type
+    int type_table = LUA_NOREF;  // the table reached through CS
+    int enum_cache = LUA_NOREF;  // enum value -> its one userdata
+  };
+  std::vector<TypeSlot> types;  // by TypeInfo::id
+  int identity_cache = LUA_NOREF;  // weak table: object identity -> its userdata
+
+  using Loader = std::function<std::optional<std::string>(const std::string&)>;
+  std::vector<Loader> loaders;
+};
+
+inline Core* CoreOf(lua_State* L) { return *static_cast<Core**>(lua_getextraspace(L)); }
+
+// Marks a C++ frame that owns objects while it uses the Lua API.
+class Zone {
+ public:
+  explicit Zone(Core* core) : core_(core) { ++core_->zone; }
+  ~Zone() { --core_->zone; }
+  Zone(const Zone&) = delete;
+  Zone& operator=(const Zone&) = delete;
+
+ private:
+  Core* core_;
+};
+
+// lua_pcall with the zone suspended: inside the call Lua may raise freely.
+inline int ProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler) {
+  const int saved = core->zone;
+  core->zone = 0;
+  const int status = lua_pcall(L, nargs, nresults, handler);
+  core->zone = saved;
+  return status;
+}
+
+// Message handler for lua_pcall: turns the error into "message\ntraceback".
+// Pushes a table {message, traceback} so callers can keep the two apart.
+int TracebackHandler(lua_State* L);
+
+// Pops the error left by a failed ProtectedCall with TracebackHandler and
+// throws it as LuaError. The stack is reset to `top` first.
+[[noreturn]] void ThrowLuaError(lua_State* L, int top);
+
+// Runs body(L, data) as the C++ part of a C function called by Lua. Returns
+// its result count, or -1 with an error message pushed (the caller then
+// returns lua_error(L), after this frame and its C++ objects are gone).
+using GuardedBody = int (*)(lua_State* L, const void* data);
+int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept;
+inline int RaiseIfFailed(lua_State* L, int results) {
+  return results < 0 ? lua_error(L) : results;
+}
+
+// ---- Boxes: the userdata layout of every host value in Lua -------------
+
+inline constexpr uint64_t kBoxMagic = 0x4d33426f78c3a5e1ull;
+
+struct Box {
+  uint64_t magic;
+  const TypeInfo* type;  // dynamic registered type of *ptr
+  void* ptr;             // the object, as a pointer to `type`
+  const void* identity;  // most-derived address, for == and the identity cache
+};
+
+// Host objects: shared with the host, kept alive by `owner`.
+struct ObjectBox : Box {
+  std::shared_ptr<void> owner;
+};
+
+// Enumeration values.
+struct EnumBox : Box {
+  int64_t value;
+};
+
+// Value records are a Box followed (suitably aligned) by the copy itself.
+
+inline Box* ToBox(lua_State* L, int idx) {
+  void* u = lua_touserdata(L, idx);
+  if (u == nullptr || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;
+  Box* box = static_cast<Box*>(u);
+  return box->magic == kBoxMagic ? box : nullptr;
+}
+
+// Pointer to `to` from a `from` pointer, walking registered bases; null when
+// `from` is not `to` or derived from it.
+void* CastToSlow(const TypeInfo* from, void* p, const TypeInfo* to);
+inline void* CastTo(const TypeInfo* from, void* p, const TypeInfo* to) {
+  return from == to ? p : CastToSlow(from, p, to);
+}
+
+// ---- Registered types ---------------------------------------------------
+
+// One form (overload) of a callable member. `check` returns 0 when the Lua
+// arguments starting at `base` fit, else the 1-based position of the first
+// that does not; `call` converts, calls and pushes the results.
+struct Overload {
+  using CheckFn = int (*)(lua_State* L, int base, const Overload* self);
+  using CallFn = int (*)(lua_State* L, int base, const Overload* self);
+  int arity = 0;
+  CheckFn check = nullptr;
+  CallFn call = nullptr;
+  std::vector<std::string (*)()> param_names;  // for error messages
+  virtual ~Overload() = default;
+};
+
+struct Member {
+  std::string name;
+  std::string qualified;  // "Tavik.Net.LuaRequest.Send", for error messages
+  int base = 1;           // Lua index of the first argument (2 under __call)
+  bool has_self = false;  // first parameter is the object
+  std::vector<std::unique_ptr<Overload>> forms;
+};
+
+// Fields and properties. Instance: self at index 1; the new value of a
+// write at index 3 (the __newindex layout). Static: the value at index 3.
+struct Property {
+  using Fn = int (*)(lua_State* L, const Property* self);
+  std::string name;
+  std::string qualified;
+  Fn get = nullptr;
+  Fn set = nullptr;  // null: read-only
+  virtual ~Property() = default;
+};
+
+// Integer-key access (lists): object at 1, index at 2, value at 3.
+struct Indexer {
+  using Fn = int (*)(lua_State* L, const Indexer* self);
+  Fn get = nullptr;
+  Fn set = nullptr;
+  Fn count = nullptr;
+  virtual ~Indexer() = default;
+};
+
+enum class TypeKind { Unregistered, Object, Value, Enum, Static };
+
+struct TypeInfo {
+  int id = 0;
+  const std::type_info* cpp = nullptr;  // null for static classes
+  TypeKind kind = TypeKind::Unregistered;
+  std::string full_name;  // "Tavik.Net.LuaRequest"
+  std::string cpp_name;   // demangled C++ name, for messages about unregistered types
+  bool exposed = true;    // placed under CS
+
+  struct BaseLink {
+    TypeInfo* base;
+    void* (*upcast)(void*);
+  };
+  std::vector<BaseLink> bases;
+
+  std::vector<std::unique_ptr<Member>> methods;
+  std::vector<std::unique_ptr<Member>> statics;
+  std::unique_ptr<Member> constructors;
+  std::vector<std::unique_ptr<Property>> properties;
+  std::vector<std::unique_ptr<Property>> static_properties;
+  std::unique_ptr<Indexer> indexer;
+  std::vector<std::pair<std::string, int64_t>> enum_members;
+
+  // Value records.
+  size_t value_size = 0;
+  size_t value_align = 0;
+  void (*value_destroy)(void*) = nullptr;                    // null: trivially destructible
+  std::shared_ptr<void> (*value_move_out)(void*) = nullptr;  // for the release queue
+  bool (*value_equal)(const void*, const void*) = nullptr;   // when T has ==
+
+  const std::string& DisplayName() const { return full_name.empty() ? cpp_name : full_name; }
+};
+
+// Registry slots, created on first mention of a type and filled by
+// registration. Implemented in type_registry.cpp.
+TypeInfo& SlotFor(const std::type_info& type);
+TypeInfo* FindRegistered(const std::type_info& type);
+
+template <class T>
+TypeInfo& TypeOf() {
+  static TypeInfo& info = SlotFor(typeid(T));
+  return info;
+}
+
+// ---- Pushing boxes (boxes.cpp) --------------------------------------------
+
+[[noreturn]] void ThrowNotRegistered(const TypeInfo& type);
+
+// Pushes the object (reusing its userdata when Lua already holds it).
+void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* identity,
+                std::shared_ptr<void> owner);
+
+// Pushes a userdata for a value of `type` without metatable and returns its
+// storage; construct the value there, then call FinishValue.
+void* NewValue(lua_State* L, const TypeInfo* type);
+void FinishValue(lua_State* L, const TypeInfo* type, void* storage);
+
+void PushEnum(lua_State* L, const TypeInfo* type, int64_t value);
+
+// Name of the Lua value at idx for messages: a host type name or a Lua type.
+std::string DescribeValue(lua_State* L, int idx);
+
+}  // namespace scripting::detail

@@ -1,0 +1,303 @@
+#pragma once
+// Type-erased forms of bound members: argument checks, conversion, the call
+// and the pushing of results. Internal to scripting/.
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "scripting/convert.h"
+#include "scripting/detail/callable_traits.h"
+#include "scripting/detail/push_result.h"
+
+namespace scripting::detail {
+
+// One parameter of declared type P: how a Lua argument fits and converts.
+template <class P>
+struct Arg {
+  using D = std::remove_cvref_t<P>;
+  static bool Fits(lua_State* L, int i) { return Convert<D>::Fits(L, i); }
+  static D Get(lua_State* L, int i) { return Convert<D>::Get(L, i); }
+  static std::string Name() { return Convert<D>::Name(); }
+};
+
+// Boxed types by reference or pointer: no copy, the object in the box.
+template <class T>
+  requires Boxed<std::remove_const_t<T>>
+struct Arg<T&> {
+  using U = std::remove_const_t<T>;
+  static bool Fits(lua_State* L, int i) { return Convert<U>::Fits(L, i); }
+  static T& Get(lua_State* L, int i) { return *Convert<U>::Pointer(L, i); }
+  static std::string Name() { return Convert<U>::Name(); }
+};
+
+template <class T>
+  requires Boxed<std::remove_const_t<T>>
+struct Arg<T*> {
+  using U = std::remove_const_t<T>;
+  static bool Fits(lua_State* L, int i) { return lua_isnil(L, i) || Convert<U>::Fits(L, i); }
+  static T* Get(lua_State* L, int i) { return lua_isnil(L, i) ? nullptr : Convert<U>::Pointer(L, i); }
+  static std::string Name() { return Convert<U>::Name(); }
+};
+
+template <class T>
+  requires Boxed<std::remove_const_t<T>>
+struct Arg<T* const> : Arg<T*> {};
+
+// A list taken by non-const reference: the list object itself (its entries
+// change for Lua too). Lua arrays do not fit here.
+template <class T>
+  requires(!std::is_same_v<T, uint8_t>)
+struct Arg<std::vector<T>&> {
+  static bool Fits(lua_State* L, int i) {
+    Box* b = ToBox(L, i);
+    return b != nullptr && b->type == &ListType<T>();
+  }
+  static std::vector<T>& Get(lua_State* L, int i) {
+    return *static_cast<std::vector<T>*>(ToBox(L, i)->ptr);
+  }
+  static std::string Name() { return Convert<std::vector<T>>::Name(); }
+};
+
+template <class... Ps>
+int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
+  int pos = 0;
+  const bool ok = ((++pos, Arg<Ps>::Fits(L, base + pos - 1)) && ...);
+  return ok ? 0 : pos;
+}
+
+template <class Fn, class R, class... Ps>
+struct Form final : Overload {
+  explicit Form(Fn f) : fn(std::move(f)) {
+    arity = static_cast<int>(sizeof...(Ps));
+    check = &Check;
+    call = &Call;
+    param_names = {&Arg<Ps>::Name...};
+  }
+  static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
+  static int Call(lua_State* L, int base, const Overload* self) {
+    return Invoke(L, base, static_cast<const Form*>(self)->fn, std::index_sequence_for<Ps...>{});
+  }
+  template <size_t... I>
+  static int Invoke([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, Fn& f,
+                    std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      std::invoke(f, Arg<Ps>::Get(L, base + static_cast<int>(I))...);
+      return 0;
+    } else {
+      return Result<R>::Push(L, std::invoke(f, Arg<Ps>::Get(L, base + static_cast<int>(I))...));
+    }
+  }
+  mutable Fn fn;
+};
+
+template <class Fn, class R, class... Ps>
+std::unique_ptr<Overload> MakeFormOf(Fn f, TypeList<Ps...>) {
+  return std::make_unique<Form<Fn, R, Ps...>>(std::move(f));
+}
+
+// A free function or functor: its parameters as declared.
+template <class F>
+std::unique_ptr<Overload> MakeForm(F f) {
+  using S = Signature<F>;
+  static_assert(!S::kMember, "use Method for member functions");
+  return MakeFormOf<F, typename S::Ret>(std::move(f), typename S::Params{});
+}
+
+template <class T, class Self, class... A>
+TypeList<Self, A...> PrependSelf(TypeList<A...>);
+
+// Instance member: the object is the first Lua argument. Member functions
+// take it as T (so members declared on unregistered C++ bases work); free
+// functions and functors take it as their first declared parameter.
+template <class T, class F>
+std::unique_ptr<Overload> MakeMethodForm(F f) {
+  using S = Signature<F>;
+  if constexpr (S::kMember) {
+    static_assert(std::is_base_of_v<typename S::Class, T>, "member of another class");
+    using Self = std::conditional_t<S::kConst, const T&, T&>;
+    using Params = decltype(PrependSelf<T, Self>(typename S::Params{}));
+    return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
+  } else {
+    return MakeFormOf<F, typename S::Ret>(std::move(f), typename S::Params{});
+  }
+}
+
+// Constructors. Value records are built in their userdata; host objects with
+// std::make_shared.
+template <class T, class... Ps>
+struct ValueConstructor final : Overload {
+  ValueConstructor() {
+    arity = static_cast<int>(sizeof...(Ps));
+    check = &Check;
+    call = &Call;
+    param_names = {&Arg<Ps>::Name...};
+  }
+  static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
+  static int Call(lua_State* L, int base, const Overload*) {
+    return Build(L, base, std::index_sequence_for<Ps...>{});
+  }
+  template <size_t... I>
+  static int Build([[maybe_unused]] lua_State* L, [[maybe_unused]] int base,
+                   std::index_sequence<I...>) {
+    const TypeInfo* t = &TypeOf<T>();
+    void* storage = NewValue(L, t);
+    new (storage) T(Arg<Ps>::Get(L, base + static_cast<int>(I))...);
+    FinishValue(L, t, storage);
+    return 1;
+  }
+};
+
+template <class T, class... Ps>
+std::unique_ptr<Overload> MakeObjectConstructor() {
+  auto make = [](Ps... a) { return std::make_shared<T>(std::forward<Ps>(a)...); };
+  return std::make_unique<Form<decltype(make), std::shared_ptr<T>, Ps...>>(make);
+}
+
+// The object behind `self` as T, or a clear error.
+[[noreturn]] void ThrowBadSelf(lua_State* L, const std::string& qualified, const std::string& type);
+
+template <class T>
+T& SelfAs(lua_State* L, const Property* p) {
+  if (!Convert<T>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Convert<T>::Name());
+  return *Convert<T>::Pointer(L, 1);
+}
+
+[[noreturn]] void ThrowBadValue(lua_State* L, const std::string& qualified,
+                                const std::string& type);
+
+template <class V>
+V ValueArg(lua_State* L, const Property* p) {
+  using D = std::remove_cvref_t<V>;
+  if (!Arg<V>::Fits(L, 3)) ThrowBadValue(L, p->qualified, Arg<V>::Name());
+  return Convert<D>::Get(L, 3);
+}
+
+// Data members; read-only when `writable` is false.
+template <class T, class M, class C>
+struct FieldProperty final : Property {
+  FieldProperty(M C::*m, bool writable) : member(m) {
+    get = &Get;
+    set = writable ? &Set : nullptr;
+  }
+  static int Get(lua_State* L, const Property* p) {
+    T& self = SelfAs<T>(L, p);
+    Convert<M>::Push(L, self.*(static_cast<const FieldProperty*>(p)->member));
+    return 1;
+  }
+  static int Set(lua_State* L, const Property* p) {
+    T& self = SelfAs<T>(L, p);
+    self.*(static_cast<const FieldProperty*>(p)->member) = ValueArg<M>(L, p);
+    return 0;
+  }
+  M C::*member;
+};
+
+template <class P>
+struct ParamOf;
+template <class P>
+struct ParamOf<TypeList<P>> {
+  using Type = P;
+};
+template <class S, class P>
+struct ParamOf<TypeList<S, P>> {
+  using Type = P;
+};
+
+// Getter/setter pairs: member functions (`R (C::*)() const`,
+// `void (C::*)(V)`) or functions taking the object first.
+template <class T, class G, class S>
+struct AccessorProperty final : Property {
+  AccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
+    get = &Get;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+  }
+  static int Get(lua_State* L, const Property* p) {
+    auto* self = static_cast<const AccessorProperty*>(p);
+    using R = typename Signature<G>::Ret;
+    if constexpr (Signature<G>::kMember) {
+      T& obj = SelfAs<T>(L, p);
+      return Result<R>::Push(L, std::invoke(self->getter, obj));
+    } else {
+      using P0 = typename ParamOf<typename Signature<G>::Params>::Type;
+      if (!Arg<P0>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Arg<P0>::Name());
+      return Result<R>::Push(L, std::invoke(self->getter, Arg<P0>::Get(L, 1)));
+    }
+  }
+  static int Set(lua_State* L, const Property* p) {
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      auto* self = static_cast<const AccessorProperty*>(p);
+      using V = typename ParamOf<typename Signature<S>::Params>::Type;
+      if constexpr (Signature<S>::kMember) {
+        T& obj = SelfAs<T>(L, p);
+        std::invoke(self->setter, obj, ValueArg<V>(L, p));
+      } else {
+        CallFreeSetter(L, p, self->setter, typename Signature<S>::Params{});
+      }
+    }
+    return 0;
+  }
+  template <class Self, class V>
+  static void CallFreeSetter(lua_State* L, const Property* p, const S& s, TypeList<Self, V>) {
+    if (!Arg<Self>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Arg<Self>::Name());
+    std::invoke(s, Arg<Self>::Get(L, 1), ValueArg<V>(L, p));
+  }
+  G getter;
+  S setter;
+};
+
+// Class-wide state: a variable, a getter/setter pair, or a constant.
+template <class V>
+struct StaticFieldProperty final : Property {
+  StaticFieldProperty(V* v, bool writable) : variable(v) {
+    get = &Get;
+    set = writable ? &Set : nullptr;
+  }
+  static int Get(lua_State* L, const Property* p) {
+    Convert<std::remove_const_t<V>>::Push(L, *static_cast<const StaticFieldProperty*>(p)->variable);
+    return 1;
+  }
+  static int Set(lua_State* L, const Property* p) {
+    if constexpr (!std::is_const_v<V>) {
+      *static_cast<const StaticFieldProperty*>(p)->variable = ValueArg<V>(L, p);
+    }
+    return 0;
+  }
+  V* variable;
+};
+
+template <class G, class S>
+struct StaticAccessorProperty final : Property {
+  StaticAccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
+    get = &Get;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+  }
+  static int Get(lua_State* L, const Property* p) {
+    using R = typename Signature<G>::Ret;
+    return Result<R>::Push(L, std::invoke(static_cast<const StaticAccessorProperty*>(p)->getter));
+  }
+  static int Set(lua_State* L, const Property* p) {
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      using V = typename ParamOf<typename Signature<S>::Params>::Type;
+      std::invoke(static_cast<const StaticAccessorProperty*>(p)->setter, ValueArg<V>(L, p));
+    }
+    return 0;
+  }
+  G getter;
+  S setter;
+};
+
+template <class V>
+struct ConstantProperty final : Property {
+  explicit ConstantProperty(V v) : value(std::move(v)) { get = &Get; }
+  static int Get(lua_State* L, const Property* p) {
+    Convert<V>::Push(L, static_cast<const ConstantProperty*>(p)->value);
+    return 1;
+  }
+  V value;
+};
+
+}  // namespace scripting::detail

@@ -1,0 +1,86 @@
+#pragma once
+// Pushing a C++ result or callback argument by its declared type, and taking
+// a Lua result back. Internal to scripting/.
+
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "scripting/convert.h"
+
+namespace scripting::detail {
+
+[[noreturn]] void ThrowConversion(lua_State* L, int idx, std::string_view what,
+                                  const std::string& expected);
+
+// Result<R>::Push pushes a value of declared type R and returns the count.
+template <class R>
+struct Result {
+  template <class V>
+  static int Push(lua_State* L, V&& v) {
+    Convert<std::remove_cvref_t<R>>::Push(L, std::forward<V>(v));
+    return 1;
+  }
+};
+
+// By reference: host objects that can share themselves are shared, others
+// copied.
+template <class T>
+struct Result<T&> {
+  static int Push(lua_State* L, T& v) {
+    using U = std::remove_const_t<T>;
+    if constexpr (Boxed<U>) {
+      PushReferenced(L, v);
+    } else {
+      Convert<U>::Push(L, v);
+    }
+    return 1;
+  }
+};
+
+template <class T>
+struct Result<T&&> : Result<T> {};
+
+template <class T>
+struct Result<T*> {
+  static int Push(lua_State* L, T* v) {
+    using U = std::remove_const_t<T>;
+    if constexpr (Boxed<U>) {
+      static_assert(SharedFromThis<U>,
+                    "a host object returned by pointer must derive from "
+                    "std::enable_shared_from_this; return a std::shared_ptr instead");
+      if (v == nullptr) {
+        lua_pushnil(L);
+      } else {
+        PushReferenced(L, *v);
+      }
+    } else {
+      Convert<T*>::Push(L, v);
+    }
+    return 1;
+  }
+};
+
+template <class... Ts>
+struct Result<std::tuple<Ts...>> {
+  static int Push(lua_State* L, const std::tuple<Ts...>& v) {
+    std::apply([L](const Ts&... e) { (Result<Ts>::Push(L, e), ...); }, v);
+    return static_cast<int>(sizeof...(Ts));
+  }
+};
+
+// A Lua result as R: bool follows Lua truth; nil fits references and
+// optionals; otherwise a mismatch throws ScriptError.
+template <class R>
+R TakeResult(lua_State* L, int idx) {
+  static_assert(!std::is_reference_v<R>, "Lua results are returned by value");
+  if constexpr (std::is_same_v<R, bool>) {
+    return lua_toboolean(L, idx) != 0;
+  } else {
+    if (!Convert<R>::Fits(L, idx)) ThrowConversion(L, idx, "Lua function result", Convert<R>::Name());
+    return Convert<R>::Get(L, idx);
+  }
+}
+
+}  // namespace scripting::detail

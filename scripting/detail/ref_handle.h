@@ -1,0 +1,52 @@
+#pragma once
+// A registry reference to one Lua value, held by LuaFunction and LuaTable.
+// Internal to scripting/.
+
+#include <memory>
+
+#include "scripting/detail/core.h"
+
+namespace scripting::detail {
+
+struct RefHandle {
+  RefHandle(std::shared_ptr<Core> c, int r, const void* id)
+      : core(std::move(c)), ref(r), identity(id) {}
+  ~RefHandle();  // drops the registry slot unless the state is already closed
+  RefHandle(const RefHandle&) = delete;
+  RefHandle& operator=(const RefHandle&) = delete;
+
+  std::shared_ptr<Core> core;
+  int ref;
+  const void* identity;  // lua_topointer of the value: raw identity
+};
+
+// New handle for the value at idx (function or table).
+std::shared_ptr<RefHandle> MakeRef(lua_State* L, int idx);
+
+// Pushes the referenced value; throws ScriptError when `h` belongs to
+// another environment or its state is closed.
+void PushRef(lua_State* L, const RefHandle& h);
+
+// The core of a handle about to be called or read; throws ScriptError when
+// the handle is empty or its environment closed.
+Core* LiveCore(const RefHandle* h, const char* what);
+
+// Restores the stack height on every exit path of a C++ caller.
+class StackReset {
+ public:
+  StackReset(lua_State* L, int top) : L_(L), top_(top) {}
+  ~StackReset() { lua_settop(L_, top_); }
+  StackReset(const StackReset&) = delete;
+  StackReset& operator=(const StackReset&) = delete;
+
+ private:
+  lua_State* L_;
+  int top_;
+};
+
+// Runs fn(L, data) in protected mode on the environment's main thread with
+// the traceback handler; on success its results stay on the stack above
+// `top`, on failure LuaError is thrown. fn must own no C++ objects.
+void ProtectedRun(Core* core, lua_CFunction fn, void* data, int nresults);
+
+}  // namespace scripting::detail

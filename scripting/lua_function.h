@@ -1,0 +1,115 @@
+#pragma once
+// LuaFunction<Sig>: a host-side reference to a Lua function, callable with a
+// fixed signature.
+//
+//   auto update = env.GetFunction<void()>("LuaUpdate");      // empty when nil
+//   if (update) update();                                     // LuaError on a Lua error
+//   auto pause = env.GetFunction<void(bool)>("LuaApplicationPause");
+//   auto create = env.GetFunction<LuaTable(std::shared_ptr<engine::SceneObject>, LuaTable)>(
+//       "CreateLuaComponent");
+//
+// A host method may take LuaFunction<Sig> (or std::function<Sig>) to accept a
+// Lua function as a callback; nil gives an empty reference. The call runs in
+// protected mode; a Lua error throws LuaError at the call site. Results:
+// bool follows Lua truth, other types must convert (ScriptError otherwise).
+// While any reference is held the environment refuses to be disposed;
+// Reset() (or destruction) lets go.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "scripting/convert.h"
+#include "scripting/detail/push_result.h"
+#include "scripting/detail/ref_handle.h"
+#include "scripting/lua_table.h"
+
+namespace scripting {
+
+template <class Sig>
+class LuaFunction;
+
+template <class R, class... A>
+class LuaFunction<R(A...)> {
+ public:
+  using Signature = R(A...);
+
+  LuaFunction() = default;
+
+  explicit operator bool() const { return ref_ != nullptr; }
+  bool IsEmpty() const { return ref_ == nullptr; }
+  void Reset() { ref_.reset(); }
+  // Same Lua function (raw identity).
+  bool SameFunction(const LuaFunction& other) const {
+    return ref_ && other.ref_ && ref_->identity == other.ref_->identity;
+  }
+
+  R operator()(A... args) const {
+    detail::Core* core = detail::LiveCore(ref_.get(), "LuaFunction");
+    lua_State* L = core->L;
+    const int top = lua_gettop(L);
+    detail::StackReset reset(L, top);
+    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 4)) {
+      throw ScriptError("Lua stack overflow calling a Lua function");
+    }
+    lua_pushcfunction(L, &detail::TracebackHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
+    (detail::Result<A>::Push(L, std::forward<A>(args)), ...);
+    constexpr int kResults = std::is_void_v<R> ? 0 : 1;
+    if (detail::ProtectedCall(core, L, static_cast<int>(sizeof...(A)), kResults, top + 1) !=
+        LUA_OK) {
+      detail::ThrowLuaError(L, top);
+    }
+    if constexpr (!std::is_void_v<R>) return detail::TakeResult<R>(L, top + 2);
+  }
+
+  // For Convert and the layer; not needed by callers.
+  static LuaFunction FromStack(lua_State* L, int idx) {
+    return LuaFunction(detail::MakeRef(L, idx));
+  }
+  void Push(lua_State* L) const {
+    if (ref_) {
+      detail::PushRef(L, *ref_);
+    } else {
+      lua_pushnil(L);
+    }
+  }
+
+ private:
+  explicit LuaFunction(std::shared_ptr<detail::RefHandle> ref) : ref_(std::move(ref)) {}
+  std::shared_ptr<detail::RefHandle> ref_;
+};
+
+template <class Sig>
+struct Convert<LuaFunction<Sig>> {
+  static bool Fits(lua_State* L, int idx) {
+    const int t = lua_type(L, idx);
+    return t == LUA_TFUNCTION || t == LUA_TNIL;
+  }
+  static LuaFunction<Sig> Get(lua_State* L, int idx) {
+    return lua_isnil(L, idx) ? LuaFunction<Sig>() : LuaFunction<Sig>::FromStack(L, idx);
+  }
+  static void Push(lua_State* L, const LuaFunction<Sig>& v) { v.Push(L); }
+  static std::string Name() { return "function"; }
+};
+
+// A Lua function where the host takes std::function: the std::function holds
+// the reference until it is destroyed. Host callables cannot go to Lua this way.
+template <class R, class... A>
+struct Convert<std::function<R(A...)>> {
+  static bool Fits(lua_State* L, int idx) { return Convert<LuaFunction<R(A...)>>::Fits(L, idx); }
+  static std::function<R(A...)> Get(lua_State* L, int idx) {
+    if (lua_isnil(L, idx)) return {};
+    return [fn = LuaFunction<R(A...)>::FromStack(L, idx)](A... args) -> R {
+      return fn(std::forward<A>(args)...);
+    };
+  }
+  template <class V>
+  static void Push(lua_State*, V&&) {
+    static_assert(sizeof(V) == 0, "host callables are not passed to Lua; register a method");
+  }
+  static std::string Name() { return "function"; }
+};
+
+}  // namespace scripting

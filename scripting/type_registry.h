@@ -1,0 +1,315 @@
+#pragma once
+// The process-wide registry of host types that Lua sees under `CS`.
+//
+// Each subsystem has one registration function that declares its types, e.g.
+//
+//   void net::RegisterLuaTypes() {
+//     scripting::RegisterValueType<LuaRequest>("Tavik.Net.LuaRequest", [](auto& t) {
+//       t.Constructor();
+//       t.Field("method", &LuaRequest::method);
+//     });
+//     scripting::RegisterHostType<NetworkClient>("Tavik.Net.NetworkClient", [](auto& t) {
+//       t.StaticProperty("Instance", &NetworkClient::Instance);
+//       t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync);
+//     });
+//   }
+//
+// and calls it once at start-up, before the Lua environment is created. Every
+// LuaEnvironment created afterwards exposes the types by full name:
+// "Tavik.Net.LuaRequest" is CS.Tavik.Net.LuaRequest, a name without dots sits
+// directly under CS. Registering a type again is harmless: the second call is
+// ignored (its definition function does not run). Registration happens on the
+// main thread, like everything else that touches Lua.
+//
+// Kinds:
+//   RegisterHostType<T>   host objects, crossing as std::shared_ptr<T>: Lua
+//                         holds a reference that keeps the object alive; when
+//                         Lua drops it, the release waits for the next Tick.
+//                         Constructors called from Lua use std::make_shared.
+//   RegisterValueType<T>  small copyable records (vectors, colours, request
+//                         and response records): every crossing is a copy;
+//                         Lua owns its copies.
+//   RegisterEnum<E>       enumerations: named members read from the type
+//                         (CS.Kind.Red); values compare equal to them.
+//   RegisterStaticClass   a name holding only class-wide members (no C++ type).
+//   RegisterExtensions<T> operations from an extension class that appear as
+//                         methods of T (and of every registered type derived
+//                         from it) and as functions of the extension class.
+//
+// Members (TypeBuilder):
+//   Constructor<A...>()        one form per call; CS.X(a, b) picks by arity/types
+//   Factory(f)                 a constructor form from a function returning T or
+//                              std::shared_ptr<T>
+//   Method(name, f)            member function, or a function/lambda whose first
+//                              parameter is the object (T&, const T&, T*,
+//                              std::shared_ptr<T>); same name again adds a form
+//   StaticMethod(name, f)      CS.X.name(...); same name again adds a form
+//   Field / ReadOnlyField      data members
+//   Property(name, get[, set]) getter (and setter) member functions or functions
+//                              taking the object first; no setter: read-only
+//   StaticField / ReadOnlyStaticField(name, &variable)
+//   StaticProperty(name, get[, set])   functions without object
+//   Constant(name, value)      read-only class-wide value
+//   Base<B>()                  B's members (and extensions) apply to T, and a T is
+//                              accepted where a B is expected
+// Overloads are tried in the order they were declared; the first whose arity
+// and argument types fit is called. When none fits Lua gets an error naming
+// the member and nothing is called. Integer parameters take only integral
+// numbers in range. A C++ exception thrown by a member becomes a Lua error
+// with the exception's message.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "scripting/convert.h"
+#include "scripting/detail/forms.h"
+#include "scripting/lua_function.h"
+#include "scripting/lua_table.h"
+
+namespace scripting {
+
+namespace detail {
+
+// Marks `info` registered with the kind and name; false when it already was
+// (the registration is then skipped). Throws std::logic_error when the name is
+// taken by another type or the type was registered as another kind.
+bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name);
+// The static class of that name, registered on first use.
+TypeInfo& StaticClass(std::string_view full_name);
+// False when this extension class was already applied to this type.
+bool BeginExtensions(std::string_view extension_class, const std::type_info& target);
+
+Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& owner,
+                    std::string_view name, bool has_self);
+Member& ConstructorsOf(TypeInfo& info);
+void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& owner,
+                 std::string_view name, std::unique_ptr<Property> property);
+void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer);
+void AddBase(TypeInfo& info, TypeInfo& base, void* (*upcast)(void*));
+
+template <class T>
+void FillValueTraits(TypeInfo& info) {
+  info.value_size = sizeof(T);
+  info.value_align = alignof(T);
+  if constexpr (!std::is_trivially_destructible_v<T>) {
+    info.value_destroy = [](void* p) { static_cast<T*>(p)->~T(); };
+    info.value_move_out = [](void* p) -> std::shared_ptr<void> {
+      return std::make_shared<T>(std::move(*static_cast<T*>(p)));
+    };
+  }
+  if constexpr (requires(const T& a, const T& b) {
+                  { a == b } -> std::convertible_to<bool>;
+                }) {
+    info.value_equal = [](const void* a, const void* b) {
+      return static_cast<bool>(*static_cast<const T*>(a) == *static_cast<const T*>(b));
+    };
+  }
+}
+
+}  // namespace detail
+
+// Class-wide members, shared by every builder.
+template <class Self>
+class StaticMembers {
+ public:
+  template <class F>
+  Self& StaticMethod(std::string_view name, F f) {
+    detail::MemberNamed(info_->statics, *info_, name, false)
+        .forms.push_back(detail::MakeForm(std::move(f)));
+    return self();
+  }
+  template <class V>
+  Self& StaticField(std::string_view name, V* variable) {
+    using P = detail::StaticFieldProperty<V>;
+    detail::AddProperty(info_->static_properties, *info_, name,
+                        std::make_unique<P>(variable, !std::is_const_v<V>));
+    return self();
+  }
+  template <class V>
+  Self& ReadOnlyStaticField(std::string_view name, const V* variable) {
+    using P = detail::StaticFieldProperty<const V>;
+    detail::AddProperty(info_->static_properties, *info_, name, std::make_unique<P>(variable, false));
+    return self();
+  }
+  template <class G>
+  Self& StaticProperty(std::string_view name, G getter) {
+    using P = detail::StaticAccessorProperty<G, std::nullptr_t>;
+    detail::AddProperty(info_->static_properties, *info_, name,
+                        std::make_unique<P>(std::move(getter), nullptr));
+    return self();
+  }
+  template <class G, class S>
+  Self& StaticProperty(std::string_view name, G getter, S setter) {
+    using P = detail::StaticAccessorProperty<G, S>;
+    detail::AddProperty(info_->static_properties, *info_, name,
+                        std::make_unique<P>(std::move(getter), std::move(setter)));
+    return self();
+  }
+  template <class V>
+  Self& Constant(std::string_view name, V value) {
+    using P = detail::ConstantProperty<std::decay_t<V>>;
+    detail::AddProperty(info_->static_properties, *info_, name, std::make_unique<P>(std::move(value)));
+    return self();
+  }
+
+ protected:
+  explicit StaticMembers(detail::TypeInfo* info) : info_(info) {}
+  Self& self() { return static_cast<Self&>(*this); }
+  detail::TypeInfo* info_;
+};
+
+class StaticClassBuilder : public StaticMembers<StaticClassBuilder> {
+ public:
+  explicit StaticClassBuilder(detail::TypeInfo* info) : StaticMembers(info) {}
+};
+
+template <class T>
+class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
+  using Base_ = StaticMembers<TypeBuilder<T>>;
+
+ public:
+  explicit TypeBuilder(detail::TypeInfo* info) : Base_(info) {}
+
+  template <class... Args>
+  TypeBuilder& Constructor() {
+    if (this->info_->kind == detail::TypeKind::Value) {
+      Ctors().forms.push_back(std::make_unique<detail::ValueConstructor<T, Args...>>());
+    } else {
+      Ctors().forms.push_back(detail::MakeObjectConstructor<T, Args...>());
+    }
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& Factory(F f) {
+    Ctors().forms.push_back(detail::MakeForm(std::move(f)));
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& Method(std::string_view name, F f) {
+    detail::MemberNamed(this->info_->methods, *this->info_, name, true)
+        .forms.push_back(detail::MakeMethodForm<T>(std::move(f)));
+    return *this;
+  }
+  template <class M, class C>
+  TypeBuilder& Field(std::string_view name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    AddProp(name, std::make_unique<detail::FieldProperty<T, M, C>>(member, true));
+    return *this;
+  }
+  template <class M, class C>
+  TypeBuilder& ReadOnlyField(std::string_view name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    AddProp(name, std::make_unique<detail::FieldProperty<T, M, C>>(member, false));
+    return *this;
+  }
+  template <class G>
+  TypeBuilder& Property(std::string_view name, G getter) {
+    AddProp(name,
+            std::make_unique<detail::AccessorProperty<T, G, std::nullptr_t>>(std::move(getter), nullptr));
+    return *this;
+  }
+  template <class G, class S>
+  TypeBuilder& Property(std::string_view name, G getter, S setter) {
+    AddProp(name, std::make_unique<detail::AccessorProperty<T, G, S>>(std::move(getter),
+                                                                      std::move(setter)));
+    return *this;
+  }
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+    detail::AddBase(*this->info_, detail::TypeOf<B>(),
+                    [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+    return *this;
+  }
+
+ private:
+  detail::Member& Ctors() { return detail::ConstructorsOf(*this->info_); }
+  void AddProp(std::string_view name, std::unique_ptr<detail::Property> p) {
+    detail::AddProperty(this->info_->properties, *this->info_, name, std::move(p));
+  }
+};
+
+// Operations of an extension class on T: obj:Name(...) on every T, and
+// CS.<ExtensionClass>.Name(obj, ...). The function's first parameter is the
+// object (T&, const T&, T* — which also takes nil in the class form — or
+// std::shared_ptr<T>).
+template <class T>
+class ExtensionBuilder {
+ public:
+  ExtensionBuilder(detail::TypeInfo* target, detail::TypeInfo* extension_class)
+      : target_(target), class_(extension_class) {}
+
+  template <class F>
+  ExtensionBuilder& Method(std::string_view name, F f) {
+    detail::MemberNamed(target_->methods, *target_, name, true)
+        .forms.push_back(detail::MakeMethodForm<T>(f));
+    detail::MemberNamed(class_->statics, *class_, name, false)
+        .forms.push_back(detail::MakeForm(std::move(f)));
+    return *this;
+  }
+
+ private:
+  detail::TypeInfo* target_;
+  detail::TypeInfo* class_;
+};
+
+template <class T, class Define>
+void RegisterHostType(std::string_view full_name, Define&& define) {
+  static_assert(std::is_class_v<T>);
+  detail::TypeInfo& info = detail::TypeOf<T>();
+  if (!detail::BeginType(info, detail::TypeKind::Object, full_name)) return;
+  TypeBuilder<T> builder(&info);
+  std::forward<Define>(define)(builder);
+}
+
+template <class T, class Define>
+void RegisterValueType(std::string_view full_name, Define&& define) {
+  static_assert(std::is_class_v<T> && std::is_copy_constructible_v<T>,
+                "value records are copied; they must be copy-constructible");
+  detail::TypeInfo& info = detail::TypeOf<T>();
+  if (!detail::BeginType(info, detail::TypeKind::Value, full_name)) return;
+  detail::FillValueTraits<T>(info);
+  TypeBuilder<T> builder(&info);
+  std::forward<Define>(define)(builder);
+}
+
+template <class Define>
+void RegisterStaticClass(std::string_view full_name, Define&& define) {
+  detail::TypeInfo& info = detail::StaticClass(full_name);
+  if (!detail::BeginType(info, detail::TypeKind::Static, full_name)) return;
+  StaticClassBuilder builder(&info);
+  std::forward<Define>(define)(builder);
+}
+
+template <class E>
+void RegisterEnum(std::string_view full_name,
+                  std::initializer_list<std::pair<std::string_view, E>> members) {
+  static_assert(std::is_enum_v<E>);
+  detail::TypeInfo& info = detail::TypeOf<E>();
+  if (!detail::BeginType(info, detail::TypeKind::Enum, full_name)) return;
+  for (const auto& [name, value] : members) {
+    info.enum_members.emplace_back(std::string(name), static_cast<int64_t>(value));
+  }
+}
+
+template <class T, class Define>
+void RegisterExtensions(std::string_view extension_class, Define&& define) {
+  if (!detail::BeginExtensions(extension_class, typeid(T))) return;
+  ExtensionBuilder<T> builder(&detail::TypeOf<T>(), &detail::StaticClass(extension_class));
+  std::forward<Define>(define)(builder);
+}
+
+// Whether T was registered (as any kind).
+template <class T>
+bool IsRegistered() {
+  return detail::TypeOf<T>().kind != detail::TypeKind::Unregistered;
+}
+
+}  // namespace scripting
+
+#include "scripting/detail/list_type.h"

@@ -75,8 +75,7 @@ std::shared_ptr<CurlWorker> CurlWorker::Start(std::shared_ptr<const ExtraCertifi
 }
 
 CurlWorker::~CurlWorker() {
-  // Reached only after the thread has ended (it holds a reference while it runs).
-  active_.clear();
+  // The thread has ended (it holds a reference while it runs) and cleaned up.
   if (multi_) curl_multi_cleanup(multi_);
 }
 
@@ -100,11 +99,13 @@ size_t CurlWorker::InFlight() const {
 void CurlWorker::Release() {
   bool idle;
   {
+    // Wake-ups happen under the lock: the thread frees the multi handle under
+    // it once it is done.
     std::lock_guard lock(mutex_);
     released_ = true;
     idle = in_flight_ == 0;
+    curl_multi_wakeup(multi_);
   }
-  curl_multi_wakeup(multi_);
   if (idle) {
     thread_.join();  // nothing under way: the thread ends at once
   } else {
@@ -113,35 +114,41 @@ void CurlWorker::Release() {
 }
 
 void CurlWorker::Abort() {
-  {
-    std::lock_guard lock(mutex_);
-    aborting_ = true;
-  }
-  curl_multi_wakeup(multi_);
+  std::lock_guard lock(mutex_);
+  aborting_ = true;
+  if (multi_) curl_multi_wakeup(multi_);
 }
 
 void CurlWorker::Loop() {
   // Upper bound of one wait; libcurl's own timers and Submit's wake-up end it sooner.
   constexpr int kLongestWaitMs = 1000;
+  auto released_and_idle = [this] {
+    std::lock_guard lock(mutex_);
+    return released_ && in_flight_ == 0;
+  };
   for (;;) {
     StartPending();
-    bool aborting, done;
+    bool aborting;
     {
       std::lock_guard lock(mutex_);
       aborting = aborting_;
-      done = released_ && in_flight_ == 0;
     }
     if (aborting) {
       FailEverything("the HTTP client stopped at process exit");
       break;
     }
-    if (done) break;
+    if (released_and_idle()) break;
     int running = 0;
     curl_multi_perform(multi_, &running);
     CollectFinished();
+    if (released_and_idle()) break;
     curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
   }
+  // Close the pooled connections now rather than whenever the last reference
+  // to this object goes away.
   std::lock_guard lock(mutex_);
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
   finished_ = true;
 }
 

@@ -38,7 +38,11 @@ void CheckRequestUrl(std::string_view url) {
   const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https")
     throw std::invalid_argument("request URL \"" + text + "\" is not http or https");
-  if (UrlPart(parsed.get(), CURLUPART_HOST).empty())
+  // libcurl forgives "http:/host" and "http:///host"; an absolute URL has
+  // exactly "//" and then the authority.
+  const auto authority = text.find("://");
+  if (authority == std::string::npos || authority + 3 >= text.size() ||
+      text[authority + 3] == '/' || UrlPart(parsed.get(), CURLUPART_HOST).empty())
     throw std::invalid_argument("request URL \"" + text + "\" has no host");
 }
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "net/http_request.h"
+#include "net/lua_request_builder.h"
+
+namespace Tavik::Net {
+namespace {
+
+LuaRequest Lua(std::string method, std::optional<std::vector<Header>> headers, Bytes content,
+               std::string url = "http://127.0.0.1:1/path") {
+  return LuaRequest{std::move(method), std::move(url), std::move(headers), std::move(content)};
+}
+
+TEST(BuildRequest, OnlyExactPostSelectsPostAndCarriesABody) {
+  struct Case {
+    std::string method;
+    Bytes content;
+    std::string expected_method;
+    std::optional<std::string> expected_body;
+  };
+  const Case cases[] = {
+      {"POST", Bytes("payload"), "POST", "payload"},
+      {"POST", Bytes(""), "POST", std::nullopt},  // empty content: a POST without a body
+      {"post", Bytes("payload"), "GET", std::nullopt},
+      {"Post", Bytes("payload"), "GET", std::nullopt},
+      {"PUT", Bytes("payload"), "GET", std::nullopt},
+      {"DELETE", Bytes("payload"), "GET", std::nullopt},
+      {"", Bytes("payload"), "GET", std::nullopt},
+      {"GET", Bytes(), "GET", std::nullopt},  // content may be absent on a GET
+      {" POST", Bytes("payload"), "GET", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("method \"" + c.method + "\"");
+    const HttpRequest built = BuildRequest(Lua(c.method, std::vector<Header>{}, c.content));
+    EXPECT_EQ(built.Method(), c.expected_method);
+    if (c.expected_body) {
+      ASSERT_TRUE(built.Content().has_value());
+      EXPECT_EQ(built.Content()->Body().View(), *c.expected_body);
+      EXPECT_TRUE(built.Content()->Headers().empty()) << "no content type of its own";
+    } else {
+      EXPECT_FALSE(built.Content().has_value());
+    }
+  }
+}
+
+TEST(BuildRequest, HeadersKeepArrayOrderAndRepeats) {
+  const auto built = BuildRequest(Lua(
+      "GET", std::vector<Header>{{"X-A", "1"}, {"Accept", "text/plain"}, {"x-a", "2"}}, Bytes()));
+  EXPECT_EQ(built.Headers(),
+            (std::vector<Header>{{"X-A", "1"}, {"Accept", "text/plain"}, {"x-a", "2"}}));
+}
+
+TEST(BuildRequest, RequestsThatCannotBeBuilt) {
+  struct Case {
+    const char* why;
+    LuaRequest request;
+  };
+  const std::vector<Header> none;
+  const Case cases[] = {
+      {"headers absent", Lua("GET", std::nullopt, Bytes())},
+      {"content absent on a POST", Lua("POST", none, Bytes())},
+      {"URL does not parse", Lua("GET", none, Bytes(), "http://exa mple.com/")},
+      {"relative URL", Lua("GET", none, Bytes(), "/api/catalogue")},
+      {"empty URL", Lua("GET", none, Bytes(), "")},
+      {"no host", Lua("GET", none, Bytes(), "http:///path")},
+      {"not http", Lua("GET", none, Bytes(), "file:///etc/passwd")},
+      {"not http either", Lua("GET", none, Bytes(), "ftp://127.0.0.1/x")},
+      {"content header on the request",
+       Lua("POST", std::vector<Header>{{"Content-Type", "application/json"}}, Bytes("{}"))},
+      {"content header in other case",
+       Lua("GET", std::vector<Header>{{"content-length", "3"}}, Bytes())},
+      {"line break in a value (header injection)",
+       Lua("GET", std::vector<Header>{{"X-A", "1\r\nX-Injected: 2"}}, Bytes())},
+      {"bare LF in a value", Lua("GET", std::vector<Header>{{"X-A", "1\nX: 2"}}, Bytes())},
+      {"space in a name", Lua("GET", std::vector<Header>{{"X A", "1"}}, Bytes())},
+      {"colon in a name", Lua("GET", std::vector<Header>{{"X:A", "1"}}, Bytes())},
+      {"empty name", Lua("GET", std::vector<Header>{{"", "1"}}, Bytes())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_THROW(BuildRequest(c.request), std::invalid_argument);
+  }
+}
+
+TEST(HttpRequest, ContentHeadersBelongToTheContent) {
+  HttpContent content = HttpContent::Text("{\"a\":1}", "application/json");
+  EXPECT_EQ(content.Headers(),
+            (std::vector<Header>{{"Content-Type", "application/json; charset=utf-8"}}));
+  EXPECT_THROW(content.AddHeader("Authorization", "x"), std::invalid_argument);
+  content.AddHeader("Content-Encoding", "identity");
+
+  HttpRequest request("PATCH", "https://127.0.0.1:8443/a?b=c#d");
+  request.SetContent(content);
+  EXPECT_EQ(request.Content()->Headers().size(), 2u);
+  EXPECT_THROW(HttpRequest("GE T", "http://127.0.0.1/"), std::invalid_argument);
+  EXPECT_THROW(HttpRequest("", "http://127.0.0.1/"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Tavik::Net

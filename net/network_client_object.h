@@ -1,0 +1,13 @@
+#pragma once
+// Puts the scene object "Network Client" with its NetworkClient into the
+// current scene (the boot scene's builder calls this).
+
+#include "engine/engine.h"
+#include "net/network_client.h"
+
+namespace Tavik::Net {
+
+engine::Ref<NetworkClient> AddNetworkClient(engine::Engine& engine,
+                                            const NetworkSettings& settings);
+
+}  // namespace Tavik::Net

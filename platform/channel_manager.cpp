@@ -123,6 +123,12 @@ void ChannelManager::OnPause(bool paused) {
 
 void ChannelManager::OnDestroy() {
   engine::Log::Line("[Channel] 退出");
+  // The action may hold a Lua function: let go of it even when a channel fails,
+  // so the Lua environment can be disposed after the component.
+  struct Release {
+    ChannelManager* self;
+    ~Release() { self->afterLogin = nullptr; }
+  } release{this};
   ForEveryChannel<IChannelOnApplicationQuitHandler>(
       [](IChannelOnApplicationQuitHandler& c) { c.OnApplicationQuit(); });
 }

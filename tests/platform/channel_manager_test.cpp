@@ -342,6 +342,18 @@ TEST_F(ChannelManagerTest, InstanceFindsTheComponentAndFollowsItsReplacement) {
   EXPECT_EQ(ChannelManager::Instance().get(), &second);
 }
 
+TEST_F(ChannelManagerTest, DestroyLetsGoOfTheAfterLoginAction) {
+  auto a = Full("A");
+  a->fail_in = "OnApplicationQuit";
+  auto& m = MakeManager({a});
+  auto held = std::make_shared<int>(0);
+  m.AfterLogin([held] {});
+  ASSERT_EQ(held.use_count(), 2);
+  engine_->Destroy(m.Owner());
+  EXPECT_EQ(held.use_count(), 1) << "released even though a channel failed to quit";
+  EXPECT_TRUE(log_.Contains("A failed"));
+}
+
 TEST_F(ChannelManagerTest, ManagerSurvivesSceneChanges) {
   auto& m = MakeManager({});
   engine_->LoadScene([](engine::Engine&) {});

@@ -20,7 +20,7 @@
 #include <string>
 #include <type_traits>
 
-#include "scripting/convert.h"
+#include "scripting/detail/convert_core.h"
 #include "scripting/detail/push_result.h"
 #include "scripting/detail/ref_handle.h"
 #include "scripting/lua_table.h"
@@ -113,3 +113,6 @@ struct Convert<std::function<R(A...)>> {
 };
 
 }  // namespace scripting
+
+// Lists and registered types convert through the registry.
+#include "scripting/type_registry.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "scripting/convert.h"
+#include "scripting/detail/convert_core.h"
 #include "scripting/detail/ref_handle.h"
 
 namespace scripting {
@@ -123,3 +123,6 @@ struct std::hash<scripting::LuaTable> {
     return std::hash<const void*>()(t.Identity());
   }
 };
+
+// Lists and registered types convert through the registry.
+#include "scripting/type_registry.h"

@@ -66,7 +66,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "scripting/convert.h"
+#include "scripting/detail/convert_core.h"
 #include "scripting/detail/forms.h"
 #include "scripting/lua_function.h"
 #include "scripting/lua_table.h"

@@ -140,7 +140,7 @@ struct Overload {
 
 struct Member {
   std::string name;
-  std::string qualified;  // "Tavik.Net.LuaRequest.Send", for error messages
+  const TypeInfo* owner = nullptr;
   int base = 1;           // Lua index of the first argument (2 under __call)
   bool has_self = false;  // first parameter is the object
   std::vector<std::unique_ptr<Overload>> forms;
@@ -151,7 +151,7 @@ struct Member {
 struct Property {
   using Fn = int (*)(lua_State* L, const Property* self);
   std::string name;
-  std::string qualified;
+  const TypeInfo* owner = nullptr;
   Fn get = nullptr;
   Fn set = nullptr;  // null: read-only
   virtual ~Property() = default;
@@ -175,6 +175,7 @@ struct TypeInfo {
   std::string full_name;  // "Tavik.Net.LuaRequest"
   std::string cpp_name;   // demangled C++ name, for messages about unregistered types
   bool exposed = true;    // placed under CS
+  bool defined = false;   // its registration function has run
 
   struct BaseLink {
     TypeInfo* base;
@@ -199,6 +200,9 @@ struct TypeInfo {
 
   const std::string& DisplayName() const { return full_name.empty() ? cpp_name : full_name; }
 };
+
+// "Tavik.Net.LuaRequest.Send": the name of a member in error messages.
+std::string QualifiedName(const TypeInfo* owner, const std::string& member);
 
 // Registry slots, created on first mention of a type and filled by
 // registration. Implemented in type_registry.cpp.

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "scripting/convert.h"
+#include "scripting/detail/convert_core.h"
 #include "scripting/detail/callable_traits.h"
 #include "scripting/detail/push_result.h"
 
@@ -158,21 +158,20 @@ std::unique_ptr<Overload> MakeObjectConstructor() {
 }
 
 // The object behind `self` as T, or a clear error.
-[[noreturn]] void ThrowBadSelf(lua_State* L, const std::string& qualified, const std::string& type);
+[[noreturn]] void ThrowBadSelf(lua_State* L, const Property* p, const std::string& type);
 
 template <class T>
 T& SelfAs(lua_State* L, const Property* p) {
-  if (!Convert<T>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Convert<T>::Name());
+  if (!Convert<T>::Fits(L, 1)) ThrowBadSelf(L, p, Convert<T>::Name());
   return *Convert<T>::Pointer(L, 1);
 }
 
-[[noreturn]] void ThrowBadValue(lua_State* L, const std::string& qualified,
-                                const std::string& type);
+[[noreturn]] void ThrowBadValue(lua_State* L, const Property* p, const std::string& type);
 
 template <class V>
 V ValueArg(lua_State* L, const Property* p) {
   using D = std::remove_cvref_t<V>;
-  if (!Arg<V>::Fits(L, 3)) ThrowBadValue(L, p->qualified, Arg<V>::Name());
+  if (!Arg<V>::Fits(L, 3)) ThrowBadValue(L, p, Arg<V>::Name());
   return Convert<D>::Get(L, 3);
 }
 
@@ -223,7 +222,7 @@ struct AccessorProperty final : Property {
       return Result<R>::Push(L, std::invoke(self->getter, obj));
     } else {
       using P0 = typename ParamOf<typename Signature<G>::Params>::Type;
-      if (!Arg<P0>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Arg<P0>::Name());
+      if (!Arg<P0>::Fits(L, 1)) ThrowBadSelf(L, p, Arg<P0>::Name());
       return Result<R>::Push(L, std::invoke(self->getter, Arg<P0>::Get(L, 1)));
     }
   }
@@ -242,7 +241,7 @@ struct AccessorProperty final : Property {
   }
   template <class Self, class V>
   static void CallFreeSetter(lua_State* L, const Property* p, const S& s, TypeList<Self, V>) {
-    if (!Arg<Self>::Fits(L, 1)) ThrowBadSelf(L, p->qualified, Arg<Self>::Name());
+    if (!Arg<Self>::Fits(L, 1)) ThrowBadSelf(L, p, Arg<Self>::Name());
     std::invoke(s, Arg<Self>::Get(L, 1), ValueArg<V>(L, p));
   }
   G getter;

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "scripting/convert.h"
+#include "scripting/detail/convert_core.h"
 
 namespace scripting::detail {
 

@@ -44,9 +44,11 @@ class StackReset {
   int top_;
 };
 
-// Runs fn(L, data) in protected mode on the environment's main thread with
-// the traceback handler; on success its results stay on the stack above
-// `top`, on failure LuaError is thrown. fn must own no C++ objects.
-void ProtectedRun(Core* core, lua_CFunction fn, void* data, int nresults);
+// Calls fn in protected mode on the environment's main thread with the
+// traceback handler. fn receives a light userdata `data` followed by the
+// `nargs` values on top of the stack (which it consumes); on success its
+// `nresults` results replace them, on failure LuaError is thrown. fn runs as
+// a plain Lua C function: it may raise, so it must own no C++ objects.
+void ProtectedRun(Core* core, lua_CFunction fn, const void* data, int nargs, int nresults);
 
 }  // namespace scripting::detail

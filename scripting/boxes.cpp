@@ -1,0 +1,533 @@
+// Host values in Lua: boxes, their metatables, the type tables under CS and
+// the release queue fed by the collector.
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "scripting/detail/runtime.h"
+#include "scripting/lua_error.h"
+
+namespace scripting::detail {
+namespace {
+
+// ---- Collector hooks: they only queue; Tick releases. ------------------
+
+int ObjectGc(lua_State* L) {
+  auto* box = static_cast<ObjectBox*>(ToBox(L, 1));
+  if (box == nullptr) return 0;
+  Core* core = CoreOf(L);
+  try {
+    core->pending_releases.push_back(std::move(box->owner));
+  } catch (...) {
+    // Out of memory for the queue: release here rather than leak.
+  }
+  box->owner.~shared_ptr();
+  box->magic = 0;
+  return 0;
+}
+
+int ValueGc(lua_State* L) {
+  Box* box = ToBox(L, 1);
+  if (box == nullptr) return 0;
+  const TypeInfo* t = box->type;
+  try {
+    if (t->value_move_out != nullptr) {
+      CoreOf(L)->pending_releases.push_back(t->value_move_out(box->ptr));
+    }
+  } catch (...) {
+    // Out of memory for the queue: the copy is destroyed here instead.
+  }
+  if (t->value_destroy != nullptr) t->value_destroy(box->ptr);
+  box->magic = 0;
+  return 0;
+}
+
+// ---- Comparison and text -------------------------------------------------
+
+int BoxEq(lua_State* L) {
+  Box* a = ToBox(L, 1);
+  Box* b = ToBox(L, 2);
+  bool equal = false;
+  if (a != nullptr && b != nullptr) {
+    if (a->type->kind == TypeKind::Enum && b->type->kind == TypeKind::Enum) {
+      equal = a->type == b->type &&
+              static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
+    } else if (a->type->kind == TypeKind::Value && a->type == b->type && a->type->value_equal) {
+      equal = a->type->value_equal(a->ptr, b->ptr);
+    } else {
+      equal = a->identity == b->identity;
+    }
+  }
+  lua_pushboolean(L, equal ? 1 : 0);
+  return 1;
+}
+
+int BoxToString(lua_State* L) {
+  Box* b = ToBox(L, 1);
+  if (b == nullptr) {
+    lua_pushliteral(L, "(released host value)");
+    return 1;
+  }
+  const TypeInfo* t = b->type;
+  if (t->kind == TypeKind::Enum) {
+    const int64_t v = static_cast<EnumBox*>(b)->value;
+    for (const auto& [name, value] : t->enum_members) {
+      if (value == v) {
+        lua_pushlstring(L, name.data(), name.size());
+        return 1;
+      }
+    }
+    lua_pushfstring(L, "%s(%I)", t->DisplayName().c_str(), static_cast<lua_Integer>(v));
+  } else if (t->kind == TypeKind::Value) {
+    lua_pushstring(L, t->DisplayName().c_str());
+  } else {
+    lua_pushfstring(L, "%s: %p", t->DisplayName().c_str(), b->identity);
+  }
+  return 1;
+}
+
+int TypeToString(lua_State* L) {
+  const auto* t = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  lua_pushfstring(L, "host type %s", t->DisplayName().c_str());
+  return 1;
+}
+
+// ---- Member access on objects and values --------------------------------
+
+int RunProperty(lua_State* L, const void* data) {
+  const auto* p = static_cast<const Property*>(data);
+  return p->get(L, p);
+}
+
+int RunSetter(lua_State* L, const void* data) {
+  const auto* p = static_cast<const Property*>(data);
+  return p->set(L, p);
+}
+
+int RunIndexGet(lua_State* L, const void* data) {
+  const auto* i = static_cast<const Indexer*>(data);
+  return i->get(L, i);
+}
+
+int RunIndexSet(lua_State* L, const void* data) {
+  const auto* i = static_cast<const Indexer*>(data);
+  return i->set(L, i);
+}
+
+int RunIndexCount(lua_State* L, const void* data) {
+  const auto* i = static_cast<const Indexer*>(data);
+  return i->count(L, i);
+}
+
+// __index with properties: upvalue 1 maps names to methods (functions) or
+// properties (light userdata); upvalue 2 is the Indexer or null.
+int ObjectIndex(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+      const void* p = lua_touserdata(L, -1);
+      lua_pop(L, 1);
+      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+    }
+    return 1;  // a method, or nil for unknown names
+  }
+  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
+    return RaiseIfFailed(L, RunGuarded(L, &RunIndexGet, indexer));
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+// __newindex: upvalue 1 maps names to properties; upvalue 2 the Indexer;
+// upvalue 3 the TypeInfo.
+int ObjectNewIndex(lua_State* L) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+      lua_pop(L, 1);
+      if (p->set == nullptr) {
+        return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
+      }
+      return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
+    }
+    return luaL_error(L, "'%s' has no writable member '%s'", type->DisplayName().c_str(),
+                      lua_tostring(L, 2));
+  }
+  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
+    return RaiseIfFailed(L, RunGuarded(L, &RunIndexSet, indexer));
+  }
+  return luaL_error(L, "'%s' has no member %s", type->DisplayName().c_str(), luaL_typename(L, 2));
+}
+
+int ObjectLen(lua_State* L) {
+  return RaiseIfFailed(L, RunGuarded(L, &RunIndexCount, lua_touserdata(L, lua_upvalueindex(1))));
+}
+
+// Class-wide members: upvalue 1 maps names to static properties; upvalue 2
+// is the TypeInfo.
+int StaticIndex(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+      const void* p = lua_touserdata(L, -1);
+      lua_pop(L, 1);
+      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+    }
+    return 1;
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+int StaticNewIndex(lua_State* L) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+      lua_pop(L, 1);
+      if (p->set == nullptr) {
+        return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
+      }
+      return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
+    }
+    return luaL_error(L, "host type '%s' has no writable member '%s'",
+                      type->DisplayName().c_str(), lua_tostring(L, 2));
+  }
+  return luaL_error(L, "host type '%s' has no member %s", type->DisplayName().c_str(),
+                    luaL_typename(L, 2));
+}
+
+int EnumNewIndex(lua_State* L) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return luaL_error(L, "the members of enumeration '%s' are read-only",
+                    type->DisplayName().c_str());
+}
+
+int NoConstructor(lua_State* L) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return luaL_error(L, "host type '%s' has no constructor", type->DisplayName().c_str());
+}
+
+void PushMemberClosure(lua_State* L, const Member* m) {
+  lua_pushlightuserdata(L, const_cast<Member*>(m));
+  lua_pushcclosure(L, &CallMember, 1);
+}
+
+void SetField(lua_State* L, int table, const char* key) { lua_setfield(L, table, key); }
+
+// Fills `index` (methods and properties) and `setters` from the type and its
+// bases; the most-derived declaration of a name wins.
+bool CollectInstanceMembers(lua_State* L, const TypeInfo* t, int index, int setters,
+                            const Indexer** indexer) {
+  bool has_properties = false;
+  for (const auto& m : t->methods) {
+    if (lua_getfield(L, index, m->name.c_str()) == LUA_TNIL) {
+      lua_pop(L, 1);
+      PushMemberClosure(L, m.get());
+      lua_setfield(L, index, m->name.c_str());
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  for (const auto& p : t->properties) {
+    has_properties = true;
+    if (lua_getfield(L, index, p->name.c_str()) == LUA_TNIL) {
+      lua_pop(L, 1);
+      lua_pushlightuserdata(L, p.get());
+      lua_setfield(L, index, p->name.c_str());
+      lua_pushlightuserdata(L, p.get());
+      lua_setfield(L, setters, p->name.c_str());
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  if (*indexer == nullptr && t->indexer) *indexer = t->indexer.get();
+  for (const auto& link : t->bases) {
+    has_properties |= CollectInstanceMembers(L, link.base, index, setters, indexer);
+  }
+  return has_properties;
+}
+
+void CollectStaticMembers(lua_State* L, const TypeInfo* t, int table, int props) {
+  for (const auto& m : t->statics) {
+    if (lua_getfield(L, table, m->name.c_str()) == LUA_TNIL) {
+      lua_pop(L, 1);
+      PushMemberClosure(L, m.get());
+      lua_setfield(L, table, m->name.c_str());
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  for (const auto& p : t->static_properties) {
+    if (lua_getfield(L, props, p->name.c_str()) == LUA_TNIL) {
+      lua_pop(L, 1);
+      lua_pushlightuserdata(L, p.get());
+      lua_setfield(L, props, p->name.c_str());
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  for (const auto& link : t->bases) CollectStaticMembers(L, link.base, table, props);
+}
+
+// Leaves the metatable of boxes of `t` on the stack.
+void BuildMetatable(lua_State* L, const TypeInfo* t) {
+  lua_createtable(L, 0, 8);
+  const int mt = lua_gettop(L);
+  lua_pushstring(L, t->DisplayName().c_str());
+  SetField(L, mt, "__name");
+  lua_pushcfunction(L, &BoxEq);
+  SetField(L, mt, "__eq");
+  lua_pushcfunction(L, &BoxToString);
+  SetField(L, mt, "__tostring");
+  if (t->kind == TypeKind::Enum) return;
+
+  lua_newtable(L);
+  const int index = lua_gettop(L);
+  lua_newtable(L);
+  const int setters = lua_gettop(L);
+  const Indexer* indexer = nullptr;
+  const bool has_properties = CollectInstanceMembers(L, t, index, setters, &indexer);
+  if (has_properties || indexer != nullptr) {
+    lua_pushvalue(L, index);
+    lua_pushlightuserdata(L, const_cast<Indexer*>(indexer));
+    lua_pushcclosure(L, &ObjectIndex, 2);
+  } else {
+    lua_pushvalue(L, index);  // methods only: the VM looks them up itself
+  }
+  SetField(L, mt, "__index");
+  lua_pushvalue(L, setters);
+  lua_pushlightuserdata(L, const_cast<Indexer*>(indexer));
+  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+  lua_pushcclosure(L, &ObjectNewIndex, 3);
+  SetField(L, mt, "__newindex");
+  if (indexer != nullptr) {
+    lua_pushlightuserdata(L, const_cast<Indexer*>(indexer));
+    lua_pushcclosure(L, &ObjectLen, 1);
+    SetField(L, mt, "__len");
+  }
+  lua_settop(L, mt);
+
+  if (t->kind == TypeKind::Object) {
+    lua_pushcfunction(L, &ObjectGc);
+    SetField(L, mt, "__gc");
+  } else if (t->kind == TypeKind::Value && t->value_destroy != nullptr) {
+    lua_pushcfunction(L, &ValueGc);
+    SetField(L, mt, "__gc");
+  }
+}
+
+// Leaves the table reached through CS on the stack.
+void BuildTypeTable(lua_State* L, Core* core, const TypeInfo* t) {
+  lua_newtable(L);
+  const int table = lua_gettop(L);
+  lua_createtable(L, 0, 5);
+  const int mt = lua_gettop(L);
+  lua_pushstring(L, t->DisplayName().c_str());
+  SetField(L, mt, "__name");
+  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+  lua_pushcclosure(L, &TypeToString, 1);
+  SetField(L, mt, "__tostring");
+
+  if (t->kind == TypeKind::Enum) {
+    lua_newtable(L);
+    const int members = lua_gettop(L);
+    for (const auto& [name, value] : t->enum_members) {
+      PushEnum(L, t, value);
+      lua_setfield(L, members, name.c_str());
+    }
+    SetField(L, mt, "__index");
+    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+    lua_pushcclosure(L, &EnumNewIndex, 1);
+    SetField(L, mt, "__newindex");
+  } else {
+    lua_newtable(L);
+    const int props = lua_gettop(L);
+    CollectStaticMembers(L, t, table, props);
+    lua_pushvalue(L, props);
+    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+    lua_pushcclosure(L, &StaticIndex, 2);
+    SetField(L, mt, "__index");
+    lua_pushvalue(L, props);
+    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+    lua_pushcclosure(L, &StaticNewIndex, 2);
+    SetField(L, mt, "__newindex");
+    lua_settop(L, mt);
+    if (t->constructors && !t->constructors->forms.empty()) {
+      PushMemberClosure(L, t->constructors.get());
+    } else {
+      lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+      lua_pushcclosure(L, &NoConstructor, 1);
+    }
+    SetField(L, mt, "__call");
+  }
+  lua_settop(L, mt);
+  lua_setmetatable(L, table);
+  (void)core;
+}
+
+Core::TypeSlot& SlotOf(Core* core, const TypeInfo* t) {
+  if (core->types.size() <= static_cast<size_t>(t->id)) core->types.resize(t->id + 1);
+  return core->types[t->id];
+}
+
+}  // namespace
+
+void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
+  if (SlotOf(core, t).metatable != LUA_NOREF) return;
+  if (t->kind == TypeKind::Unregistered) ThrowNotRegistered(*t);
+  Zone zone(core);
+  if (t->kind != TypeKind::Static) {
+    BuildMetatable(L, t);
+    SlotOf(core, t).metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+  } else {
+    SlotOf(core, t).metatable = LUA_REFNIL;  // no instances
+  }
+  if (t->kind == TypeKind::Enum) {
+    lua_newtable(L);
+    SlotOf(core, t).enum_cache = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  BuildTypeTable(L, core, t);
+  SlotOf(core, t).type_table = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void PushMetatable(lua_State* L, Core* core, const TypeInfo* t) {
+  const size_t id = static_cast<size_t>(t->id);
+  if (id >= core->types.size() || core->types[id].metatable == LUA_NOREF) EnsureType(L, core, t);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->types[id].metatable);
+}
+
+void PushTypeTable(lua_State* L, Core* core, const TypeInfo* t) {
+  EnsureType(L, core, t);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->types[t->id].type_table);
+}
+
+void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* identity,
+                std::shared_ptr<void> owner) {
+  Core* core = CoreOf(L);
+  if (type->kind != TypeKind::Object) ThrowNotRegistered(*type);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->identity_cache);
+  if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {
+    Box* cached = ToBox(L, -1);
+    if (cached != nullptr && CastTo(cached->type, cached->ptr, type) != nullptr) {
+      lua_remove(L, -2);
+      return;
+    }
+  }
+  lua_pop(L, 1);
+  void* memory = lua_newuserdatauv(L, sizeof(ObjectBox), 0);
+  auto* box = new (memory) ObjectBox{};
+  box->magic = kBoxMagic;
+  box->type = type;
+  box->ptr = ptr;
+  box->identity = identity;
+  box->owner = std::move(owner);
+  PushMetatable(L, core, type);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, -3, identity);
+  lua_remove(L, -2);
+}
+
+void* NewValue(lua_State* L, const TypeInfo* type) {
+  if (type->kind != TypeKind::Value) ThrowNotRegistered(*type);
+  constexpr size_t kLuaAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
+  const size_t extra = type->value_align > kLuaAlign ? type->value_align : 0;
+  char* memory =
+      static_cast<char*>(lua_newuserdatauv(L, sizeof(Box) + type->value_size + extra, 0));
+  uintptr_t storage = reinterpret_cast<uintptr_t>(memory + sizeof(Box));
+  const uintptr_t align = type->value_align;
+  storage = (storage + align - 1) & ~(align - 1);
+  std::memset(memory, 0, sizeof(Box));  // not a box until FinishValue
+  return reinterpret_cast<void*>(storage);
+}
+
+void FinishValue(lua_State* L, const TypeInfo* type, void* storage) {
+  auto* box = static_cast<Box*>(lua_touserdata(L, -1));
+  box->magic = kBoxMagic;
+  box->type = type;
+  box->ptr = storage;
+  box->identity = storage;
+  PushMetatable(L, CoreOf(L), type);
+  lua_setmetatable(L, -2);
+}
+
+void PushEnum(lua_State* L, const TypeInfo* type, int64_t value) {
+  Core* core = CoreOf(L);
+  if (type->kind != TypeKind::Enum) ThrowNotRegistered(*type);
+  EnsureType(L, core, type);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->types[type->id].enum_cache);
+  if (lua_rawgeti(L, -1, static_cast<lua_Integer>(value)) == LUA_TUSERDATA) {
+    lua_remove(L, -2);
+    return;
+  }
+  lua_pop(L, 1);
+  void* memory = lua_newuserdatauv(L, sizeof(EnumBox), 0);
+  auto* box = new (memory) EnumBox{};
+  box->magic = kBoxMagic;
+  box->type = type;
+  box->value = value;
+  box->ptr = &box->value;
+  box->identity = box;
+  PushMetatable(L, core, type);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, -3, static_cast<lua_Integer>(value));
+  lua_remove(L, -2);
+}
+
+void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types) {
+  Zone zone(core);
+  lua_newtable(L);
+  const int cs = lua_gettop(L);
+  for (const TypeInfo* t : types) {
+    EnsureType(L, core, t);
+    if (!t->exposed) continue;
+    // Walk or create the namespace tables, then place the type table.
+    std::string_view name = t->full_name;
+    lua_pushvalue(L, cs);
+    for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.')) {
+      const std::string_view part = name.substr(0, dot);
+      lua_pushlstring(L, part.data(), part.size());
+      if (lua_rawget(L, -2) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlstring(L, part.data(), part.size());
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+      }
+      lua_remove(L, -2);
+      name.remove_prefix(dot + 1);
+    }
+    lua_pushlstring(L, name.data(), name.size());
+    PushTypeTable(L, core, t);
+    // A namespace of the same name placed earlier (nested types) moves in.
+    lua_pushlstring(L, name.data(), name.size());
+    if (lua_rawget(L, -4) == LUA_TTABLE && lua_getmetatable(L, -1) == 0) {
+      lua_pushnil(L);
+      while (lua_next(L, -2) != 0) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -5);
+      }
+    } else {
+      lua_pop(L, 1);  // the metatable
+    }
+    lua_pop(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, cs);
+  lua_setglobal(L, "CS");
+  luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_pushvalue(L, cs);
+  lua_setfield(L, -2, "CS");
+  lua_settop(L, cs - 1);
+}
+
+}  // namespace scripting::detail

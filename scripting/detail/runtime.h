@@ -1,0 +1,31 @@
+#pragma once
+// Functions shared by the layer's own sources. Internal to scripting/.
+
+#include <vector>
+
+#include "scripting/detail/core.h"
+
+namespace scripting::detail {
+
+// Every registered type, in registration order.
+std::vector<const TypeInfo*> RegisteredTypes();
+
+// Builds, once per environment, the metatable and the type table of `type`.
+void EnsureType(lua_State* L, Core* core, const TypeInfo* type);
+void PushMetatable(lua_State* L, Core* core, const TypeInfo* type);
+void PushTypeTable(lua_State* L, Core* core, const TypeInfo* type);
+
+// Builds CS from the registered types; sets the global CS and
+// package.loaded.CS.
+void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types);
+
+// The C function behind every bound callable (upvalue 1: its Member).
+int CallMember(lua_State* L);
+
+// Built-in modules and the searcher that consults the custom loaders.
+void InstallModules(lua_State* L);
+
+// Lua's print, writing one engine log line.
+int LuaPrint(lua_State* L);
+
+}  // namespace scripting::detail

@@ -1,0 +1,86 @@
+// Calls from Lua into bound members: picking the form, and the errors when
+// no form fits.
+
+#include <stdexcept>
+#include <string>
+
+#include "scripting/detail/runtime.h"
+
+namespace scripting::detail {
+namespace {
+
+std::string MemberTitle(const Member& m) {
+  if (m.base == 2) return "constructor of '" + m.owner->DisplayName() + "'";
+  return "'" + QualifiedName(m.owner, m.name) + "'";
+}
+
+std::string FormSignature(const Overload& f, bool skip_self) {
+  std::string out = "(";
+  for (size_t i = skip_self ? 1 : 0; i < f.param_names.size(); ++i) {
+    if (out.size() > 1) out += ", ";
+    out += f.param_names[i]();
+  }
+  return out + ")";
+}
+
+std::string GivenSignature(lua_State* L, int first, int last) {
+  std::string out = "(";
+  for (int i = first; i <= last; ++i) {
+    if (i > first) out += ", ";
+    out += DescribeValue(L, i);
+  }
+  return out + ")";
+}
+
+[[noreturn]] void ThrowBadArgument(lua_State* L, const Member& m, const Overload& f, int bad) {
+  const int idx = m.base + bad - 1;
+  const std::string expected = f.param_names[bad - 1]();
+  if (m.has_self && bad == 1) {
+    throw std::runtime_error("bad self for " + MemberTitle(m) + " (" + expected + " expected, got " +
+                             DescribeValue(L, idx) + "); call methods with ':'");
+  }
+  const int position = m.has_self ? bad - 1 : bad;
+  throw std::runtime_error("bad argument #" + std::to_string(position) + " to " + MemberTitle(m) +
+                           " (" + expected + " expected, got " + DescribeValue(L, idx) + ")");
+}
+
+[[noreturn]] void ThrowNoFit(lua_State* L, const Member& m, int given) {
+  const int self = m.has_self ? 1 : 0;
+  std::string message = "no form of " + MemberTitle(m) + " takes " +
+                        GivenSignature(L, m.base + self, m.base + given - 1);
+  if (m.has_self && (given == 0 || lua_type(L, m.base) != LUA_TUSERDATA)) {
+    message += " on " + DescribeValue(L, m.base) + " (call methods with ':')";
+  }
+  message += "; its forms are";
+  for (size_t i = 0; i < m.forms.size(); ++i) {
+    message += (i == 0 ? " " : ", ") + FormSignature(*m.forms[i], m.has_self);
+  }
+  throw std::runtime_error(message);
+}
+
+int Dispatch(lua_State* L, const void* data) {
+  const auto* m = static_cast<const Member*>(data);
+  const int base = m->base;
+  const int given = lua_gettop(L) - base + 1;
+  if (m->forms.size() == 1) {
+    const Overload* f = m->forms.front().get();
+    if (f->arity == given) {
+      const int bad = f->check(L, base, f);
+      if (bad == 0) return f->call(L, base, f);
+      ThrowBadArgument(L, *m, *f, bad);
+    }
+    ThrowNoFit(L, *m, given);
+  }
+  for (const auto& f : m->forms) {
+    if (f->arity == given && f->check(L, base, f.get()) == 0) return f->call(L, base, f.get());
+  }
+  ThrowNoFit(L, *m, given);
+}
+
+}  // namespace
+
+int CallMember(lua_State* L) {
+  return RaiseIfFailed(L, RunGuarded(L, &Dispatch, lua_touserdata(L, lua_upvalueindex(1))));
+}
+
+}  // namespace scripting::detail

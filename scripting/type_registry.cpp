@@ -1,0 +1,202 @@
+// The process-wide registry of host types.
+
+#include "scripting/type_registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+
+#include "scripting/detail/runtime.h"
+
+namespace scripting::detail {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<TypeInfo>> all;  // index == TypeInfo::id
+  std::unordered_map<std::type_index, TypeInfo*> by_cpp;
+  std::map<std::string, TypeInfo*, std::less<>> by_name;        // registered full names
+  std::map<std::string, TypeInfo*, std::less<>> static_classes;  // slots of static classes
+  std::set<std::pair<std::string, std::type_index>> extensions;
+};
+
+// Never destroyed: types stay valid for environments closed during exit.
+Registry& TheRegistry() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string out = status == 0 && readable != nullptr ? readable : name;
+  std::free(readable);
+  return out;
+}
+
+TypeInfo& NewSlot(Registry& r) {
+  r.all.push_back(std::make_unique<TypeInfo>());
+  TypeInfo& t = *r.all.back();
+  t.id = static_cast<int>(r.all.size() - 1);
+  return t;
+}
+
+void ClaimName(Registry& r, TypeInfo& info, std::string_view full_name) {
+  if (full_name.empty()) throw std::logic_error("a Lua host type needs a name");
+  auto it = r.by_name.find(full_name);
+  if (it != r.by_name.end() && it->second != &info) {
+    throw std::logic_error("the Lua type name '" + std::string(full_name) +
+                           "' is already registered for another host type");
+  }
+  if (!info.full_name.empty() && info.full_name != full_name) r.by_name.erase(info.full_name);
+  info.full_name = std::string(full_name);
+  r.by_name[info.full_name] = &info;
+}
+
+}  // namespace
+
+TypeInfo& SlotFor(const std::type_info& type) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.by_cpp.find(std::type_index(type));
+  if (it != r.by_cpp.end()) return *it->second;
+  TypeInfo& t = NewSlot(r);
+  t.cpp = &type;
+  t.cpp_name = Demangle(type.name());
+  r.by_cpp.emplace(std::type_index(type), &t);
+  return t;
+}
+
+TypeInfo* FindRegistered(const std::type_info& type) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.by_cpp.find(std::type_index(type));
+  if (it == r.by_cpp.end() || it->second->kind == TypeKind::Unregistered) return nullptr;
+  return it->second;
+}
+
+std::vector<const TypeInfo*> RegisteredTypes() {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : r.all) {
+    if (t->kind != TypeKind::Unregistered) out.push_back(t.get());
+  }
+  return out;
+}
+
+bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  if (info.kind != TypeKind::Unregistered && info.kind != kind) {
+    throw std::logic_error("'" + std::string(full_name) + "' is already registered as another kind");
+  }
+  if (info.defined) {
+    if (info.full_name != full_name) {
+      throw std::logic_error(info.DisplayName() + " is already registered as '" + info.full_name +
+                             "', not '" + std::string(full_name) + "'");
+    }
+    return false;
+  }
+  ClaimName(r, info, full_name);
+  info.kind = kind;
+  info.defined = true;
+  return true;
+}
+
+TypeInfo& StaticClass(std::string_view full_name) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.static_classes.find(full_name);
+  if (it != r.static_classes.end()) return *it->second;
+  TypeInfo& t = NewSlot(r);
+  ClaimName(r, t, full_name);
+  t.cpp_name = t.full_name;
+  t.kind = TypeKind::Static;
+  r.static_classes.emplace(t.full_name, &t);
+  return t;
+}
+
+bool BeginExtensions(std::string_view extension_class, const std::type_info& target) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  return r.extensions.emplace(std::string(extension_class), std::type_index(target)).second;
+}
+
+void SetExposedName(TypeInfo& info, std::string_view full_name) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  ClaimName(r, info, full_name);
+  info.exposed = true;
+}
+
+std::string QualifiedName(const TypeInfo* owner, const std::string& member) {
+  if (owner == nullptr) return member;
+  return owner->DisplayName() + "." + member;
+}
+
+Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& owner,
+                    std::string_view name, bool has_self) {
+  for (auto& m : list) {
+    if (m->name == name) return *m;
+  }
+  auto m = std::make_unique<Member>();
+  m->name = std::string(name);
+  m->owner = &owner;
+  m->has_self = has_self;
+  m->base = 1;
+  list.push_back(std::move(m));
+  return *list.back();
+}
+
+Member& ConstructorsOf(TypeInfo& info) {
+  if (!info.constructors) {
+    info.constructors = std::make_unique<Member>();
+    info.constructors->name = "constructor";
+    info.constructors->owner = &info;
+    info.constructors->base = 2;  // after the type table, under __call
+  }
+  return *info.constructors;
+}
+
+void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& owner,
+                 std::string_view name, std::unique_ptr<Property> property) {
+  property->name = std::string(name);
+  property->owner = &owner;
+  for (auto& p : list) {
+    if (p->name == name) {
+      p = std::move(property);
+      return;
+    }
+  }
+  list.push_back(std::move(property));
+}
+
+void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer) {
+  info.indexer = std::move(indexer);
+}
+
+void AddBase(TypeInfo& info, TypeInfo& base, void* (*upcast)(void*)) {
+  for (const auto& link : info.bases) {
+    if (link.base == &base) return;
+  }
+  info.bases.push_back({&base, upcast});
+}
+
+void* CastToSlow(const TypeInfo* from, void* p, const TypeInfo* to) {
+  if (p == nullptr) return nullptr;
+  for (const auto& link : from->bases) {
+    void* q = link.upcast(p);
+    if (link.base == to) return q;
+    if (void* r = CastToSlow(link.base, q, to)) return r;
+  }
+  return nullptr;
+}
+
+}  // namespace scripting::detail

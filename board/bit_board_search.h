@@ -18,31 +18,24 @@ namespace board::detail {
 
 inline constexpr int32_t kNoneCode = static_cast<int32_t>(Element::None);
 
-template <int N>
+// kNarrow: every shift used (up to 4 * stride) is shorter than a word.
+template <int N, bool kNarrow>
 struct BitBoard {
   using Bits = BitSet<N>;
   int stride;
 
+  static Bits Down(const Bits& b, int k) { return kNarrow ? b.DownNarrow(k) : b.Down(k); }
+  static Bits Up(const Bits& b, int k) { return kNarrow ? b.UpNarrow(k) : b.Up(k); }
+
   // Start cells of runs of three to the right / downwards.
-  Bits RowTriples(const Bits& r) const { return r & r.Down(1) & r.Down(2); }
-  Bits ColumnTriples(const Bits& r) const { return r & r.Down(stride) & r.Down(2 * stride); }
+  Bits RowTriples(const Bits& r) const { return r & Down(r, 1) & Down(r, 2); }
+  Bits ColumnTriples(const Bits& r) const { return r & Down(r, stride) & Down(r, 2 * stride); }
 
   // Cells that lie on a run of three in a row or a column.
   Bits OnTriples(const Bits& r) const {
     const Bits h = RowTriples(r);
     const Bits v = ColumnTriples(r);
-    return h | h.Up(1) | h.Up(2) | v | v.Up(stride) | v.Up(2 * stride);
-  }
-
-  // The cells of `within` connected to `seed` through edge neighbours.
-  Bits Fill(Bits reached, const Bits& within) const {
-    for (;;) {
-      const Bits grown =
-          (reached | reached.Up(1) | reached.Down(1) | reached.Up(stride) | reached.Down(stride)) &
-          within;
-      if (grown == reached) return reached;
-      reached = grown;
-    }
+    return h | Up(h, 1) | Up(h, 2) | v | Up(v, stride) | Up(v, 2 * stride);
   }
 
   Bits Line(int start, int step, int length) const {
@@ -102,11 +95,11 @@ struct BitBoard {
       for (;;) {
         if (kind == kFive || kind == kFour) {
           const int k = kind == kFive ? 4 : 3;
-          Bits h = h3 & region.Down(3);
-          Bits v = v3 & region.Down(3 * stride);
+          Bits h = h3 & Down(region, 3);
+          Bits v = v3 & Down(region, 3 * stride);
           if (k == 4) {
-            h = h & region.Down(4);
-            v = v & region.Down(4 * stride);
+            h = h & Down(region, 4);
+            v = v & Down(region, 4 * stride);
           }
           if ((h | v).Any()) {
             taken = TakeLine(h, v, k + 1);
@@ -118,7 +111,7 @@ struct BitBoard {
         }
         if (kind == kCross) {
           const Bits centres =
-              (h3 | h3.Up(1) | h3.Up(2)) & (v3 | v3.Up(stride) | v3.Up(2 * stride));
+              (h3 | Up(h3, 1) | Up(h3, 2)) & (v3 | Up(v3, stride) | Up(v3, 2 * stride));
           if (centres.Any()) {
             taken = TakeCross(centres, h3, v3);
             type = MatchPatternType::Cross;
@@ -153,56 +146,93 @@ struct BitBoard {
     }
   }
 
+  // Links between equal neighbours: bit i of `right` when cell i and the cell to its right
+  // hold the same code other than None, bit i of `below` likewise for the cell below.
+  struct Links {
+    Bits right;
+    Bits below;
+  };
+
+  Links LinkCells(int32_t width, int32_t height, const int32_t* codes) const {
+    Links links{Bits::Zero(), Bits::Zero()};
+    for (int32_t y = 0; y < height; ++y) {
+      const int32_t* row = codes + static_cast<int64_t>(width) * y;
+      const int32_t* next = row + width;
+      const bool has_next = y + 1 < height;
+      const int base = stride * y;
+      if (width <= 64) {
+        // One row at a time in a register, each new bit entering at the top so that every
+        // shift is by a constant; no branch depends on the codes.
+        uint64_t right = 0;
+        uint64_t below = 0;
+        for (int32_t x = 0; x < width; ++x) {
+          const uint64_t live = row[x] != kNoneCode;
+          const uint64_t same_right = x + 1 < width && row[x] == row[x + 1];
+          right = (right >> 1) | ((live & same_right) << 63);
+        }
+        if (has_next) {
+          for (int32_t x = 0; x < width; ++x) {
+            const uint64_t same_below = (row[x] == next[x]) & (row[x] != kNoneCode);
+            below = (below >> 1) | (same_below << 63);
+          }
+        }
+        links.right.OrAt(base, right >> (64 - width));
+        links.below.OrAt(base, below >> (64 - width));
+      } else {
+        for (int32_t x = 0; x < width; ++x) {
+          if (row[x] == kNoneCode) continue;
+          if (x + 1 < width && row[x] == row[x + 1]) links.right.Set(base + x);
+          if (has_next && row[x] == next[x]) links.below.Set(base + x);
+        }
+      }
+    }
+    return links;
+  }
+
+  // The region of `reached`: every cell joined to it through links.
+  Bits Fill(Bits reached, const Links& links) const {
+    for (;;) {
+      const Bits grown = reached | Up(reached & links.right, 1) | (Down(reached, 1) & links.right) |
+                         Up(reached & links.below, stride) | (Down(reached, stride) & links.below);
+      if (grown == reached) return reached;
+      reached = grown;
+    }
+  }
+
   // The whole board: regions by the scan order of their first cell.
   template <typename Sink>
   void Search(int32_t width, int32_t height, const int32_t* codes, Sink& sink) const {
-    constexpr int kCapacity = N * 64;
-    std::array<int32_t, kCapacity> code_of;
-    std::array<Bits, kCapacity> cells_of;
-    int distinct = 0;
-    int last = -1;
-    for (int32_t y = 0; y < height; ++y) {
-      const int32_t* row = codes + static_cast<int64_t>(width) * y;
-      for (int32_t x = 0; x < width; ++x) {
-        const int32_t code = row[x];
-        if (code == kNoneCode) continue;
-        if (last < 0 || code_of[last] != code) {
-          last = 0;
-          while (last < distinct && code_of[last] != code) ++last;
-          if (last == distinct) {
-            code_of[distinct] = code;
-            cells_of[distinct] = Bits::Zero();
-            ++distinct;
-          }
-        }
-        cells_of[last].Set(x + stride * y);
-      }
-    }
+    const Links links = LinkCells(width, height, codes);
 
     // Only regions with a run of three can hold a pattern; every such run lies in exactly one.
+    const Bits row_triples = links.right & Down(links.right, 1);
+    const Bits column_triples = links.below & Down(links.below, stride);
+    Bits seeds = row_triples | Up(row_triples, 1) | Up(row_triples, 2) | column_triples |
+                 Up(column_triples, stride) | Up(column_triples, 2 * stride);
+
     struct Region {
       int first;
-      int32_t code;
       Bits cells;
     };
-    std::array<Region, kCapacity / 3 + 1> regions;
+    std::array<Region, N * 64 / 3 + 1> regions;
     int region_count = 0;
-    for (int e = 0; e < distinct; ++e) {
-      Bits seeds = OnTriples(cells_of[e]);
-      while (seeds.Any()) {
-        const Bits region = Fill(Bits::Single(seeds.Lowest()), cells_of[e]);
-        seeds = Without(seeds, region);
-        // Insertion by first cell keeps the list in scan order.
-        const int first = region.Lowest();
-        int at = region_count++;
-        while (at > 0 && regions[at - 1].first > first) {
-          regions[at] = regions[at - 1];
-          --at;
-        }
-        regions[at] = Region{first, code_of[e], region};
+    while (seeds.Any()) {
+      const Bits region = Fill(Bits::Single(seeds.Lowest()), links);
+      seeds = Without(seeds, region);
+      // Insertion by first cell keeps the list in scan order.
+      const int first = region.Lowest();
+      int at = region_count++;
+      while (at > 0 && regions[at - 1].first > first) {
+        regions[at] = regions[at - 1];
+        --at;
       }
+      regions[at] = Region{first, region};
     }
-    for (int i = 0; i < region_count; ++i) SearchRegion(regions[i].cells, regions[i].code, sink);
+    for (int i = 0; i < region_count; ++i) {
+      const int first = regions[i].first;
+      const int32_t code = codes[static_cast<int64_t>(width) * (first / stride) + first % stride];
+      SearchRegion(regions[i].cells, code, sink);
+    }
   }
 };
 
@@ -210,6 +240,11 @@ struct BitBoard {
 template <int N>
 constexpr bool FitsBits(int64_t width, int64_t height) {
   return (width + 1) * height <= N * 64;
+}
+
+// True when the shifts of a board this wide stay within one word.
+constexpr bool NarrowBoard(int64_t width) {
+  return 4 * (width + 1) < 64;
 }
 
 }  // namespace board::detail

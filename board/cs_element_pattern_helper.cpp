@@ -14,13 +14,6 @@ namespace board {
 namespace detail {
 namespace {
 
-// The list as the caller passed it; data is null when the list is missing.
-struct ElementList {
-  const int32_t* data;
-  size_t size;
-  bool present;
-};
-
 // Writes the board size, then fails the way the search would on its way through the board:
 // a negative dimension when the first grid is made, then a missing or short list when the
 // first absent entry is read. False when the board has no cells and nothing is read.
@@ -47,38 +40,83 @@ template <typename Sink>
 void Search(SearchPath path, int32_t width, int32_t height, const ElementList& elements,
             Sink& sink) {
   if (!PrepareBoard(width, height, elements)) return;
+  const bool narrow = NarrowBoard(width);
   if (path == SearchPath::kAutomatic && FitsBits<2>(width, height)) {
-    BitBoard<2>{width + 1}.Search(width, height, elements.data, sink);
+    if (narrow) {
+      BitBoard<2, true>{width + 1}.Search(width, height, elements.data, sink);
+    } else {
+      BitBoard<2, false>{width + 1}.Search(width, height, elements.data, sink);
+    }
   } else if (path == SearchPath::kAutomatic && FitsBits<4>(width, height)) {
-    BitBoard<4>{width + 1}.Search(width, height, elements.data, sink);
+    if (narrow) {
+      BitBoard<4, true>{width + 1}.Search(width, height, elements.data, sink);
+    } else {
+      BitBoard<4, false>{width + 1}.Search(width, height, elements.data, sink);
+    }
   } else {
     GeneralSearch(width, height, elements.data).Search(sink);
   }
 }
 
-class RecordSink {
+// Collects the patterns of one call in buffers that are kept for the next call, so that the
+// records can be made with their exact sizes.
+class BufferSink {
  public:
   static constexpr bool kWantsCells = true;
 
+  struct Entry {
+    int32_t type;
+    int32_t element;
+    size_t first;
+    size_t count;
+  };
+
+  void Clear() {
+    entries_.clear();
+    xs_.clear();
+    ys_.clear();
+  }
   void Pattern(MatchPatternType type, int32_t element, int32_t cell_count) {
-    CSMatchPatternInfo& record = records_.emplace_back();
-    record.Type = static_cast<int32_t>(type);
-    record.Element = element;
-    record.XList = std::make_shared<IntList>();
-    record.YList = std::make_shared<IntList>();
-    record.XList->reserve(static_cast<size_t>(cell_count));
-    record.YList->reserve(static_cast<size_t>(cell_count));
+    entries_.push_back(
+        {static_cast<int32_t>(type), element, xs_.size(), static_cast<size_t>(cell_count)});
   }
   void Cell(int32_t x, int32_t y) {
-    records_.back().XList->push_back(x);
-    records_.back().YList->push_back(y);
+    xs_.push_back(x);
+    ys_.push_back(y);
   }
 
-  std::vector<CSMatchPatternInfo> Take() { return std::move(records_); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+  // The record of one entry; both lists share one allocation.
+  void Fill(const Entry& e, CSMatchPatternInfo& record) const {
+    struct Lists {
+      IntList x, y;
+    };
+    auto lists = std::make_shared<Lists>();
+    const auto from = static_cast<std::ptrdiff_t>(e.first);
+    const auto to = static_cast<std::ptrdiff_t>(e.first + e.count);
+    lists->x.assign(xs_.begin() + from, xs_.begin() + to);
+    lists->y.assign(ys_.begin() + from, ys_.begin() + to);
+    record.Type = e.type;
+    record.Element = e.element;
+    record.XList = std::shared_ptr<IntList>(lists, &lists->x);
+    record.YList = std::shared_ptr<IntList>(lists, &lists->y);
+  }
 
  private:
-  std::vector<CSMatchPatternInfo> records_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> xs_;
+  std::vector<int32_t> ys_;
 };
+
+// Only the thread that runs Lua calls the search; one buffer per thread keeps it safe anyway.
+BufferSink& SearchInto(SearchPath path, int32_t width, int32_t height,
+                       const ElementList& elements) {
+  thread_local BufferSink buffer;
+  buffer.Clear();
+  Search(path, width, height, elements, buffer);
+  return buffer;
+}
 
 class ValueSink {
  public:
@@ -98,9 +136,10 @@ class ValueSink {
 
 std::vector<CSMatchPatternInfo> FindWith(SearchPath path, int32_t width, int32_t height,
                                          const ElementList& elements) {
-  RecordSink sink;
-  Search(path, width, height, elements, sink);
-  return sink.Take();
+  const BufferSink& buffer = SearchInto(path, width, height, elements);
+  std::vector<CSMatchPatternInfo> records(buffer.Entries().size());
+  for (size_t i = 0; i < records.size(); ++i) buffer.Fill(buffer.Entries()[i], records[i]);
+  return records;
 }
 
 int32_t EstimateWith(SearchPath path, int32_t width, int32_t height, const ElementList& elements) {
@@ -115,6 +154,23 @@ ElementList Present(std::span<const int32_t> elements) {
 constexpr ElementList kMissing{nullptr, 0, false};
 
 }  // namespace
+
+std::vector<std::shared_ptr<CSMatchPatternInfo>> FindAllPatternsShared(
+    int32_t horizontalTiles, int32_t verticalTiles, const ElementList& elements) {
+  const BufferSink& buffer =
+      SearchInto(SearchPath::kAutomatic, horizontalTiles, verticalTiles, elements);
+  std::vector<std::shared_ptr<CSMatchPatternInfo>> records;
+  records.reserve(buffer.Entries().size());
+  for (const BufferSink::Entry& e : buffer.Entries()) {
+    buffer.Fill(e, *records.emplace_back(std::make_shared<CSMatchPatternInfo>()));
+  }
+  return records;
+}
+
+int32_t EstimateBoardValue(int32_t horizontalTiles, int32_t verticalTiles,
+                           const ElementList& elements) {
+  return EstimateWith(SearchPath::kAutomatic, horizontalTiles, verticalTiles, elements);
+}
 
 bool FitsBitBoard(int32_t horizontalTiles, int32_t verticalTiles) {
   return horizontalTiles >= 0 && verticalTiles >= 0 && FitsBits<4>(horizontalTiles, verticalTiles);

@@ -1,0 +1,130 @@
+// The board search of the product against the literal transcription kept with the tests, on
+// the same seeded random boards in one run. Every benchmark iteration handles one board; the
+// boards are cycled so that branch prediction cannot learn a single one.
+// Goal: the product at least 20 times faster for both functions.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/board/ratio_table.h"
+#include "board/cs_element_pattern_helper.h"
+#include "tests/board/pattern_oracle.h"
+#include "tests/board/random_boards.h"
+
+namespace {
+
+using board::CSElementPatternHelper;
+using board_test::Board;
+
+constexpr int kBoards = 256;
+
+struct Shape {
+  int32_t width, height, codes;
+};
+constexpr Shape kShapes[] = {{9, 9, 5}, {8, 8, 4}};
+
+const std::vector<Board>& Boards(int shape) {
+  static const std::vector<std::vector<Board>> kAll = [] {
+    std::vector<std::vector<Board>> all;
+    for (const Shape& s : kShapes) {
+      std::mt19937_64 rng(20240611u + static_cast<uint64_t>(s.width));
+      std::vector<Board>& boards = all.emplace_back();
+      for (int i = 0; i < kBoards; ++i) {
+        boards.push_back(board_test::RandomFullBoard(rng, s.width, s.height, s.codes));
+      }
+    }
+    return all;
+  }();
+  return kAll[static_cast<size_t>(shape)];
+}
+
+template <typename F>
+void Cycle(benchmark::State& state, F&& f) {
+  const std::vector<Board>& boards = Boards(static_cast<int>(state.range(0)));
+  size_t i = 0;
+  for (auto _ : state) {
+    f(boards[i]);
+    i = (i + 1) % boards.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FindProduct(benchmark::State& state) {
+  Cycle(state, [](const Board& b) {
+    auto records = CSElementPatternHelper::FindAllPatternsOnBoardCS(b.width, b.height, b.codes);
+    benchmark::DoNotOptimize(records.data());
+  });
+}
+void BM_FindOracle(benchmark::State& state) {
+  Cycle(state, [](const Board& b) {
+    auto records = board_oracle::FindAllPatternsOnBoardCS(b.width, b.height, &b.codes);
+    benchmark::DoNotOptimize(records.data());
+  });
+}
+void BM_EstimateProduct(benchmark::State& state) {
+  Cycle(state, [](const Board& b) {
+    benchmark::DoNotOptimize(
+        CSElementPatternHelper::EstimateBoardValueCS(b.width, b.height, b.codes));
+  });
+}
+void BM_EstimateOracle(benchmark::State& state) {
+  Cycle(state, [](const Board& b) {
+    benchmark::DoNotOptimize(board_oracle::EstimateBoardValueCS(b.width, b.height, &b.codes));
+  });
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+  for (int i = 0; i < static_cast<int>(std::size(kShapes)); ++i) b->Arg(i);
+}
+
+BENCHMARK(BM_FindProduct)->Apply(Shapes);
+BENCHMARK(BM_FindOracle)->Apply(Shapes);
+BENCHMARK(BM_EstimateProduct)->Apply(Shapes);
+BENCHMARK(BM_EstimateOracle)->Apply(Shapes);
+
+// The product and the oracle must agree on the boards measured, or the ratio means nothing.
+bool SameResults() {
+  for (int s = 0; s < static_cast<int>(std::size(kShapes)); ++s) {
+    for (const Board& b : Boards(s)) {
+      if (board_test::ToRecords(
+              CSElementPatternHelper::FindAllPatternsOnBoardCS(b.width, b.height, b.codes)) !=
+              board_test::ToRecords(
+                  board_oracle::FindAllPatternsOnBoardCS(b.width, b.height, &b.codes)) ||
+          CSElementPatternHelper::EstimateBoardValueCS(b.width, b.height, b.codes) !=
+              board_oracle::EstimateBoardValueCS(b.width, b.height, &b.codes)) {
+        std::fprintf(stderr, "product and oracle differ on\n%s\n", board_test::Describe(b).c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!SameResults()) return 1;
+  board_bench::RatioTable table;
+  benchmark::RunSpecifiedBenchmarks(&table);
+  std::printf("\nProduct against the literal search, per board (oracle time / product time):\n");
+  for (int s = 0; s < static_cast<int>(std::size(kShapes)); ++s) {
+    const Shape& shape = kShapes[s];
+    char arg[16];
+    std::snprintf(arg, sizeof arg, "/%d", s);
+    char size[64];
+    std::snprintf(size, sizeof size, "%dx%d, %d codes", shape.width, shape.height, shape.codes);
+    table.PrintRatio(std::string("BM_FindProduct") + arg, std::string("BM_FindOracle") + arg, 20,
+                     (std::string("FindAllPatternsOnBoardCS, ") + size).c_str());
+    table.PrintRatio(std::string("BM_EstimateProduct") + arg,
+                     std::string("BM_EstimateOracle") + arg, 20,
+                     (std::string("EstimateBoardValueCS, ") + size).c_str());
+  }
+  benchmark::Shutdown();
+  return 0;
+}

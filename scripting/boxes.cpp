@@ -52,8 +52,8 @@ int BoxEq(lua_State* L) {
   bool equal = false;
   if (a != nullptr && b != nullptr) {
     if (a->type->kind == TypeKind::Enum && b->type->kind == TypeKind::Enum) {
-      equal = a->type == b->type &&
-              static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
+      equal =
+          a->type == b->type && static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
     } else if (a->type->kind == TypeKind::Value && a->type == b->type && a->type->value_equal) {
       equal = a->type->value_equal(a->ptr, b->ptr);
     } else {
@@ -195,8 +195,8 @@ int StaticNewIndex(lua_State* L) {
       }
       return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
     }
-    return luaL_error(L, "host type '%s' has no writable member '%s'",
-                      type->DisplayName().c_str(), lua_tostring(L, 2));
+    return luaL_error(L, "host type '%s' has no writable member '%s'", type->DisplayName().c_str(),
+                      lua_tostring(L, 2));
   }
   return luaL_error(L, "host type '%s' has no member %s", type->DisplayName().c_str(),
                     luaL_typename(L, 2));
@@ -218,7 +218,9 @@ void PushMemberClosure(lua_State* L, const Member* m) {
   lua_pushcclosure(L, &CallMember, 1);
 }
 
-void SetField(lua_State* L, int table, const char* key) { lua_setfield(L, table, key); }
+void SetField(lua_State* L, int table, const char* key) {
+  lua_setfield(L, table, key);
+}
 
 // Fills `index` (methods and properties) and `setters` from the type and its
 // bases; the most-derived declaration of a name wins.
@@ -382,6 +384,8 @@ void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
   if (SlotOf(core, t).metatable != LUA_NOREF) return;
   if (t->kind == TypeKind::Unregistered) ThrowNotRegistered(*t);
   Zone zone(core);
+  // Building uses a few slots per base level; callers may be near their limit.
+  if (!lua_checkstack(L, 30)) throw ScriptError("Lua stack overflow building a host type");
   if (t->kind != TypeKind::Static) {
     BuildMetatable(L, t);
     SlotOf(core, t).metatable = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -483,6 +487,7 @@ void PushEnum(lua_State* L, const TypeInfo* type, int64_t value) {
 
 void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types) {
   Zone zone(core);
+  if (!lua_checkstack(L, 40)) throw ScriptError("Lua stack overflow building CS");
   lua_newtable(L);
   const int cs = lua_gettop(L);
   for (const TypeInfo* t : types) {
@@ -508,17 +513,19 @@ void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>
     PushTypeTable(L, core, t);
     // A namespace of the same name placed earlier (nested types) moves in.
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_rawget(L, -4) == LUA_TTABLE && lua_getmetatable(L, -1) == 0) {
-      lua_pushnil(L);
-      while (lua_next(L, -2) != 0) {
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
-        lua_rawset(L, -5);
+    if (lua_rawget(L, -4) == LUA_TTABLE) {
+      if (lua_getmetatable(L, -1) == 0) {
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+          lua_pushvalue(L, -2);
+          lua_insert(L, -2);
+          lua_rawset(L, -5);
+        }
+      } else {
+        lua_pop(L, 1);  // its metatable
       }
-    } else {
-      lua_pop(L, 1);  // the metatable
     }
-    lua_pop(L, 1);
+    lua_pop(L, 1);  // whatever was there
     lua_rawset(L, -3);
     lua_pop(L, 1);
   }

@@ -16,7 +16,9 @@ constexpr int kFractionBits = 32;
 constexpr int64_t kOne = int64_t{1} << kFractionBits;
 using Wide = __int128;
 
-bool Fits(Wide v) { return v >= INT64_MIN && v <= INT64_MAX; }
+bool Fits(Wide v) {
+  return v >= INT64_MIN && v <= INT64_MAX;
+}
 
 int64_t Checked(lua_State* L, Wide v) {
   if (!Fits(v)) luaL_error(L, "FixedDouble overflow");
@@ -77,7 +79,9 @@ int64_t Operand(lua_State* L, int i) {
   return 0;
 }
 
-int64_t Self(lua_State* L, int i) { return *static_cast<int64_t*>(luaL_checkudata(L, i, kName)); }
+int64_t Self(lua_State* L, int i) {
+  return *static_cast<int64_t*>(luaL_checkudata(L, i, kName));
+}
 
 int New(lua_State* L) {
   if (luaL_testudata(L, 1, kName)) {
@@ -131,7 +135,7 @@ int Abs(lua_State* L) {
 int Sqrt(lua_State* L) {
   const int64_t v = Self(L, 1);
   if (v < 0) return luaL_error(L, "FixedDouble square root of a negative number");
-  // Integer square root of v * 2^32, bit by bit.
+  // Integer square root of v * 2^32, bit by bit, rounded to nearest.
   unsigned __int128 n = static_cast<unsigned __int128>(v) << kFractionBits;
   unsigned __int128 root = 0;
   unsigned __int128 bit = static_cast<unsigned __int128>(1) << 126;
@@ -145,6 +149,7 @@ int Sqrt(lua_State* L) {
     }
     bit >>= 2;
   }
+  if (n > root) ++root;  // round to nearest: the remainder exceeds root + 1/4
   Push(L, static_cast<int64_t>(root));
   return 1;
 }
@@ -234,14 +239,14 @@ int ToString(lua_State* L) {
 const luaL_Reg kMethods[] = {{"tonumber", ToNumber}, {"raw", Raw},   {"floor", Floor},
                              {"abs", Abs},           {"sqrt", Sqrt}, {nullptr, nullptr}};
 
-const luaL_Reg kMeta[] = {{"__add", Add},   {"__sub", Sub},          {"__mul", Mul},
-                          {"__div", Div},   {"__mod", Mod},          {"__unm", Unm},
-                          {"__eq", Eq},     {"__lt", Lt},            {"__le", Le},
-                          {"__tostring", ToString}, {nullptr, nullptr}};
+const luaL_Reg kMeta[] = {
+    {"__add", Add}, {"__sub", Sub},           {"__mul", Mul},    {"__div", Div},
+    {"__mod", Mod}, {"__unm", Unm},           {"__eq", Eq},      {"__lt", Lt},
+    {"__le", Le},   {"__tostring", ToString}, {nullptr, nullptr}};
 
-const luaL_Reg kModule[] = {{"new", New},         {"fromraw", FromRaw}, {"raw", Raw},
-                            {"tonumber", ToNumber}, {"floor", Floor},   {"abs", Abs},
-                            {"sqrt", Sqrt},       {nullptr, nullptr}};
+const luaL_Reg kModule[] = {{"new", New},           {"fromraw", FromRaw}, {"raw", Raw},
+                            {"tonumber", ToNumber}, {"floor", Floor},     {"abs", Abs},
+                            {"sqrt", Sqrt},         {nullptr, nullptr}};
 
 }  // namespace
 

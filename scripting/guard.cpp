@@ -83,7 +83,8 @@ std::string DescribeValue(lua_State* L, int idx) {
     case LUA_TNUMBER: {
       char text[64];
       if (lua_isinteger(L, idx)) {
-        std::snprintf(text, sizeof text, "number %lld", static_cast<long long>(lua_tointeger(L, idx)));
+        std::snprintf(text, sizeof text, "number %lld",
+                      static_cast<long long>(lua_tointeger(L, idx)));
       } else {
         std::snprintf(text, sizeof text, "number %.17g", static_cast<double>(lua_tonumber(L, idx)));
       }

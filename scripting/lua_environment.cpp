@@ -124,10 +124,18 @@ lua_State* LuaEnvironment::Live() const {
   return core_->L;
 }
 
-lua_State* LuaEnvironment::State() const { return core_->L; }
-bool LuaEnvironment::IsDisposed() const { return core_->L == nullptr; }
-size_t LuaEnvironment::HeldReferences() const { return core_->held_refs; }
-size_t LuaEnvironment::PendingReleases() const { return core_->pending_releases.size(); }
+lua_State* LuaEnvironment::State() const {
+  return core_->L;
+}
+bool LuaEnvironment::IsDisposed() const {
+  return core_->L == nullptr;
+}
+size_t LuaEnvironment::HeldReferences() const {
+  return core_->held_refs;
+}
+size_t LuaEnvironment::PendingReleases() const {
+  return core_->pending_releases.size();
+}
 
 void LuaEnvironment::AddLoader(Loader loader) {
   Live();
@@ -176,7 +184,9 @@ void LuaEnvironment::Tick() {
   }
 }
 
-void LuaEnvironment::CollectGarbage() { lua_gc(Live(), LUA_GCCOLLECT); }
+void LuaEnvironment::CollectGarbage() {
+  lua_gc(Live(), LUA_GCCOLLECT);
+}
 
 void LuaEnvironment::Dispose() {
   if (core_->L == nullptr) return;
@@ -184,9 +194,9 @@ void LuaEnvironment::Dispose() {
   CollectGarbage();
   Tick();
   if (core_->held_refs > 0) {
-    throw ScriptError("the Lua environment cannot be disposed: " +
-                      std::to_string(core_->held_refs) +
-                      " references to Lua functions or tables are still held");
+    throw ScriptError(
+        "the Lua environment cannot be disposed: " + std::to_string(core_->held_refs) +
+        " references to Lua functions or tables are still held");
   }
   Close();
 }

@@ -87,7 +87,7 @@ class LuaEnvironment {
   lua_State* State() const;
 
  private:
-  lua_State* Live() const;  // throws ScriptError once disposed
+  lua_State* Live() const;                        // throws ScriptError once disposed
   void FetchGlobal(std::string_view name) const;  // leaves the value on the stack
   void StoreGlobal(std::string_view name);        // pops the value
   void Close();

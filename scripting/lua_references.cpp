@@ -27,7 +27,8 @@ std::shared_ptr<RefHandle> MakeRef(lua_State* L, int idx) {
 }
 
 void PushRef(lua_State* L, const RefHandle& h) {
-  if (h.core->L == nullptr) throw ScriptError("a Lua reference was used after its environment closed");
+  if (h.core->L == nullptr)
+    throw ScriptError("a Lua reference was used after its environment closed");
   if (h.core.get() != CoreOf(L)) {
     throw ScriptError("a Lua reference was passed to another Lua environment");
   }

@@ -36,8 +36,9 @@ std::string GivenSignature(lua_State* L, int first, int last) {
   const int idx = m.base + bad - 1;
   const std::string expected = f.param_names[bad - 1]();
   if (m.has_self && bad == 1) {
-    throw std::runtime_error("bad self for " + MemberTitle(m) + " (" + expected + " expected, got " +
-                             DescribeValue(L, idx) + "); call methods with ':'");
+    throw std::runtime_error("bad self for " + MemberTitle(m) + " (" + expected +
+                             " expected, got " + DescribeValue(L, idx) +
+                             "); call methods with ':'");
   }
   const int position = m.has_self ? bad - 1 : bad;
   throw std::runtime_error("bad argument #" + std::to_string(position) + " to " + MemberTitle(m) +

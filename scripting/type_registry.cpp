@@ -21,7 +21,7 @@ struct Registry {
   std::mutex mutex;
   std::vector<std::unique_ptr<TypeInfo>> all;  // index == TypeInfo::id
   std::unordered_map<std::type_index, TypeInfo*> by_cpp;
-  std::map<std::string, TypeInfo*, std::less<>> by_name;        // registered full names
+  std::map<std::string, TypeInfo*, std::less<>> by_name;         // registered full names
   std::map<std::string, TypeInfo*, std::less<>> static_classes;  // slots of static classes
   std::set<std::pair<std::string, std::type_index>> extensions;
 };
@@ -95,7 +95,8 @@ bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   if (info.kind != TypeKind::Unregistered && info.kind != kind) {
-    throw std::logic_error("'" + std::string(full_name) + "' is already registered as another kind");
+    throw std::logic_error("'" + std::string(full_name) +
+                           "' is already registered as another kind");
   }
   if (info.defined) {
     if (info.full_name != full_name) {

@@ -133,7 +133,8 @@ class StaticMembers {
   template <class V>
   Self& ReadOnlyStaticField(std::string_view name, const V* variable) {
     using P = detail::StaticFieldProperty<const V>;
-    detail::AddProperty(info_->static_properties, *info_, name, std::make_unique<P>(variable, false));
+    detail::AddProperty(info_->static_properties, *info_, name,
+                        std::make_unique<P>(variable, false));
     return self();
   }
   template <class G>
@@ -153,7 +154,8 @@ class StaticMembers {
   template <class V>
   Self& Constant(std::string_view name, V value) {
     using P = detail::ConstantProperty<std::decay_t<V>>;
-    detail::AddProperty(info_->static_properties, *info_, name, std::make_unique<P>(std::move(value)));
+    detail::AddProperty(info_->static_properties, *info_, name,
+                        std::make_unique<P>(std::move(value)));
     return self();
   }
 
@@ -209,8 +211,8 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   }
   template <class G>
   TypeBuilder& Property(std::string_view name, G getter) {
-    AddProp(name,
-            std::make_unique<detail::AccessorProperty<T, G, std::nullptr_t>>(std::move(getter), nullptr));
+    AddProp(name, std::make_unique<detail::AccessorProperty<T, G, std::nullptr_t>>(
+                      std::move(getter), nullptr));
     return *this;
   }
   template <class G, class S>

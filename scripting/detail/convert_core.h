@@ -71,7 +71,9 @@ struct Convert {
 
 // Whether T is passed as a box (registered host type or value record).
 template <class T>
-concept Boxed = std::is_class_v<T> && requires { requires Convert<T>::kBoxed; };
+concept Boxed = std::is_class_v<T> && requires {
+  requires Convert<T>::kBoxed;
+};
 
 namespace detail {
 
@@ -113,7 +115,8 @@ void PushShared(lua_State* L, std::shared_ptr<T> p) {
   if constexpr (std::is_polymorphic_v<U>) {
     const std::type_info& dynamic = typeid(*p);
     if (dynamic != typeid(U)) {
-      if (const TypeInfo* d = FindRegistered(dynamic); d != nullptr && d->kind == TypeKind::Object) {
+      if (const TypeInfo* d = FindRegistered(dynamic);
+          d != nullptr && d->kind == TypeKind::Object) {
         t = d;
         raw = const_cast<void*>(dynamic_cast<const void*>(p.get()));
       }
@@ -132,7 +135,9 @@ void PushShared(lua_State* L, std::shared_ptr<T> p) {
 }
 
 template <class T>
-concept SharedFromThis = requires(T& t) { t.shared_from_this(); };
+concept SharedFromThis = requires(T& t) {
+  t.shared_from_this();
+};
 
 // A host object known by reference: shared when it can hand out a
 // shared_ptr to itself, otherwise copied.
@@ -370,8 +375,7 @@ struct Convert<std::vector<T>> {
 // Shared lists (HostList<T>): Lua and the host see the same entries. From a
 // Lua array a new list is made.
 template <class T>
-  requires(!std::is_same_v<T, uint8_t>)
-struct Convert<std::shared_ptr<std::vector<T>>> {
+requires(!std::is_same_v<T, uint8_t>) struct Convert<std::shared_ptr<std::vector<T>>> {
   using List = std::vector<T>;
   static bool Fits(lua_State* L, int idx) {
     return lua_isnil(L, idx) || Convert<List>::Fits(L, idx);

@@ -39,14 +39,16 @@ struct Core : std::enable_shared_from_this<Core> {
     int type_table = LUA_NOREF;  // the table reached through CS
     int enum_cache = LUA_NOREF;  // enum value -> its one userdata
   };
-  std::vector<TypeSlot> types;  // by TypeInfo::id
+  std::vector<TypeSlot> types;     // by TypeInfo::id
   int identity_cache = LUA_NOREF;  // weak table: object identity -> its userdata
 
   using Loader = std::function<std::optional<std::string>(const std::string&)>;
   std::vector<Loader> loaders;
 };
 
-inline Core* CoreOf(lua_State* L) { return *static_cast<Core**>(lua_getextraspace(L)); }
+inline Core* CoreOf(lua_State* L) {
+  return *static_cast<Core**>(lua_getextraspace(L));
+}
 
 // Marks a C++ frame that owns objects while it uses the Lua API.
 class Zone {

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "scripting/detail/convert_core.h"
 #include "scripting/detail/callable_traits.h"
+#include "scripting/detail/convert_core.h"
 #include "scripting/detail/push_result.h"
 
 namespace scripting::detail {
@@ -26,7 +26,7 @@ struct Arg {
 
 // Boxed types by reference or pointer: no copy, the object in the box.
 template <class T>
-  requires Boxed<std::remove_const_t<T>>
+requires Boxed<std::remove_const_t<T>>
 struct Arg<T&> {
   using U = std::remove_const_t<T>;
   static bool Fits(lua_State* L, int i) { return Convert<U>::Fits(L, i); }
@@ -35,23 +35,25 @@ struct Arg<T&> {
 };
 
 template <class T>
-  requires Boxed<std::remove_const_t<T>>
+requires Boxed<std::remove_const_t<T>>
 struct Arg<T*> {
   using U = std::remove_const_t<T>;
   static bool Fits(lua_State* L, int i) { return lua_isnil(L, i) || Convert<U>::Fits(L, i); }
-  static T* Get(lua_State* L, int i) { return lua_isnil(L, i) ? nullptr : Convert<U>::Pointer(L, i); }
+  static T* Get(lua_State* L, int i) {
+    return lua_isnil(L, i) ? nullptr : Convert<U>::Pointer(L, i);
+  }
   static std::string Name() { return Convert<U>::Name(); }
 };
 
 template <class T>
-  requires Boxed<std::remove_const_t<T>>
-struct Arg<T* const> : Arg<T*> {};
+requires Boxed<std::remove_const_t<T>>
+struct Arg<T* const> : Arg<T*> {
+};
 
 // A list taken by non-const reference: the list object itself (its entries
 // change for Lua too). Lua arrays do not fit here.
 template <class T>
-  requires(!std::is_same_v<T, uint8_t>)
-struct Arg<std::vector<T>&> {
+requires(!std::is_same_v<T, uint8_t>) struct Arg<std::vector<T>&> {
   static bool Fits(lua_State* L, int i) {
     Box* b = ToBox(L, i);
     return b != nullptr && b->type == &ListType<T>();

@@ -33,7 +33,8 @@ struct ListIndexer final : Indexer {
   static size_t Index(lua_State* L, const std::vector<T>& v) {
     if (!Convert<int64_t>::Fits(L, 2)) ThrowBadIndex(L, static_cast<int64_t>(v.size()));
     const int64_t i = Convert<int64_t>::Get(L, 2);
-    if (i < 0 || static_cast<uint64_t>(i) >= v.size()) ThrowBadIndex(L, static_cast<int64_t>(v.size()));
+    if (i < 0 || static_cast<uint64_t>(i) >= v.size())
+      ThrowBadIndex(L, static_cast<int64_t>(v.size()));
     return static_cast<size_t>(i);
   }
   static int Get(lua_State* L, const Indexer*) {

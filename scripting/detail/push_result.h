@@ -78,7 +78,8 @@ R TakeResult(lua_State* L, int idx) {
   if constexpr (std::is_same_v<R, bool>) {
     return lua_toboolean(L, idx) != 0;
   } else {
-    if (!Convert<R>::Fits(L, idx)) ThrowConversion(L, idx, "Lua function result", Convert<R>::Name());
+    if (!Convert<R>::Fits(L, idx))
+      ThrowConversion(L, idx, "Lua function result", Convert<R>::Name());
     return Convert<R>::Get(L, idx);
   }
 }

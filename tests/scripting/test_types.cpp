@@ -1,0 +1,118 @@
+#include "tests/scripting/test_types.h"
+
+#include <numeric>
+#include <stdexcept>
+
+namespace scripting_test {
+
+void RegisterTestTypes() {
+  using scripting::LuaFunction;
+  using scripting::LuaTable;
+
+  scripting::RegisterEnum<Kind>("Test.Kind",
+                                {{"Red", Kind::Red}, {"Green", Kind::Green}, {"Blue", Kind::Blue}});
+
+  scripting::RegisterValueType<Vec2>("Test.Vec2", [](scripting::TypeBuilder<Vec2>& t) {
+    ++register_runs;
+    t.Constructor<>().Constructor<float, float>();
+    t.Field("x", &Vec2::x).Field("y", &Vec2::y);
+    t.Method("Sum", &Vec2::Sum).Method("Scaled", &Vec2::Scaled);
+  });
+
+  scripting::RegisterValueType<Record>("Test.Record", [](auto& t) {
+    t.Constructor();
+    t.Field("name", &Record::name).Field("payload", &Record::payload).Field("code", &Record::code);
+  });
+
+  scripting::RegisterHostType<Tracked>("Test.Tracked", [](auto& t) {
+    t.template Constructor<int>();
+    t.ReadOnlyField("id", &Tracked::id);
+  });
+
+  scripting::RegisterHostType<Counter>("Test.Counter", [](scripting::TypeBuilder<Counter>& t) {
+    t.Constructor<>();
+    t.Factory([](int start) {
+      auto c = std::make_shared<Counter>();
+      c->value = start;
+      return c;
+    });
+    t.Method("Add", static_cast<int (Counter::*)(int)>(&Counter::Add));
+    t.Method("Add", static_cast<int (Counter::*)(int, int)>(&Counter::Add));
+    t.Method("Add", static_cast<int (Counter::*)(const std::string&)>(&Counter::Add));
+    t.Property("Value", &Counter::Value, &Counter::SetValue);
+    t.Property("Doubled", [](const Counter& c) { return c.value * 2; });
+    t.ReadOnlyField("calls", &Counter::calls);
+    t.Field("pos", &Counter::pos).Field("kind", &Counter::kind).Field("list", &Counter::list);
+    t.Field("stored", &Counter::stored);
+    t.Method("Fail", [](Counter&, const std::string& why) -> int {
+      throw std::runtime_error("host failure: " + why);
+    });
+    t.Method("Apply", [](Counter& c, LuaFunction<int(int)> fn) { return c.value = fn(c.value); });
+    t.Method("ApplyGuarded", [](Counter& c, LuaFunction<int(int)> fn) {
+      Guard guard;
+      std::string owned(64, 'x');  // heap memory that a skipped destructor would leak
+      return c.value = fn(c.value) + static_cast<int>(owned.size() - 64);
+    });
+    t.Method("Each", [](Counter& c, std::function<void(std::string)> fn) {
+      fn("a:" + std::to_string(c.value));
+      fn("b");
+    });
+    t.Method("Keep", [](Counter& c, LuaFunction<int(int)> fn) { c.stored = std::move(fn); });
+    t.Method("SetKind", [](Counter& c, Kind k) { c.kind = k; });
+    t.Method("Self", [](const std::shared_ptr<Counter>& c) { return c; });
+    t.Method("Nothing", [](Counter&) { return std::shared_ptr<Counter>(); });
+    t.Method("MaybeName", [](Counter& c) -> std::optional<std::string> {
+      if (c.last.empty()) return std::nullopt;
+      return c.last;
+    });
+    t.Method("Foreign", [](Counter&) { return Unregistered{}; });
+    t.StaticMethod("Sum3", [](int a, int b, int c) { return a + b + c; });
+    t.StaticMethod("Narrow", [](int8_t a) { return static_cast<int>(a); });
+    t.StaticMethod("Unsigned", [](uint32_t a) { return static_cast<double>(a); });
+    t.StaticMethod("Wide", [](int64_t a) { return a; });
+    t.StaticMethod("Flag", [](bool b) { return !b; });
+    t.StaticMethod("Text", [](std::string_view s) { return std::string(s) + "!"; });
+    t.StaticMethod("Reverse", [](std::vector<uint8_t> bytes) {
+      return std::vector<uint8_t>(bytes.rbegin(), bytes.rend());
+    });
+    t.StaticMethod("SumList", [](const std::vector<double>& v) {
+      return std::accumulate(v.begin(), v.end(), 0.0);
+    });
+    t.StaticMethod("First", [](const std::vector<double>& v) { return v.at(0); });
+    t.StaticMethod("Squares", [](int n) {
+      std::vector<int> out;
+      for (int i = 0; i < n; ++i) out.push_back(i * i);
+      return out;
+    });
+    t.StaticMethod("AddToList", [](std::vector<int>& list, int v) { list.push_back(v); });
+    t.StaticProperty(
+        "Instance", [] { return instance; },
+        [](std::shared_ptr<Counter> c) { instance = std::move(c); });
+    t.StaticField("Level", &static_level);
+    t.Constant("Limit", 100);
+    t.Constant("Label", "counter");
+  });
+
+  scripting::RegisterHostType<Base>("Test.Shapes.Base", [](auto& t) {
+    t.Method("Name", &Base::Name).Method("BaseOnly", &Base::BaseOnly);
+    t.StaticMethod("MakeDerived",
+                   []() -> std::shared_ptr<Base> { return std::make_shared<Derived>(); });
+    t.StaticMethod("NameOf", [](const Base& b) { return b.Name(); });
+  });
+  scripting::RegisterHostType<Derived>("Test.Shapes.Derived", [](auto& t) {
+    t.template Base<Base>();
+    t.Constructor();
+    t.Method("Extra", &Derived::Extra);
+  });
+  scripting::RegisterExtensions<Base>("Test.ShapeExtensions", [](auto& t) {
+    t.Method("Describe", [](const Base* b) {
+      return b == nullptr ? std::string("none") : "shape " + b->Name();
+    });
+  });
+
+  scripting::RegisterStaticClass("Globals", [](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("Twice", [](int v) { return 2 * v; });
+  });
+}
+
+}  // namespace scripting_test

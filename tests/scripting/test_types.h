@@ -1,0 +1,137 @@
+#pragma once
+// Host types registered for the binding tests, and a fixture with a fresh
+// environment.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripting/scripting.h"
+
+namespace scripting_test {
+
+enum class Kind { Red = 1, Green = 2, Blue = 4 };
+
+struct Vec2 {
+  float x = 0;
+  float y = 0;
+  Vec2() = default;
+  Vec2(float ax, float ay) : x(ax), y(ay) {}
+  float Sum() const { return x + y; }
+  Vec2 Scaled(float f) const { return {x * f, y * f}; }
+  bool operator==(const Vec2&) const = default;
+};
+
+// A record with members that own memory (released through the queue).
+struct Record {
+  std::string name;
+  std::vector<uint8_t> payload;
+  int code = 0;
+};
+
+// Counts live instances so tests can see exactly when a release happens.
+struct Tracked {
+  static inline int live = 0;
+  static inline int destroyed_during_gc = 0;
+  static inline bool in_gc = false;
+  int id;
+  explicit Tracked(int i = 0) : id(i) { ++live; }
+  ~Tracked() {
+    --live;
+    if (in_gc) ++destroyed_during_gc;
+  }
+};
+
+// Counts destructor runs of a C++ local that sits on a frame between Lua calls.
+struct Guard {
+  static inline int destroyed = 0;
+  ~Guard() { ++destroyed; }
+};
+
+struct Counter {
+  int value = 0;
+  int calls = 0;
+  std::string last;
+  Vec2 pos{1, 2};
+  Kind kind = Kind::Green;
+  scripting::HostList<int> list = scripting::MakeHostList<int>({10, 20, 30});
+  scripting::LuaFunction<int(int)> stored;
+
+  int Add(int a) {
+    ++calls;
+    return value += a;
+  }
+  int Add(int a, int b) {
+    ++calls;
+    return value += a + b;
+  }
+  int Add(const std::string& s) {
+    ++calls;
+    last = s;
+    return value += static_cast<int>(s.size());
+  }
+  int Value() const { return value; }
+  void SetValue(int v) { value = v; }
+};
+
+struct Base {
+  virtual ~Base() = default;
+  virtual std::string Name() const { return "base"; }
+  std::string BaseOnly() const { return "from base"; }
+};
+
+struct Derived : Base {
+  std::string Name() const override { return "derived"; }
+  int Extra() const { return 7; }
+};
+
+struct Unregistered {};
+
+inline int static_level = 3;
+inline std::shared_ptr<Counter> instance;
+inline int register_runs = 0;
+
+// Registers every test type; safe to call many times.
+void RegisterTestTypes();
+
+class LuaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestTypes();
+    Tracked::live = 0;
+    Tracked::destroyed_during_gc = 0;
+    Guard::destroyed = 0;
+    instance.reset();
+    env = std::make_unique<scripting::LuaEnvironment>();
+  }
+  void TearDown() override {
+    instance.reset();
+    env.reset();
+  }
+
+  // Runs `code`; fails the test on a Lua error.
+  void Run(const std::string& code) {
+    try {
+      env->DoString(code, "test");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\nin:\n" << code;
+    }
+  }
+  template <class T>
+  T Eval(const std::string& expression) {
+    Run("__result = " + expression);
+    return env->GetGlobal<T>("__result");
+  }
+  // The message of the error `code` raises, seen by Lua's pcall; empty if none.
+  std::string LuaErrorOf(const std::string& code) {
+    Run("local ok, e = pcall(function() " + code + " end)\n__error = ok and '' or tostring(e)");
+    return env->GetGlobal<std::string>("__error");
+  }
+
+  std::unique_ptr<scripting::LuaEnvironment> env;
+};
+
+}  // namespace scripting_test

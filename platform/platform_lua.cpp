@@ -1,0 +1,122 @@
+#include "platform/platform_lua.h"
+
+#include "platform/channel_manager.h"
+#include "platform/notification_manager.h"
+#include "platform/platform_interface.h"
+#include "scripting/scripting.h"
+
+namespace platform {
+namespace {
+
+using Qorvex::PlatformInterface;
+
+// An after-login action that came from Lua. Kept as its own type so that
+// reading afterLogin from Lua can hand back the same Lua function.
+struct LuaAction {
+  scripting::LuaFunction<void()> function;
+  void operator()() const { function(); }
+};
+
+std::function<void()> ActionFrom(scripting::LuaFunction<void()> function) {
+  if (!function) return {};
+  return LuaAction{std::move(function)};
+}
+
+scripting::LuaFunction<void()> LuaFunctionOf(const std::function<void()>& action) {
+  if (!action) return {};
+  if (auto* lua = action.target<LuaAction>()) return lua->function;
+  throw scripting::ScriptError("afterLogin holds a host action, which Lua cannot read");
+}
+
+void RegisterPlatformInterface() {
+  scripting::RegisterHostType<PlatformInterface>("Qorvex.PlatformInterface", [](auto& t) {
+    t.Constructor();
+    t.StaticProperty("Instance", &PlatformInterface::Instance, &PlatformInterface::SetInstance);
+    t.StaticMethod("createInstance", &PlatformInterface::createInstance);
+    t.Method("IMEI", &PlatformInterface::IMEI);
+    t.Method("AndroidID", &PlatformInterface::AndroidID);
+    t.Method("CpuTime", &PlatformInterface::CpuTime);
+    t.Method("Name", &PlatformInterface::Name);
+    t.Method("Locale", &PlatformInterface::Locale);
+    t.Method("OSVersion", &PlatformInterface::OSVersion);
+    t.Method("DeviceModel", &PlatformInterface::DeviceModel);
+    t.Method("Country", &PlatformInterface::Country);
+    t.Method("MCC", &PlatformInterface::MCC);
+    t.Method("MNC", &PlatformInterface::MNC);
+    t.Method("MacAddress", &PlatformInterface::MacAddress);
+    t.Method("GenerateUUID", &PlatformInterface::GenerateUUID);
+    t.Method("AdjustId", &PlatformInterface::AdjustId);
+    t.Method("GoogleADID", &PlatformInterface::GoogleADID);
+    t.Method("IDFV", &PlatformInterface::IDFV);
+    t.Method("IDFA", &PlatformInterface::IDFA);
+    t.Method("isDeviceSupportGooglePlay", &PlatformInterface::isDeviceSupportGooglePlay);
+    t.Method("isJailbroken", &PlatformInterface::isJailbroken);
+    t.Method("trackAdjustEvent", &PlatformInterface::trackAdjustEvent);
+  });
+}
+
+void RegisterChannelManager() {
+  scripting::RegisterEnum<ChannelAdResult>("ChannelAdResult",
+                                           {{"SUCCESS", ChannelAdResult::SUCCESS},
+                                            {"SHOW", ChannelAdResult::SHOW},
+                                            {"NOT_SHOW", ChannelAdResult::NOT_SHOW},
+                                            {"ERROR", ChannelAdResult::ERROR},
+                                            {"SKIPPED", ChannelAdResult::SKIPPED}});
+  scripting::RegisterEnum<ChannelLoginResult>("ChannelLoginResult",
+                                              {{"SUCCESS", ChannelLoginResult::SUCCESS},
+                                               {"FAILED", ChannelLoginResult::FAILED},
+                                               {"CANCELED", ChannelLoginResult::CANCELED}});
+
+  scripting::RegisterHostType<ChannelManager>("ChannelManager", [](auto& t) {
+    t.StaticProperty("Instance", &ChannelManager::Instance);
+    t.Method("Login", &ChannelManager::Login);
+    t.Method("TryAutoLogin", &ChannelManager::TryAutoLogin);
+    t.Method("AfterLogin", [](ChannelManager& m, scripting::LuaFunction<void()> action) {
+      m.AfterLogin(ActionFrom(std::move(action)));
+    });
+    t.Method("WithAccountInfo",
+             [](ChannelManager& m, scripting::LuaFunction<void(std::string)> callback) {
+               AccountInfoCallback cb;
+               if (callback) cb = [callback](const std::string& info) { callback(info); };
+               m.WithAccountInfo(std::move(cb));
+             });
+    t.Method("ShowAd", [](ChannelManager& m) { m.ShowAd(); });
+    t.Method("ShowAd",
+             [](ChannelManager& m, scripting::LuaFunction<void(ChannelAdResult)> callback) {
+               AdResultCallback cb;
+               if (callback) cb = [callback](ChannelAdResult result) { callback(result); };
+               m.ShowAd(std::move(cb));
+             });
+    t.Method("UploadLog", &ChannelManager::UploadLog);
+    t.Method("CheckRealName", &ChannelManager::CheckRealName);
+    t.Method("Feedback", &ChannelManager::Feedback);
+    t.Method("UserProtocol", &ChannelManager::UserProtocol);
+    t.Method("PrivacyProtocol", &ChannelManager::PrivacyProtocol);
+    t.Method("IdentifyProtocol", &ChannelManager::IdentifyProtocol);
+    t.Method("GetChannels", &ChannelManager::GetChannels);
+    t.Field("id", &ChannelManager::id);
+    t.Property(
+        "afterLogin", [](ChannelManager& m) { return LuaFunctionOf(m.afterLogin); },
+        [](ChannelManager& m, scripting::LuaFunction<void()> action) {
+          m.afterLogin = ActionFrom(std::move(action));
+        });
+  });
+}
+
+void RegisterNotificationManager() {
+  scripting::RegisterHostType<NotificationManager>("NotificationManager", [](auto& t) {
+    t.StaticProperty("Instance", &NotificationManager::Instance);
+    t.Method("Send", &NotificationManager::Send);
+    t.Method("CancelAll", &NotificationManager::CancelAll);
+  });
+}
+
+}  // namespace
+
+void RegisterLuaTypes() {
+  RegisterPlatformInterface();
+  RegisterChannelManager();
+  RegisterNotificationManager();
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "board/board_lua.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/board_definition.h"
+#include "board/cs_element_pattern_helper.h"
+#include "scripting/scripting.h"
+
+namespace {
+
+using board::BoardDefinition;
+
+// A Lua environment that sees the board types. Lua checks with assert(), which DoString
+// turns into a LuaError; `describe` writes a result list the way Describe() below does.
+class BoardLuaTest : public ::testing::Test {
+ protected:
+  BoardLuaTest() {
+    board::RegisterLuaTypes();
+    lua_ = std::make_unique<scripting::LuaEnvironment>();
+    Run(R"lua(
+      Helper = CS.CSElementPatternHelper
+      function describe(list)
+        local out = {}
+        for i = 0, list.Count - 1 do
+          local p = list[i]
+          local cells = {}
+          for j = 0, p.XList.Count - 1 do
+            cells[#cells + 1] = "(" .. p.XList[j] .. "," .. p.YList[j] .. ")"
+          end
+          out[#out + 1] = p.Type .. "/" .. p.Element .. ":" .. table.concat(cells)
+        end
+        return table.concat(out, " ")
+      end
+    )lua");
+  }
+  ~BoardLuaTest() override { lua_->Dispose(); }
+
+  void Run(const std::string& code) { lua_->DoString(code, "test"); }
+  std::string Text(const std::string& global) { return lua_->GetGlobal<std::string>(global); }
+
+  static std::string Describe(const std::vector<board::CSMatchPatternInfo>& records) {
+    std::ostringstream out;
+    for (size_t i = 0; i < records.size(); ++i) {
+      out << (i ? " " : "") << records[i].Type << "/" << records[i].Element << ":";
+      for (size_t j = 0; j < records[i].XList->size(); ++j) {
+        out << "(" << (*records[i].XList)[j] << "," << (*records[i].YList)[j] << ")";
+      }
+    }
+    return out.str();
+  }
+
+  std::unique_ptr<scripting::LuaEnvironment> lua_;
+};
+
+TEST_F(BoardLuaTest, ArrayInHostListsOutCountingFromZero) {
+  // Lua index 1 is cell (0, 0): the column of 4s at x = 0 and the 4 x 3 block of 2s.
+  const std::vector<int32_t> codes{4, 2, 2, 2, 2,  //
+                                   4, 2, 2, 2, 2,  //
+                                   4, 2, 2, 2, 2,  //
+                                   1, 1, 1, 1, 3};
+  std::string array = "{";
+  for (int32_t c : codes) array += std::to_string(c) + ",";
+  array += "}";
+  Run("result = describe(Helper.FindAllPatternsOnBoardCS(5, 4, " + array + "))");
+  const std::string expected =
+      Describe(board::CSElementPatternHelper::FindAllPatternsOnBoardCS(5, 4, codes));
+  EXPECT_EQ(expected,
+            "3/4:(0,0)(0,1)(0,2) 6/2:(1,0)(2,0)(3,0)(1,1)(1,2)(2,2)(3,2) "
+            "6/2:(4,0)(2,1)(3,1)(4,1)(4,2)");
+  EXPECT_EQ(Text("result"), expected);
+}
+
+TEST_F(BoardLuaTest, ResultListsAreHostListsNotTables) {
+  Run(R"(
+    local r = Helper.FindAllPatternsOnBoardCS(3, 1, {0, 0, 0})
+    assert(type(r) == "userdata" and r.Count == 1 and #r == 1)
+    local p = r[0]
+    assert(type(p.XList) == "userdata" and p.XList.Count == 3 and p.XList[0] == 0)
+    assert(p.XList[2] == 2 and p.YList[2] == 0)
+    assert(math.type(p.Type) == "integer" and p.Type == 3 and p.Element == 0)
+    assert(not pcall(function() return r[1] end), "index Count is out of range")
+    assert(not pcall(function() return p.XList[-1] end))
+    -- The record is shared: a change made through the list is seen on the next read.
+    r[0].Type = 9
+    assert(r[0].Type == 9)
+    p.XList:Add(7)
+    assert(r[0].XList.Count == 4 and r[0].XList[3] == 7)
+  )");
+}
+
+TEST_F(BoardLuaTest, ValueIsAnInteger) {
+  Run(R"(
+    local v = Helper.EstimateBoardValueCS(3, 3, {2,2,2, 2,2,2, 2,2,2})
+    assert(math.type(v) == "integer" and v == 127, tostring(v))
+    assert(Helper.EstimateBoardValueCS(4, 1, {5, 5, 5, 5}) == 3)
+    assert(Helper.EstimateBoardValueCS(0, 0, nil) == 0)
+  )");
+}
+
+TEST_F(BoardLuaTest, HostListAndIntegralFloatsAreAccepted) {
+  Run(R"(
+    local info = CS.CSMatchPatternInfo()
+    info.XList = {6, 6, 6, 6}          -- a Lua array becomes a host list
+    assert(type(info.XList) == "userdata")
+    result = describe(Helper.FindAllPatternsOnBoardCS(4, 1, info.XList))
+    assert(Helper.EstimateBoardValueCS(3, 1, {2.0, 2, 2}) == 1)
+    assert(Helper.EstimateBoardValueCS(2, 1, {2, 2, 2, 2}) == 0, "entries past the board")
+  )");
+  EXPECT_EQ(Text("result"), "4/6:(0,0)(1,0)(2,0)(3,0)");
+}
+
+TEST_F(BoardLuaTest, RecordConstructorAndWritableMembers) {
+  Run(R"(
+    local info = CS.CSMatchPatternInfo()
+    assert(info.Type == 0 and info.Element == 0 and info.XList == nil and info.YList == nil)
+    info.Type = 6
+    info.Element = 4
+    info.YList = {1, 2}
+    assert(info.Type == 6 and info.Element == 4 and info.YList.Count == 2 and info.YList[1] == 2)
+    info.YList = nil
+    assert(info.YList == nil)
+  )");
+}
+
+TEST_F(BoardLuaTest, FailuresBecomeLuaErrorsAfterTheSizeIsWritten) {
+  struct Case {
+    const char* call;
+    const char* message_part;
+    int32_t width;
+    int32_t height;
+  };
+  const Case cases[] = {
+      {"Helper.FindAllPatternsOnBoardCS(3, 2, {2, 2, 2, 2, 2})", "5", 3, 2},
+      {"Helper.EstimateBoardValueCS(3, 2, {})", "0", 3, 2},
+      {"Helper.FindAllPatternsOnBoardCS(2, 2, nil)", "missing", 2, 2},
+      {"Helper.EstimateBoardValueCS(-1, 4, {2})", "negative", -1, 4},
+      {"Helper.FindAllPatternsOnBoardCS(-2, 0, nil)", "negative", -2, 0},
+  };
+  for (const Case& c : cases) {
+    BoardDefinition::SetHorizontalTiles(99);
+    BoardDefinition::SetVerticalTiles(99);
+    Run(std::string("ok, message = pcall(function() return ") + c.call + " end)");
+    EXPECT_FALSE(lua_->GetGlobal<bool>("ok")) << c.call;
+    EXPECT_NE(Text("message").find(c.message_part), std::string::npos)
+        << c.call << ": " << Text("message");
+    EXPECT_EQ(BoardDefinition::HorizontalTiles(), c.width) << c.call;
+    EXPECT_EQ(BoardDefinition::VerticalTiles(), c.height) << c.call;
+  }
+}
+
+// Arguments that cannot be converted fail before anything is called: the size stays as it was.
+// The whole array is converted, as any list argument is, entries past the board included.
+TEST_F(BoardLuaTest, UnconvertibleArgumentsAreRefused) {
+  const char* calls[] = {
+      "Helper.FindAllPatternsOnBoardCS(3, 1, {2, 2.5, 2})",
+      "Helper.FindAllPatternsOnBoardCS(3, 1, {2, '2', 2})",
+      "Helper.EstimateBoardValueCS(3, 1, {2, 2, 2^40})",
+      "Helper.EstimateBoardValueCS(3, 1, {2, 2, 2, 'past the board'})",
+      "Helper.EstimateBoardValueCS(3.5, 1, {2, 2, 2})",
+      "Helper.EstimateBoardValueCS(3, 1, 'abc')",
+      "Helper.EstimateBoardValueCS(3, 1)",
+  };
+  for (const char* call : calls) {
+    BoardDefinition::SetHorizontalTiles(99);
+    Run(std::string("ok, message = pcall(function() return ") + call + " end)");
+    EXPECT_FALSE(lua_->GetGlobal<bool>("ok")) << call;
+    EXPECT_EQ(BoardDefinition::HorizontalTiles(), 99) << call << ": " << Text("message");
+  }
+}
+
+}  // namespace

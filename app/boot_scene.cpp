@@ -1,9 +1,64 @@
 #include "app/boot_scene.h"
 
-namespace app {
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
-void BuildBootScene(engine::Engine& /*engine*/, const std::filesystem::path& /*build_folder*/) {
-  // Empty until the host and its subsystems bring their scene objects.
+#include "host/host_lua.h"
+#include "host/log_viewer.h"
+#include "host/lua_manager.h"
+
+namespace app {
+namespace {
+
+// Every subsystem's Lua types; all must be registered before the Lua
+// environment is created (the Lua manager's creation step).
+void RegisterLuaTypes() {
+  host::RegisterLuaTypes();
+}
+
+// Steps of the Lua manager's creation and shutdown owned by other subsystems:
+// the code updater, the boot view, the streaming-files reader, the tween reset.
+void InstallLuaManagerHooks() {
+  host::LuaManager::Hooks hooks;
+  host::LuaManager::SetHooks(std::move(hooks));
+}
+
+// Scene objects of the other subsystems ("Network Client", "Channel Manager",
+// "Notification Manager", ...). They are created before "Lua Manager", whose
+// creation step runs the moment its component is added.
+void AddSubsystemObjects(engine::Engine& /*engine*/) {}
+
+// Temporary hand-over to Lua, standing in for the boot screen's end of the
+// code update. An entry-script error is logged like any error of an engine
+// moment; the shell keeps running with nothing forwarded to Lua.
+void HandOverToLua(host::LuaManager& manager) {
+  engine::Engine::Guard("LuaManager.ActiveLua", [&] { manager.ActiveLua(); });
+}
+
+}  // namespace
+
+engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
+  const auto file = build_folder / "entry.lua";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("the entry script " + file.string() + " cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("the entry script " + file.string() + " cannot be read");
+  return engine::TextAsset{"entry.lua", text.str()};
+}
+
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
+  engine::TextAsset entry = ReadEntryScript(build_folder);
+  RegisterLuaTypes();
+  InstallLuaManagerHooks();
+
+  engine.CreateObject("Canvas");
+  engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
+  AddSubsystemObjects(engine);
+  auto manager =
+      engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
+  HandOverToLua(*manager);
 }
 
 }  // namespace app

@@ -1,13 +1,24 @@
 #pragma once
-// The boot scene: the scene objects the shell starts from. Every subsystem that
-// needs an object in the boot scene adds it here.
+// The boot scene: the scene objects the shell starts from, and the start-up
+// wiring every subsystem adds itself to (its Lua types, its steps in the Lua
+// manager's creation and shutdown, its scene objects). boot_scene.cpp is the
+// one place where those lines go.
 
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/resources.h"
 
 namespace app {
 
+// build_folder/entry.lua as the entry script asset (named "entry.lua").
+// Throws std::runtime_error when the file is missing or unreadable.
+engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
+
+// Registers every subsystem's Lua types, installs the Lua manager's hooks and
+// creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
+// subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
+// step runs at once.
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder);
 
 }  // namespace app

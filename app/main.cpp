@@ -8,17 +8,21 @@
 #include "app/run_options.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "host/build_config.h"
+#include "host/game_core_config.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]";
-constexpr const char* kDefaultAppId = "com.puzzle.dox0527";
 
 int Run(const app::RunOptions& options) {
+  // The build's configuration comes first: it holds the cipher key and the
+  // application id that names the default data folder.
+  host::BuildConfig::LoadFromBuildFolder(options.build_folder);
   engine::EngineOptions engine_options;
   engine_options.persistent_data_folder =
-      options.data_folder.value_or(app::DefaultDataFolder(kDefaultAppId));
+      options.data_folder.value_or(app::DefaultDataFolder(host::GameCoreConfig::GetAppId()));
   engine_options.resource_root = options.build_folder / "resources";
   engine_options.streaming_root = options.build_folder / "streaming";
   engine_options.clock_mode =

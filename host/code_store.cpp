@@ -39,7 +39,7 @@ std::filesystem::path FlatStoreFile(const std::filesystem::path& persistent,
   return persistent.string() + "/" + Crypt::CryptSHA256String(ModulePath(module_name) + ".lua");
 }
 
-std::optional<std::string> ReadCipheredFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadStoredFile(const std::filesystem::path& file) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -63,7 +63,12 @@ std::optional<std::string> ReadCipheredFile(const std::filesystem::path& file) {
   }
   if (std::ferror(in.get())) throw fail("read error");
   bytes.resize(total);
-  Crypt::CryptInto(bytes, bytes.data());
+  return bytes;
+}
+
+std::optional<std::string> ReadCipheredFile(const std::filesystem::path& file) {
+  auto bytes = ReadStoredFile(file);
+  if (bytes) Crypt::CryptInto(*bytes, bytes->data());
   return bytes;
 }
 

@@ -30,6 +30,11 @@ std::filesystem::path AssetCodeStoreFile(const std::filesystem::path& persistent
 std::filesystem::path FlatStoreFile(const std::filesystem::path& persistent,
                                     std::string_view module_name);
 
+// The whole file as stored; nothing when no file is there. A file that is
+// there but cannot be read (a folder, no permission, an I/O error) throws
+// std::runtime_error.
+std::optional<std::string> ReadStoredFile(const std::filesystem::path& file);
+
 // The whole file, deciphered; nothing when no file is there. A file that is
 // there but cannot be read (a folder, no permission, an I/O error) throws
 // std::runtime_error. An empty file gives an empty module.

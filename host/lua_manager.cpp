@@ -1,0 +1,178 @@
+#include "host/lua_manager.h"
+
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "host/code_store.h"
+#include "host/crypt.h"
+#include "host/disposable_behaviour.h"
+#include "host/game_core_config.h"
+#include "host/lua_event_handler.h"
+
+namespace host {
+namespace {
+
+LuaManager::Hooks g_hooks;
+std::weak_ptr<LuaManager> g_instance;
+
+// No file can be named after a module name that holds a NUL byte.
+bool NamesNoFile(const std::string& name) {
+  return name.find('\0') != std::string::npos;
+}
+
+engine::SceneObject& RequireObject(engine::Engine& engine, const char* name) {
+  auto object = engine.Find(name);
+  if (!object)
+    throw std::runtime_error(std::string("LuaManager: the active scene object \"") + name +
+                             "\" is missing");
+  return *object;
+}
+
+}  // namespace
+
+void LuaManager::SetHooks(Hooks hooks) {
+  g_hooks = std::move(hooks);
+}
+
+const LuaManager::Hooks& LuaManager::GetHooks() {
+  return g_hooks;
+}
+
+LuaManager::LuaManager(engine::TextAsset entry) : LuaEntry(std::move(entry)) {}
+
+LuaManager::~LuaManager() {
+  // References first: they must not outlive the state they point into.
+  ClearReferences();
+  environment_.reset();
+}
+
+std::shared_ptr<LuaManager> LuaManager::Instance() {
+  if (auto cached = g_instance.lock(); cached && !cached->IsDestroyed()) return cached;
+  g_instance.reset();
+  auto* engine = engine::Engine::CurrentOrNull();
+  if (!engine) return nullptr;
+  auto object = engine->Find(kObjectName);
+  if (!object) return nullptr;
+  auto found = object->GetComponent<LuaManager>();
+  g_instance = found;
+  return found;
+}
+
+// ------------------------------------------------------------- creation
+
+void LuaManager::OnCreate() {
+  engine::Engine& engine = Owner().OwningEngine();
+  engine.SetSleepTimeout(-1);
+  engine.KeepAcrossScenes(Owner());
+  if (g_hooks.add_code_updater) g_hooks.add_code_updater(Owner());
+  engine::SceneObject& canvas = RequireObject(engine, "Canvas");
+  if (g_hooks.add_boot_view) g_hooks.add_boot_view(canvas);
+  RequireObject(engine, "Reporter").SetActive(GameCoreConfig::IsEnableReporter());
+  if (g_hooks.init_streaming_reader) g_hooks.init_streaming_reader();
+
+  environment_ = std::make_unique<scripting::LuaEnvironment>();
+  environment_->AddLoader(&LuaManager::Loader);
+  environment_->AddLoader(&LuaManager::AssetCodeLoader);
+  environment_->AddLoader(&LuaManager::PersistentCodeLoader);
+}
+
+// ------------------------------------------------------------- loaders
+
+std::optional<std::string> LuaManager::Loader(const std::string& name) {
+  if (NamesNoFile(name)) return std::nullopt;
+  engine::Engine& engine = engine::Engine::Current();
+  const std::string path = ModulePath(name);
+  if (!GameCoreConfig::IsIgnoreCdnCode()) {
+    if (auto bytes = ReadCipheredFile(CodeStoreFile(engine.PersistentDataFolder(), path)))
+      return bytes;
+  }
+  auto asset = engine.BuildResources().LoadText(path + ".lua");
+  if (!asset) return std::nullopt;
+  Crypt::CryptInto(asset->bytes, asset->bytes.data());
+  return std::move(asset->bytes);
+}
+
+std::optional<std::string> LuaManager::AssetCodeLoader(const std::string& name) {
+  if (NamesNoFile(name)) return std::nullopt;
+  return ReadCipheredFile(
+      AssetCodeStoreFile(engine::Engine::Current().PersistentDataFolder(), name));
+}
+
+std::optional<std::string> LuaManager::PersistentCodeLoader(const std::string& name) {
+  if (NamesNoFile(name)) return std::nullopt;
+  return ReadCipheredFile(FlatStoreFile(engine::Engine::Current().PersistentDataFolder(), name));
+}
+
+// ------------------------------------------------------------- entry script
+
+void LuaManager::ActiveLua() {
+  if (!environment_) throw std::logic_error("LuaManager: there is no Lua environment");
+  environment_->DoString(LuaEntry.Text(), LuaEntry.name);
+  // All five are read before any is replaced, so a global of the wrong kind
+  // leaves the earlier set whole.
+  auto update = environment_->GetFunction<void()>("LuaUpdate");
+  auto fixed_update = environment_->GetFunction<void()>("LuaFixedUpdate");
+  auto destroy = environment_->GetFunction<void()>("LuaDestroy");
+  auto pause = environment_->GetFunction<void(bool)>("LuaApplicationPause");
+  auto create = environment_->GetGlobal<CreateLuaComponentFunction>("CreateLuaComponent");
+  LuaUpdate = std::move(update);
+  LuaFixedUpdate = std::move(fixed_update);
+  LuaDestroy = std::move(destroy);
+  LuaApplicationPause = std::move(pause);
+  CreateLuaComponent = std::move(create);
+}
+
+// ------------------------------------------------------------- forwarding
+
+void LuaManager::OnFrame() {
+  try {
+    if (LuaUpdate) LuaUpdate();
+  } catch (...) {
+    // The tick still runs, so a failing "LuaUpdate" does not stop releases.
+    if (environment_) environment_->Tick();
+    throw;
+  }
+  if (environment_) environment_->Tick();
+}
+
+void LuaManager::OnPhysicsStep() {
+  if (LuaFixedUpdate) LuaFixedUpdate();
+}
+
+void LuaManager::OnPause(bool paused) {
+  if (LuaApplicationPause) LuaApplicationPause(!paused);
+}
+
+// ------------------------------------------------------------- shutdown
+
+void LuaManager::OnDisable() {
+  engine::Engine& engine = Owner().OwningEngine();
+  // Each release is contained: one failing component must not leave the
+  // others holding references, or the environment could not be disposed.
+  for (auto& component : engine.FindAllComponents<DisposableBehaviour>())
+    engine::Engine::Guard(component->KindName() + ".LuaDispose", [&] { component->LuaDispose(); });
+  for (auto& component : engine.FindAllComponents<LuaEventHandler>())
+    engine::Engine::Guard(component->KindName() + ".ClearLuaEvent",
+                          [&] { component->ClearLuaEvent(); });
+  if (LuaDestroy) engine::Engine::Guard("LuaDestroy", [&] { LuaDestroy(); });
+  ClearReferences();
+  if (g_hooks.reset_tweens) g_hooks.reset_tweens();
+}
+
+void LuaManager::OnDestroy() {
+  // Closed even when disposal refuses (references still held elsewhere); the
+  // refusal is reported and those references become dead.
+  auto environment = std::move(environment_);
+  if (environment) environment->Dispose();
+}
+
+void LuaManager::ClearReferences() {
+  LuaUpdate.Reset();
+  LuaFixedUpdate.Reset();
+  LuaDestroy.Reset();
+  LuaApplicationPause.Reset();
+  CreateLuaComponent.Reset();
+}
+
+}  // namespace host

@@ -1,0 +1,132 @@
+// The m3shell runner end to end: the real executable on real build folders.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/test_key.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;  // stdout and stderr
+};
+
+Outcome RunShell(const std::string& arguments) {
+  const std::string command = std::string(M3SHELL_PATH) + " " + arguments + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+size_t CountLines(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  std::string Args(const fs::path& build, const std::string& more = "--fast --frames 50") {
+    return "--build '" + build.string() + "' --data '" + (folder_.Path() / "data").string() + "' " +
+           more;
+  }
+  void MakeBuild(const fs::path& build, const std::string& config, const std::string& entry) {
+    fs::create_directories(build);
+    std::ofstream(build / "config.json") << config;
+    std::ofstream(build / "entry.lua") << entry;
+  }
+  std::string KeyConfig() {
+    std::string key = host_test::GenerateKey();
+    std::string escaped;
+    for (char c : key) {
+      if (c == '"' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    return "{\"cryptKey\": \"" + escaped + "\", \"offlineMode\": true}";
+  }
+
+  host_test::TempFolder folder_;
+};
+
+TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
+  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 1000"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const std::string& out = run.output;
+  const size_t hello = out.find("demo: hello from a ciphered module, m3shell");
+  const size_t frame1 = out.find("demo: frame 1\n");
+  const size_t frame5 = out.find("demo: frame 5\n");
+  const size_t quitting = out.find("demo: quitting after 5 frames");
+  const size_t destroy = out.find("demo: LuaDestroy after 5 frames");
+  ASSERT_NE(hello, std::string::npos) << out;
+  ASSERT_NE(destroy, std::string::npos) << out;
+  EXPECT_LT(hello, frame1);
+  EXPECT_LT(frame1, frame5);
+  EXPECT_LT(frame5, quitting);
+  EXPECT_LT(quitting, destroy);
+  EXPECT_EQ(out.find("demo: frame 6"), std::string::npos) << "quit ends the run after the frame";
+  EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+}
+
+TEST_F(RunnerTest, BadConfigurationStopsStartUpWithOneLine) {
+  struct Case {
+    const char* what;
+    std::string config;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no key", "{\"offlineMode\": true}", "\"cryptKey\" is missing"},
+      {"short key", "{\"cryptKey\": \"abc\"}", "\"cryptKey\" must be exactly 64"},
+      {"unknown key", "{\"cryptKey\": \"" + std::string(64, 'k') + "\", \"offline\": true}",
+       "unknown key \"offline\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path build = folder_.Path() / "build";
+    MakeBuild(build, c.config, "print('must not run')");
+    const Outcome run = RunShell(Args(build));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(CountLines(run.output), 1u) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("must not run"), std::string::npos);
+  }
+}
+
+TEST_F(RunnerTest, BuildWithoutConfigOrEntryScriptFails) {
+  const fs::path build = folder_.Path() / "build";
+  fs::create_directories(build);
+  Outcome run = RunShell(Args(build));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("config.json: cannot be opened"), std::string::npos) << run.output;
+
+  std::ofstream(build / "config.json") << KeyConfig();
+  run = RunShell(Args(build));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("entry.lua"), std::string::npos) << run.output;
+}
+
+TEST_F(RunnerTest, EntryScriptErrorIsLoggedAndTheShellKeepsRunning) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), "function LuaUpdate() print('never') end\nerror('entry broke')");
+  const Outcome run = RunShell(Args(build, "--fast --frames 3"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("Unhandled error in LuaManager.ActiveLua"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("entry broke"), std::string::npos);
+  EXPECT_EQ(run.output.find("never"), std::string::npos) << "references stay empty";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "net/curl_transfer.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "net/header_collection.h"
@@ -11,12 +12,8 @@ namespace {
 // Redirect limit of common HTTP clients; curl's own default is unlimited.
 constexpr long kMaxRedirects = 50;
 
-std::string_view TrimLine(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+// Headers curl would add on its own ("Name:" removes one): the client adds none.
+constexpr const char* kSuppressedHeaders[] = {"Accept:", "Expect:", "Content-Type:"};
 
 bool HasHeader(const std::vector<Header>& headers, std::string_view name) {
   for (const auto& h : headers)
@@ -37,11 +34,11 @@ void Check(CURLcode code, const char* what) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, TransferDone done,
+CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, ResponseCallback callback,
                            std::shared_ptr<const ExtraCertificates> extra_ca)
     : request_(std::move(request)),
       timeout_ms_(timeout_ms),
-      done_(std::move(done)),
+      callback_(std::move(callback)),
       extra_ca_(std::move(extra_ca)) {}
 
 CurlTransfer::~CurlTransfer() {
@@ -49,11 +46,25 @@ CurlTransfer::~CurlTransfer() {
   if (header_list_) curl_slist_free_all(header_list_);
 }
 
+curl_slist* CurlTransfer::NewDefaultHeaderList() {
+  curl_slist* list = nullptr;
+  for (const char* line : kSuppressedHeaders) {
+    curl_slist* next = curl_slist_append(list, line);
+    if (!next) {
+      curl_slist_free_all(list);
+      throw std::bad_alloc();
+    }
+    list = next;
+  }
+  return list;
+}
+
 void CurlTransfer::BuildHeaderList() {
   const auto& request_headers = request_.Headers();
   static const std::vector<Header> kNoHeaders;
   const auto& content = request_.Content();
   const auto& content_headers = content ? content->Headers() : kNoHeaders;
+  if (request_headers.empty() && content_headers.empty()) return;  // the shared default list
 
   auto append = [this](const std::string& line) {
     curl_slist* next = curl_slist_append(header_list_, line.c_str());
@@ -66,16 +77,18 @@ void CurlTransfer::BuildHeaderList() {
     if (HeaderNameEquals(h.Key, "Content-Length")) continue;
     append(HeaderText(h));
   }
-  // Headers curl would add on its own: the client adds none.
-  if (!HasHeader(request_headers, "Accept")) append("Accept:");
-  if (!HasHeader(request_headers, "Expect")) append("Expect:");
-  if (!HasHeader(content_headers, "Content-Type")) append("Content-Type:");
+  for (const char* line : kSuppressedHeaders) {
+    const std::string_view name(line, std::strlen(line) - 1);
+    const auto& given = name == "Content-Type" ? content_headers : request_headers;
+    if (!HasHeader(given, name)) append(line);
+  }
 }
 
-void CurlTransfer::Prepare() {
-  easy_ = curl_easy_init();
+void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
+  easy_ = reuse ? reuse : curl_easy_init();
   if (!easy_) throw std::runtime_error("libcurl could not create a transfer");
   BuildHeaderList();
+  curl_slist* headers = header_list_ ? header_list_ : default_headers;
 
   Check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_), "error buffer");
   Check(curl_easy_setopt(easy_, CURLOPT_URL, request_.Url().c_str()), "URL");
@@ -85,7 +98,7 @@ void CurlTransfer::Prepare() {
   Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
   Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");
   Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms_)), "time-out");
-  Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_), "headers");
+  Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody), "body");
@@ -116,38 +129,14 @@ void CurlTransfer::Prepare() {
   }
 }
 
-void CurlTransfer::HeaderLine(std::string_view line) {
-  if (line.starts_with("HTTP/")) {
-    // A new status line: an interim (1xx) or redirect answer came before; only
-    // the last answer's headers count.
-    headers_.clear();
-    reason_phrase_.clear();
-    const auto code_start = line.find(' ');
-    if (code_start != std::string_view::npos) {
-      const auto reason_start = line.find(' ', code_start + 1);
-      if (reason_start != std::string_view::npos)
-        reason_phrase_ = std::string(TrimLine(line.substr(reason_start + 1)));
-    }
-    return;
-  }
-  if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-    // Obsolete line folding continues the previous value.
-    if (!headers_.empty()) {
-      const auto more = TrimLine(line);
-      if (!more.empty()) headers_.back().Value += " " + std::string(more);
-    }
-    return;
-  }
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0) return;  // blank line ends the block
-  headers_.push_back(Header{std::string(TrimLine(line.substr(0, colon))),
-                            std::string(TrimLine(line.substr(colon + 1)))});
-}
-
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+  auto* transfer = static_cast<CurlTransfer*>(self);
   const size_t n = size * count;
   try {
-    static_cast<CurlTransfer*>(self)->HeaderLine(std::string_view(data, n));
+    // Kept raw; the main thread parses it. A new status line means the
+    // answer so far was interim (1xx) or a redirect: only the last one counts.
+    if (std::string_view(data, n).starts_with("HTTP/")) transfer->header_block_.clear();
+    transfer->header_block_.append(data, n);
     return n;
   } catch (...) {
     return 0;  // fails the transfer
@@ -190,8 +179,7 @@ TransferOutcome CurlTransfer::Finish(CURLcode result) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   outcome.status_code = static_cast<int32_t>(status);
-  outcome.reason_phrase = std::move(reason_phrase_);
-  outcome.headers = std::move(headers_);
+  outcome.header_block = std::move(header_block_);
   outcome.body = Bytes(body_.Take());
   return outcome;
 }

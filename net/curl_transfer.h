@@ -9,28 +9,34 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/body_buffer.h"
 #include "net/extra_certificates.h"
 #include "net/http_request.h"
+#include "net/lua_response.h"
 #include "net/transfer_outcome.h"
 
 namespace Tavik::Net {
 
-using TransferDone = std::function<void(TransferOutcome)>;
-
 class CurlTransfer {
  public:
-  CurlTransfer(HttpRequest request, int32_t timeout_ms, TransferDone done,
+  // The callback only travels with the transfer; the transfer never calls it.
+  CurlTransfer(HttpRequest request, int32_t timeout_ms, ResponseCallback callback,
                std::shared_ptr<const ExtraCertificates> extra_ca);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-  // Creates and configures the easy handle; throws std::runtime_error when
-  // libcurl refuses it.
-  void Prepare();
+  // Configures an easy handle (a fresh one, or `reuse`, which must have been
+  // reset); throws std::runtime_error when libcurl refuses it. A request
+  // without headers of its own uses default_headers (from
+  // NewDefaultHeaderList), which must outlive the transfer.
+  void Prepare(CURL* reuse, curl_slist* default_headers);
+  static curl_slist* NewDefaultHeaderList();
+  // Hands the easy handle over (the transfer no longer cleans it up).
+  CURL* ReleaseHandle() { return std::exchange(easy_, nullptr); }
   CURL* Handle() const { return easy_; }
 
   // The outcome once libcurl reports the transfer done with this result.
@@ -38,26 +44,25 @@ class CurlTransfer {
   // Fails the transfer without a result from libcurl (setup error, shutdown).
   static TransferOutcome Failure(std::string why);
 
-  TransferDone& Done() { return done_; }
+  ResponseCallback TakeCallback() { return std::move(callback_); }
+  bool HasCallback() const { return static_cast<bool>(callback_); }
 
  private:
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static CURLcode OnSslContext(CURL* easy, void* ssl_ctx, void* self);
-  void HeaderLine(std::string_view line);
   void BuildHeaderList();
 
   HttpRequest request_;
   int32_t timeout_ms_;
-  TransferDone done_;
+  ResponseCallback callback_;
   std::shared_ptr<const ExtraCertificates> extra_ca_;
 
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
   char error_[CURL_ERROR_SIZE] = {};
 
-  std::string reason_phrase_;
-  std::vector<Header> headers_;
+  std::string header_block_;
   bool body_started_ = false;
   BodyBuffer body_;
 };

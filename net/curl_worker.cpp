@@ -1,9 +1,15 @@
 #include "net/curl_worker.h"
 
+#include <pthread.h>
+
 #include <stdexcept>
 #include <utility>
 
 namespace Tavik::Net {
+
+namespace {
+constexpr size_t kSpareHandles = 64;
+}  // namespace
 
 // Process-wide: libcurl's global state, and the threads of released workers
 // that still had transfers under way. Destroyed at exit, before libcurl's
@@ -60,15 +66,20 @@ class WorkerThreads {
   std::vector<std::shared_ptr<CurlWorker>> adopted_;
 };
 
-CurlWorker::CurlWorker(Private, std::shared_ptr<const ExtraCertificates> extra_ca)
-    : extra_ca_(std::move(extra_ca)) {
+CurlWorker::CurlWorker(Private, Completion completion) : completion_(std::move(completion)) {
   multi_ = curl_multi_init();
   if (!multi_) throw std::runtime_error("libcurl could not create a multi handle");
+  try {
+    default_headers_ = CurlTransfer::NewDefaultHeaderList();
+  } catch (...) {
+    curl_multi_cleanup(multi_);
+    throw;
+  }
 }
 
-std::shared_ptr<CurlWorker> CurlWorker::Start(std::shared_ptr<const ExtraCertificates> extra_ca) {
+std::shared_ptr<CurlWorker> CurlWorker::Start(Completion completion) {
   WorkerThreads::Get();  // libcurl's global set-up, once per process
-  auto worker = std::make_shared<CurlWorker>(Private{}, std::move(extra_ca));
+  auto worker = std::make_shared<CurlWorker>(Private{}, std::move(completion));
   // The thread holds its own reference: it may outlive the owner's.
   worker->thread_ = std::thread([self = worker] { self->Loop(); });
   return worker;
@@ -76,19 +87,21 @@ std::shared_ptr<CurlWorker> CurlWorker::Start(std::shared_ptr<const ExtraCertifi
 
 CurlWorker::~CurlWorker() {
   // The thread has ended (it holds a reference while it runs) and cleaned up.
+  // Transfers still alive elsewhere have left the multi handle and no longer
+  // read the default header list.
   if (multi_) curl_multi_cleanup(multi_);
+  curl_slist_free_all(default_headers_);
 }
 
-void CurlWorker::Submit(HttpRequest request, int32_t timeout_ms, TransferDone done) {
-  auto transfer =
-      std::make_unique<CurlTransfer>(std::move(request), timeout_ms, std::move(done), extra_ca_);
-  {
-    std::lock_guard lock(mutex_);
-    if (released_) throw std::logic_error("HTTP client used after release");
-    pending_.push_back(std::move(transfer));
-    ++in_flight_;
-  }
-  curl_multi_wakeup(multi_);
+void CurlWorker::Submit(std::unique_ptr<CurlTransfer> transfer) {
+  std::lock_guard lock(mutex_);
+  if (released_) throw std::logic_error("HTTP client used after release");
+  // One wake-up per batch: while earlier submissions wait, the thread is
+  // already due to take this one with them.
+  const bool wake = pending_.empty();
+  pending_.push_back(std::move(transfer));
+  ++in_flight_;
+  if (wake) curl_multi_wakeup(multi_);
 }
 
 size_t CurlWorker::InFlight() const {
@@ -120,6 +133,7 @@ void CurlWorker::Abort() {
 }
 
 void CurlWorker::Loop() {
+  pthread_setname_np(pthread_self(), "m3-net-http");  // for debuggers and profilers
   // Upper bound of one wait; libcurl's own timers and Submit's wake-up end it sooner.
   constexpr int kLongestWaitMs = 1000;
   auto released_and_idle = [this] {
@@ -146,6 +160,8 @@ void CurlWorker::Loop() {
   }
   // Close the pooled connections now rather than whenever the last reference
   // to this object goes away.
+  for (CURL* spare : spare_handles_) curl_easy_cleanup(spare);
+  spare_handles_.clear();
   std::lock_guard lock(mutex_);
   curl_multi_cleanup(multi_);
   multi_ = nullptr;
@@ -160,7 +176,12 @@ void CurlWorker::StartPending() {
   }
   for (auto& transfer : incoming) {
     try {
-      transfer->Prepare();
+      CURL* reuse = nullptr;
+      if (!spare_handles_.empty()) {
+        reuse = spare_handles_.back();
+        spare_handles_.pop_back();
+      }
+      transfer->Prepare(reuse, default_headers_);
       const CURLMcode added = curl_multi_add_handle(multi_, transfer->Handle());
       if (added != CURLM_OK) throw std::runtime_error(curl_multi_strerror(added));
       CURL* handle = transfer->Handle();
@@ -188,6 +209,11 @@ void CurlWorker::CollectFinished() {
     } catch (const std::exception& e) {
       outcome = CurlTransfer::Failure(e.what());
     }
+    // Easy handles are kept for the next transfers: making one is costly.
+    if (spare_handles_.size() < kSpareHandles) {
+      curl_easy_reset(transfer->ReleaseHandle());
+      spare_handles_.push_back(handle);
+    }
     Complete(std::move(transfer), std::move(outcome));
   }
 }
@@ -201,14 +227,11 @@ void CurlWorker::FailEverything(const std::string& why) {
 }
 
 void CurlWorker::Complete(std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
-  TransferDone done = std::move(transfer->Done());
-  transfer.reset();  // frees the easy handle before the completion runs
   try {
-    if (done) done(std::move(outcome));
+    completion_(std::move(transfer), std::move(outcome));
   } catch (...) {
     // A completion must not end the thread; it has nobody to report to here.
   }
-  done = nullptr;
   std::lock_guard lock(mutex_);
   --in_flight_;
 }

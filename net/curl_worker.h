@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,15 +23,18 @@ namespace Tavik::Net {
 
 class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
  public:
-  // Starts the thread. extra_ca may be null.
-  static std::shared_ptr<CurlWorker> Start(std::shared_ptr<const ExtraCertificates> extra_ca);
+  // Runs on the worker thread once per transfer, with the transfer (already
+  // detached from libcurl's multi handle) and its outcome.
+  using Completion = std::function<void(std::unique_ptr<CurlTransfer>, TransferOutcome)>;
+
+  static std::shared_ptr<CurlWorker> Start(Completion completion);
   ~CurlWorker();
   CurlWorker(const CurlWorker&) = delete;
   CurlWorker& operator=(const CurlWorker&) = delete;
 
-  // Thread-safe. done runs exactly once, on the worker thread, with the
-  // outcome. timeout_ms must be positive.
-  void Submit(HttpRequest request, int32_t timeout_ms, TransferDone done);
+  // Thread-safe. The transfer is prepared; the completion runs for it exactly
+  // once.
+  void Submit(std::unique_ptr<CurlTransfer> transfer);
 
   // The owner is gone; see the lifetime note above. Call once.
   void Release();
@@ -42,7 +46,7 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
   struct Private {};
 
  public:
-  explicit CurlWorker(Private, std::shared_ptr<const ExtraCertificates> extra_ca);
+  CurlWorker(Private, Completion completion);
 
  private:
   friend class WorkerThreads;
@@ -55,7 +59,8 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
   void Abort();  // process exit: end now
 
   CURLM* multi_ = nullptr;
-  std::shared_ptr<const ExtraCertificates> extra_ca_;
+  curl_slist* default_headers_ = nullptr;
+  Completion completion_;
   std::thread thread_;
 
   mutable std::mutex mutex_;
@@ -67,6 +72,7 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
 
   // Worker thread only.
   std::unordered_map<CURL*, std::unique_ptr<CurlTransfer>> active_;
+  std::vector<CURL*> spare_handles_;  // reset, ready for the next transfer
 };
 
 }  // namespace Tavik::Net

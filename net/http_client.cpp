@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "net/curl_worker.h"
+#include "net/extra_certificates.h"
 #include "net/response_filler.h"
 
 namespace Tavik::Net {
@@ -10,9 +11,21 @@ namespace Tavik::Net {
 HttpClient::HttpClient(std::shared_ptr<engine::MainThreadQueue> queue, HttpClientOptions options)
     : queue_(std::move(queue)) {
   if (!queue_) throw std::invalid_argument("HTTP client needs a main-thread queue");
-  std::shared_ptr<const ExtraCertificates> extra_ca;
-  if (!options.extra_ca_file.empty()) extra_ca = ExtraCertificates::Load(options.extra_ca_file);
-  worker_ = CurlWorker::Start(std::move(extra_ca));
+  if (!options.extra_ca_file.empty()) extra_ca_ = ExtraCertificates::Load(options.extra_ca_file);
+  // On the worker thread. Transfers are made and freed on the main thread, and
+  // the record is built there too, next to its callback: the worker only moves
+  // bytes.
+  worker_ = CurlWorker::Start(
+      [queue = queue_](std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
+        if (!transfer->HasCallback()) return;  // nobody to tell; freed here
+        // Jobs are copyable functions; the transfer rides in a shared pointer.
+        queue->Post([transfer = std::shared_ptr<CurlTransfer>(std::move(transfer)),
+                     outcome = std::move(outcome)]() mutable {
+          ResponseCallback callback = transfer->TakeCallback();
+          transfer.reset();
+          callback(FillResponse(std::move(outcome)));
+        });
+      });
 }
 
 HttpClient::~HttpClient() {
@@ -28,16 +41,9 @@ void HttpClient::Send(HttpRequest request, int32_t timeout_ms, ResponseCallback 
     if (callback) callback(FillResponse(CurlTransfer::Failure("time-out of zero")));
     return;
   }
-  // Runs on the worker thread. The record is built there; only the callback
-  // runs on the main thread.
-  auto done = [queue = queue_, callback = std::move(callback)](TransferOutcome outcome) mutable {
-    if (!callback) return;
-    LuaResponse record = FillResponse(std::move(outcome));
-    queue->Post([callback = std::move(callback), record = std::move(record)]() mutable {
-      callback(std::move(record));
-    });
-  };
-  worker_->Submit(std::move(request), timeout_ms, std::move(done));
+  auto transfer = std::make_unique<CurlTransfer>(std::move(request), timeout_ms,
+                                                 std::move(callback), extra_ca_);
+  worker_->Submit(std::move(transfer));
 }
 
 }  // namespace Tavik::Net

@@ -17,6 +17,7 @@
 namespace Tavik::Net {
 
 class CurlWorker;
+class ExtraCertificates;
 
 struct HttpClientOptions {
   // PEM file of extra certificate authorities; empty: the system store alone.
@@ -34,8 +35,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Starts the exchange and returns. The callback, when present, runs once on
-  // the thread that drains the queue, with the filled record. A time-out below
-  // 1 ms has already fired: the callback then runs before Send returns.
+  // the thread that drains the queue, with the filled record. A time-out
+  // below 1 ms has fired before anything goes out: the callback then runs
+  // before Send returns.
   void Send(HttpRequest request, int32_t timeout_ms, ResponseCallback callback);
 
   // Exchanges started and not yet handed to the queue.
@@ -43,6 +45,7 @@ class HttpClient {
 
  private:
   std::shared_ptr<engine::MainThreadQueue> queue_;
+  std::shared_ptr<const ExtraCertificates> extra_ca_;
   std::shared_ptr<CurlWorker> worker_;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "net/header_block.h"
 #include "net/header_rules.h"
 
 namespace Tavik::Net {
@@ -37,38 +38,39 @@ LuaResponse FillResponse(TransferOutcome outcome) {
     return record;
   }
 
+  ParsedHeaderBlock block = ParseHeaderBlock(outcome.header_block);
   HeaderCollection response_headers;
   HeaderCollection content_headers;
-  for (const auto& h : outcome.headers)
+  for (const auto& h : block.headers)
     (IsContentHeaderName(h.Key) ? content_headers : response_headers).Add(h.Key, h.Value);
 
+  // The record's own collection: response headers first, then content headers.
+  auto all = std::make_shared<HeaderCollection>();
+  for (const auto* group : {&response_headers, &content_headers})
+    for (const auto& entry : group->Entries())
+      for (const auto& value : entry.values) all->Add(entry.name, value);
+
+  const auto types = content_headers.Values("Content-Type");
+  const auto lengths = content_headers.Values("Content-Length");
+
   record.rcode = ResultCode::Success;
-  auto message =
-      std::make_shared<const HttpResponse>(outcome.status_code, std::move(outcome.reason_phrase),
-                                           response_headers, content_headers, outcome.body);
-  record.message = message;
+  record.message = std::make_shared<const HttpResponse>(
+      outcome.status_code, std::move(block.reason_phrase), std::move(response_headers),
+      std::move(content_headers), outcome.body);
   record.content = outcome.body;
 
   // The first Content-Type line is the one that counts; an answer without a
   // media type lacks what the record needs.
-  const auto types = content_headers.Values("Content-Type");
-  const std::string media_type = types.empty() ? std::string() : MediaTypeOf(types.front());
+  std::string media_type = types.empty() ? std::string() : MediaTypeOf(types.front());
   if (media_type.empty()) {
     record.rcode = ResultCode::Timeout;
     return record;
   }
-  record.contentType = media_type;
+  record.contentType = std::move(media_type);
 
-  const auto lengths = content_headers.Values("Content-Length");
   const auto declared = lengths.empty() ? std::nullopt : ParseLength(lengths.front());
   record.contentLength = declared ? *declared : static_cast<int64_t>(outcome.body.size());
   record.statusCode = outcome.status_code;
-
-  auto all = std::make_shared<HeaderCollection>();
-  for (const auto& entry : response_headers.Entries())
-    for (const auto& value : entry.values) all->Add(entry.name, value);
-  for (const auto& entry : content_headers.Entries())
-    for (const auto& value : entry.values) all->Add(entry.name, value);
   record.headers = std::move(all);
   return record;
 }

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "net/bytes.h"
-#include "net/header.h"
 
 namespace Tavik::Net {
 
@@ -15,8 +13,9 @@ struct TransferOutcome {
   bool completed = false;  // status, headers and the whole body arrived
   std::string error;       // why not, when !completed
   int32_t status_code = 0;
-  std::string reason_phrase;
-  std::vector<Header> headers;  // the final answer's header lines, in arrival order
+  // The final answer's status line and header lines as received (earlier
+  // interim and redirect answers dropped).
+  std::string header_block;
   Bytes body;
 };
 

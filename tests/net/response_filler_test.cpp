@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "net/header.h"
+
 namespace Tavik::Net {
 namespace {
 
-TransferOutcome Answer(int status, std::vector<Header> headers, std::string body) {
+TransferOutcome Answer(int status, const std::vector<Header>& headers, std::string body) {
   TransferOutcome outcome;
   outcome.completed = true;
   outcome.status_code = status;
-  outcome.reason_phrase = "Reason";
-  outcome.headers = std::move(headers);
+  outcome.header_block = "HTTP/1.1 " + std::to_string(status) + " Reason\r\n";
+  for (const auto& h : headers) outcome.header_block += h.Key + ": " + h.Value + "\r\n";
+  outcome.header_block += "\r\n";
   outcome.body = Bytes(std::move(body));
   return outcome;
 }
@@ -44,6 +49,7 @@ TEST(FillResponse, MissingMediaTypeFailsAfterMessageAndContent) {
     EXPECT_EQ(record.rcode, ResultCode::Timeout);
     ASSERT_NE(record.message, nullptr);
     EXPECT_EQ(record.message->StatusCode(), 200);
+    EXPECT_EQ(record.message->ReasonPhrase(), "Reason");
     EXPECT_EQ(record.message->ReadAsString(), "hello");
     EXPECT_EQ(record.content.View(), "hello");
     EXPECT_EQ(record.statusCode, 0);

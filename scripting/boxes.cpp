@@ -213,7 +213,13 @@ int NoConstructor(lua_State* L) {
   return luaL_error(L, "host type '%s' has no constructor", type->DisplayName().c_str());
 }
 
+// One form: its own trampoline; several: the dispatcher that picks one.
 void PushMemberClosure(lua_State* L, const Member* m) {
+  if (m->forms.size() == 1 && m->forms.front()->direct != nullptr) {
+    lua_pushlightuserdata(L, m->forms.front().get());
+    lua_pushcclosure(L, m->forms.front()->direct, 1);
+    return;
+  }
   lua_pushlightuserdata(L, const_cast<Member*>(m));
   lua_pushcclosure(L, &CallMember, 1);
 }
@@ -438,7 +444,7 @@ void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* ident
   lua_remove(L, -2);
 }
 
-void* NewValue(lua_State* L, const TypeInfo* type) {
+NewBox NewValue(lua_State* L, const TypeInfo* type) {
   if (type->kind != TypeKind::Value) ThrowNotRegistered(*type);
   constexpr size_t kLuaAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
   const size_t extra = type->value_align > kLuaAlign ? type->value_align : 0;
@@ -447,16 +453,17 @@ void* NewValue(lua_State* L, const TypeInfo* type) {
   uintptr_t storage = reinterpret_cast<uintptr_t>(memory + sizeof(Box));
   const uintptr_t align = type->value_align;
   storage = (storage + align - 1) & ~(align - 1);
-  std::memset(memory, 0, sizeof(Box));  // not a box until FinishValue
-  return reinterpret_cast<void*>(storage);
+  auto* box = reinterpret_cast<Box*>(memory);
+  box->magic = 0;  // not a box until FinishValue
+  return {box, reinterpret_cast<void*>(storage)};
 }
 
-void FinishValue(lua_State* L, const TypeInfo* type, void* storage) {
-  auto* box = static_cast<Box*>(lua_touserdata(L, -1));
+void FinishValue(lua_State* L, const TypeInfo* type, NewBox made) {
+  Box* box = made.box;
   box->magic = kBoxMagic;
   box->type = type;
-  box->ptr = storage;
-  box->identity = storage;
+  box->ptr = made.storage;
+  box->identity = made.storage;
   PushMetatable(L, CoreOf(L), type);
   lua_setmetatable(L, -2);
 }

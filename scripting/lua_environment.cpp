@@ -146,8 +146,11 @@ void LuaEnvironment::DoString(std::string_view source, std::string_view chunk_na
   lua_State* L = Live();
   const int top = lua_gettop(L);
   detail::StackReset reset(L, top);
-  std::string name(chunk_name);
-  if (name.empty() || (name[0] != '@' && name[0] != '=')) name.insert(0, "@");
+  const bool named = !chunk_name.empty() && (chunk_name[0] == '@' || chunk_name[0] == '=');
+  std::string name;
+  name.reserve(chunk_name.size() + 1);
+  if (!named) name.push_back('@');
+  name.append(chunk_name);
   lua_pushcfunction(L, &detail::TracebackHandler);
   if (luaL_loadbufferx(L, source.data(), source.size(), name.c_str(), "t") != LUA_OK) {
     std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot load the chunk";

@@ -50,7 +50,8 @@ class LuaFunction<R(A...)> {
     lua_State* L = core->L;
     const int top = lua_gettop(L);
     detail::StackReset reset(L, top);
-    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 4)) {
+    constexpr int kSlots = static_cast<int>(sizeof...(A)) + 4;
+    if (kSlots > detail::kAssuredStackSlots && !lua_checkstack(L, kSlots)) {
       throw ScriptError("Lua stack overflow calling a Lua function");
     }
     lua_pushcfunction(L, &detail::TracebackHandler);

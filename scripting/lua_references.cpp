@@ -35,12 +35,9 @@ void PushRef(lua_State* L, const RefHandle& h) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, h.ref);
 }
 
-Core* LiveCore(const RefHandle* h, const char* what) {
+void ThrowDeadRef(const RefHandle* h, const char* what) {
   if (h == nullptr) throw ScriptError(std::string("empty ") + what + " used");
-  if (h->core->L == nullptr) {
-    throw ScriptError(std::string(what) + " used after its Lua environment was closed");
-  }
-  return h->core.get();
+  throw ScriptError(std::string(what) + " used after its Lua environment was closed");
 }
 
 void ProtectedRun(Core* core, lua_CFunction fn, const void* data, int nargs, int nresults) {

@@ -64,13 +64,15 @@ int Dispatch(lua_State* L, const void* data) {
   const int base = m->base;
   const int given = lua_gettop(L) - base + 1;
   if (m->forms.size() == 1) {
+    // One form: convert and call in one pass; a misfit is found before the
+    // host is called.
     const Overload* f = m->forms.front().get();
-    if (f->arity == given) {
-      const int bad = f->check(L, base, f);
-      if (bad == 0) return f->call(L, base, f);
-      ThrowBadArgument(L, *m, *f, bad);
+    if (f->arity != given) ThrowNoFit(L, *m, given);
+    try {
+      return f->call(L, base, f);
+    } catch (const BadArgument& bad) {
+      ThrowBadArgument(L, *m, *f, bad.position);
     }
-    ThrowNoFit(L, *m, given);
   }
   for (const auto& f : m->forms) {
     if (f->arity == given && f->check(L, base, f.get()) == 0) return f->call(L, base, f.get());
@@ -78,7 +80,41 @@ int Dispatch(lua_State* L, const void* data) {
   ThrowNoFit(L, *m, given);
 }
 
+// Pushes "where: message" for the failed call (running in the zone).
+void PushError(lua_State* L, const char* message) {
+  lua_settop(L, 0);
+  luaL_where(L, 1);
+  lua_pushstring(L, message);
+  lua_concat(L, 2);
+}
+
 }  // namespace
+
+int ReportCurrentException(lua_State* L, const Overload* form) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const BadArgument& bad) {
+      ThrowBadArgument(L, *form->member, *form, bad.position);
+    }
+  } catch (const std::exception& e) {
+    PushError(L, e.what());
+  } catch (...) {
+    PushError(L, "unknown host error");
+  }
+  return -1;
+}
+
+int ReportNoFit(lua_State* L, const Overload* form) noexcept {
+  try {
+    ThrowNoFit(L, *form->member, lua_gettop(L) - form->member->base + 1);
+  } catch (const std::exception& e) {
+    PushError(L, e.what());
+  } catch (...) {
+    PushError(L, "unknown host error");
+  }
+  return -1;
+}
 
 int CallMember(lua_State* L) {
   return RaiseIfFailed(L, RunGuarded(L, &Dispatch, lua_touserdata(L, lua_upvalueindex(1))));

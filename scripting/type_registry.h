@@ -87,6 +87,10 @@ bool BeginExtensions(std::string_view extension_class, const std::type_info& tar
 Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& owner,
                     std::string_view name, bool has_self);
 Member& ConstructorsOf(TypeInfo& info);
+inline void AddForm(Member& member, std::unique_ptr<Overload> form) {
+  form->member = &member;
+  member.forms.push_back(std::move(form));
+}
 void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& owner,
                  std::string_view name, std::unique_ptr<Property> property);
 void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer);
@@ -119,8 +123,8 @@ class StaticMembers {
  public:
   template <class F>
   Self& StaticMethod(std::string_view name, F f) {
-    detail::MemberNamed(info_->statics, *info_, name, false)
-        .forms.push_back(detail::MakeForm(std::move(f)));
+    detail::AddForm(detail::MemberNamed(info_->statics, *info_, name, false),
+                    detail::MakeForm(std::move(f)));
     return self();
   }
   template <class V>
@@ -180,21 +184,21 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   template <class... Args>
   TypeBuilder& Constructor() {
     if (this->info_->kind == detail::TypeKind::Value) {
-      Ctors().forms.push_back(std::make_unique<detail::ValueConstructor<T, Args...>>());
+      detail::AddForm(Ctors(), std::make_unique<detail::ValueConstructor<T, Args...>>());
     } else {
-      Ctors().forms.push_back(detail::MakeObjectConstructor<T, Args...>());
+      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, Args...>());
     }
     return *this;
   }
   template <class F>
   TypeBuilder& Factory(F f) {
-    Ctors().forms.push_back(detail::MakeForm(std::move(f)));
+    detail::AddForm(Ctors(), detail::MakeForm(std::move(f)));
     return *this;
   }
   template <class F>
   TypeBuilder& Method(std::string_view name, F f) {
-    detail::MemberNamed(this->info_->methods, *this->info_, name, true)
-        .forms.push_back(detail::MakeMethodForm<T>(std::move(f)));
+    detail::AddForm(detail::MemberNamed(this->info_->methods, *this->info_, name, true),
+                    detail::MakeMethodForm<T>(std::move(f)));
     return *this;
   }
   template <class M, class C>
@@ -248,10 +252,10 @@ class ExtensionBuilder {
 
   template <class F>
   ExtensionBuilder& Method(std::string_view name, F f) {
-    detail::MemberNamed(target_->methods, *target_, name, true)
-        .forms.push_back(detail::MakeMethodForm<T>(f));
-    detail::MemberNamed(class_->statics, *class_, name, false)
-        .forms.push_back(detail::MakeForm(std::move(f)));
+    detail::AddForm(detail::MemberNamed(target_->methods, *target_, name, true),
+                    detail::MakeMethodForm<T>(f));
+    detail::AddForm(detail::MemberNamed(class_->statics, *class_, name, false),
+                    detail::MakeForm(std::move(f)));
     return *this;
   }
 

@@ -51,9 +51,9 @@ struct Convert {
   static void Push(lua_State* L, V&& value) {
     const detail::TypeInfo* t = &detail::TypeOf<T>();
     if (t->kind == detail::TypeKind::Value) {
-      void* storage = detail::NewValue(L, t);
-      new (storage) T(std::forward<V>(value));
-      detail::FinishValue(L, t, storage);
+      const detail::NewBox made = detail::NewValue(L, t);
+      new (made.storage) T(std::forward<V>(value));
+      detail::FinishValue(L, t, made);
     } else if (t->kind == detail::TypeKind::Object) {
       if constexpr (std::is_constructible_v<T, V&&>) {
         auto owned = std::make_shared<T>(std::forward<V>(value));
@@ -191,20 +191,32 @@ struct Convert<bool> {
   static std::string Name() { return "bool"; }
 };
 
+namespace detail {
+template <class T>
+bool IntegerInRange(lua_Integer v) {
+  if constexpr (std::is_signed_v<T>) {
+    return v >= static_cast<lua_Integer>(std::numeric_limits<T>::min()) &&
+           v <= static_cast<lua_Integer>(std::numeric_limits<T>::max());
+  } else {
+    return v >= 0 &&
+           static_cast<lua_Unsigned>(v) <= static_cast<lua_Unsigned>(std::numeric_limits<T>::max());
+  }
+}
+}  // namespace detail
+
 template <class T>
 struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static bool Fits(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER) return false;
+  // Fits and converts in one pass: floats only when integral, never strings.
+  static bool TryGet(lua_State* L, int idx, T& out) {
     int ok = 0;
-    const lua_Integer v = lua_tointegerx(L, idx, &ok);  // floats only when integral
-    if (!ok) return false;
-    if constexpr (std::is_signed_v<T>) {
-      return v >= static_cast<lua_Integer>(std::numeric_limits<T>::min()) &&
-             v <= static_cast<lua_Integer>(std::numeric_limits<T>::max());
-    } else {
-      return v >= 0 && static_cast<lua_Unsigned>(v) <=
-                           static_cast<lua_Unsigned>(std::numeric_limits<T>::max());
-    }
+    const lua_Integer v = lua_tointegerx(L, idx, &ok);
+    if (!ok || !detail::IntegerInRange<T>(v) || lua_type(L, idx) != LUA_TNUMBER) return false;
+    out = static_cast<T>(v);
+    return true;
+  }
+  static bool Fits(lua_State* L, int idx) {
+    T unused;
+    return TryGet(L, idx, unused);
   }
   static T Get(lua_State* L, int idx) { return static_cast<T>(lua_tointegerx(L, idx, nullptr)); }
   static void Push(lua_State* L, T v) {
@@ -221,6 +233,11 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
 
 template <class T>
 struct Convert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static bool TryGet(lua_State* L, int idx, T& out) {
+    if (lua_type(L, idx) != LUA_TNUMBER) return false;
+    out = static_cast<T>(lua_tonumberx(L, idx, nullptr));
+    return true;
+  }
   static bool Fits(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER; }
   static T Get(lua_State* L, int idx) { return static_cast<T>(lua_tonumberx(L, idx, nullptr)); }
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }

@@ -88,6 +88,14 @@ inline int RaiseIfFailed(lua_State* L, int results) {
   return results < 0 ? lua_error(L) : results;
 }
 
+
+// Thrown by argument conversion (before the host is called) when the Lua
+// argument at 1-based `position` of a form does not fit; Dispatch turns it
+// into the Lua error naming the member.
+struct BadArgument {
+  int position;
+};
+
 // ---- Boxes: the userdata layout of every host value in Lua -------------
 
 inline constexpr uint64_t kBoxMagic = 0x4d33426f78c3a5e1ull;
@@ -130,15 +138,24 @@ inline void* CastTo(const TypeInfo* from, void* p, const TypeInfo* to) {
 // One form (overload) of a callable member. `check` returns 0 when the Lua
 // arguments starting at `base` fit, else the 1-based position of the first
 // that does not; `call` converts, calls and pushes the results.
+struct Member;
 struct Overload {
   using CheckFn = int (*)(lua_State* L, int base, const Overload* self);
   using CallFn = int (*)(lua_State* L, int base, const Overload* self);
   int arity = 0;
   CheckFn check = nullptr;
   CallFn call = nullptr;
+  // The C function for a member with this one form (upvalue 1: the form).
+  lua_CFunction direct = nullptr;
+  const Member* member = nullptr;              // set when added to a member
   std::vector<std::string (*)()> param_names;  // for error messages
   virtual ~Overload() = default;
 };
+
+// For direct trampolines (forms.h): push the error message of a call that
+// failed and return -1. ReportCurrentException must run inside a catch block.
+int ReportCurrentException(lua_State* L, const Overload* form) noexcept;
+int ReportNoFit(lua_State* L, const Overload* form) noexcept;
 
 struct Member {
   std::string name;
@@ -225,10 +242,14 @@ TypeInfo& TypeOf() {
 void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* identity,
                 std::shared_ptr<void> owner);
 
-// Pushes a userdata for a value of `type` without metatable and returns its
-// storage; construct the value there, then call FinishValue.
-void* NewValue(lua_State* L, const TypeInfo* type);
-void FinishValue(lua_State* L, const TypeInfo* type, void* storage);
+// Pushes a userdata for a value of `type` without metatable; construct the
+// value at `storage`, then call FinishValue.
+struct NewBox {
+  Box* box;
+  void* storage;
+};
+NewBox NewValue(lua_State* L, const TypeInfo* type);
+void FinishValue(lua_State* L, const TypeInfo* type, NewBox made);
 
 void PushEnum(lua_State* L, const TypeInfo* type, int64_t value);
 

@@ -16,21 +16,49 @@
 namespace scripting::detail {
 
 // One parameter of declared type P: how a Lua argument fits and converts.
+// Take(L, i, pos) checks and converts in one pass and throws BadArgument{pos}
+// when the value does not fit.
+template <class T>
+concept TryConvertible = requires(lua_State* L, T& out) {
+  { Convert<T>::TryGet(L, 1, out) } -> std::same_as<bool>;
+};
+
 template <class P>
 struct Arg {
   using D = std::remove_cvref_t<P>;
   static bool Fits(lua_State* L, int i) { return Convert<D>::Fits(L, i); }
   static D Get(lua_State* L, int i) { return Convert<D>::Get(L, i); }
+  static D Take(lua_State* L, int i, int pos) {
+    if constexpr (TryConvertible<D>) {
+      D out;
+      if (!Convert<D>::TryGet(L, i, out)) throw BadArgument{pos};
+      return out;
+    } else {
+      if (!Convert<D>::Fits(L, i)) throw BadArgument{pos};
+      return Convert<D>::Get(L, i);
+    }
+  }
   static std::string Name() { return Convert<D>::Name(); }
 };
+
+// The boxed object at i as T, or null.
+template <class T>
+T* BoxedPointer(lua_State* L, int i) {
+  Box* b = ToBox(L, i);
+  return b == nullptr ? nullptr : static_cast<T*>(CastTo(b->type, b->ptr, &TypeOf<T>()));
+}
 
 // Boxed types by reference or pointer: no copy, the object in the box.
 template <class T>
 requires Boxed<std::remove_const_t<T>>
 struct Arg<T&> {
   using U = std::remove_const_t<T>;
-  static bool Fits(lua_State* L, int i) { return Convert<U>::Fits(L, i); }
-  static T& Get(lua_State* L, int i) { return *Convert<U>::Pointer(L, i); }
+  static bool Fits(lua_State* L, int i) { return BoxedPointer<U>(L, i) != nullptr; }
+  static T& Take(lua_State* L, int i, int pos) {
+    U* p = BoxedPointer<U>(L, i);
+    if (p == nullptr) throw BadArgument{pos};
+    return *p;
+  }
   static std::string Name() { return Convert<U>::Name(); }
 };
 
@@ -38,9 +66,14 @@ template <class T>
 requires Boxed<std::remove_const_t<T>>
 struct Arg<T*> {
   using U = std::remove_const_t<T>;
-  static bool Fits(lua_State* L, int i) { return lua_isnil(L, i) || Convert<U>::Fits(L, i); }
-  static T* Get(lua_State* L, int i) {
-    return lua_isnil(L, i) ? nullptr : Convert<U>::Pointer(L, i);
+  static bool Fits(lua_State* L, int i) {
+    return lua_isnil(L, i) || BoxedPointer<U>(L, i) != nullptr;
+  }
+  static T* Take(lua_State* L, int i, int pos) {
+    if (lua_isnil(L, i)) return nullptr;
+    U* p = BoxedPointer<U>(L, i);
+    if (p == nullptr) throw BadArgument{pos};
+    return p;
   }
   static std::string Name() { return Convert<U>::Name(); }
 };
@@ -58,7 +91,8 @@ requires(!std::is_same_v<T, uint8_t>) struct Arg<std::vector<T>&> {
     Box* b = ToBox(L, i);
     return b != nullptr && b->type == &ListType<T>();
   }
-  static std::vector<T>& Get(lua_State* L, int i) {
+  static std::vector<T>& Take(lua_State* L, int i, int pos) {
+    if (!Fits(L, i)) throw BadArgument{pos};
     return *static_cast<std::vector<T>*>(ToBox(L, i)->ptr);
   }
   static std::string Name() { return Convert<std::vector<T>>::Name(); }
@@ -71,12 +105,37 @@ int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
   return ok ? 0 : pos;
 }
 
+// The C function of a member with one form F: arity check, one-pass
+// conversion, the call, all inside the exception guard.
+template <class F>
+int DirectBody(lua_State* L) noexcept {
+  const auto* form = static_cast<const F*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const int base = form->member->base;
+  if (lua_gettop(L) - base + 1 != form->arity) return ReportNoFit(L, form);
+  Core* core = CoreOf(L);
+  ++core->zone;
+  int results;
+  try {
+    results = F::Call(L, base, form);
+  } catch (...) {
+    results = ReportCurrentException(L, form);
+  }
+  --core->zone;
+  return results;
+}
+
+template <class F>
+int DirectTrampoline(lua_State* L) {
+  return RaiseIfFailed(L, DirectBody<F>(L));  // no C++ object is alive here
+}
+
 template <class Fn, class R, class... Ps>
 struct Form final : Overload {
   explicit Form(Fn f) : fn(std::move(f)) {
     arity = static_cast<int>(sizeof...(Ps));
     check = &Check;
     call = &Call;
+    direct = &DirectTrampoline<Form>;
     param_names = {&Arg<Ps>::Name...};
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
@@ -87,10 +146,11 @@ struct Form final : Overload {
   static int Invoke([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, Fn& f,
                     std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      std::invoke(f, Arg<Ps>::Get(L, base + static_cast<int>(I))...);
+      std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
       return 0;
     } else {
-      return Result<R>::Push(L, std::invoke(f, Arg<Ps>::Get(L, base + static_cast<int>(I))...));
+      return Result<R>::Push(L, std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I),
+                                                             static_cast<int>(I) + 1)...));
     }
   }
   mutable Fn fn;
@@ -136,6 +196,7 @@ struct ValueConstructor final : Overload {
     arity = static_cast<int>(sizeof...(Ps));
     check = &Check;
     call = &Call;
+    direct = &DirectTrampoline<ValueConstructor>;
     param_names = {&Arg<Ps>::Name...};
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
@@ -146,9 +207,9 @@ struct ValueConstructor final : Overload {
   static int Build([[maybe_unused]] lua_State* L, [[maybe_unused]] int base,
                    std::index_sequence<I...>) {
     const TypeInfo* t = &TypeOf<T>();
-    void* storage = NewValue(L, t);
-    new (storage) T(Arg<Ps>::Get(L, base + static_cast<int>(I))...);
-    FinishValue(L, t, storage);
+    const NewBox made = NewValue(L, t);
+    new (made.storage) T(Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
+    FinishValue(L, t, made);
     return 1;
   }
 };
@@ -164,17 +225,31 @@ std::unique_ptr<Overload> MakeObjectConstructor() {
 
 template <class T>
 T& SelfAs(lua_State* L, const Property* p) {
-  if (!Convert<T>::Fits(L, 1)) ThrowBadSelf(L, p, Convert<T>::Name());
-  return *Convert<T>::Pointer(L, 1);
+  T* self = BoxedPointer<T>(L, 1);
+  if (self == nullptr) ThrowBadSelf(L, p, Convert<T>::Name());
+  return *self;
 }
 
 [[noreturn]] void ThrowBadValue(lua_State* L, const Property* p, const std::string& type);
 
+// The new value of a write (index 3), converted to the declared type.
 template <class V>
-V ValueArg(lua_State* L, const Property* p) {
-  using D = std::remove_cvref_t<V>;
-  if (!Arg<V>::Fits(L, 3)) ThrowBadValue(L, p, Arg<V>::Name());
-  return Convert<D>::Get(L, 3);
+std::remove_cvref_t<V> ValueArg(lua_State* L, const Property* p) {
+  try {
+    return Arg<std::remove_cvref_t<V>>::Take(L, 3, 1);
+  } catch (const BadArgument&) {
+    ThrowBadValue(L, p, Arg<V>::Name());
+  }
+}
+
+// The object of an accessor that takes it as a declared parameter.
+template <class P0>
+decltype(auto) AccessorSelf(lua_State* L, const Property* p) {
+  try {
+    return Arg<P0>::Take(L, 1, 1);
+  } catch (const BadArgument&) {
+    ThrowBadSelf(L, p, Arg<P0>::Name());
+  }
 }
 
 // Data members; read-only when `writable` is false.
@@ -224,8 +299,7 @@ struct AccessorProperty final : Property {
       return Result<R>::Push(L, std::invoke(self->getter, obj));
     } else {
       using P0 = typename ParamOf<typename Signature<G>::Params>::Type;
-      if (!Arg<P0>::Fits(L, 1)) ThrowBadSelf(L, p, Arg<P0>::Name());
-      return Result<R>::Push(L, std::invoke(self->getter, Arg<P0>::Get(L, 1)));
+      return Result<R>::Push(L, std::invoke(self->getter, AccessorSelf<P0>(L, p)));
     }
   }
   static int Set(lua_State* L, const Property* p) {
@@ -243,8 +317,7 @@ struct AccessorProperty final : Property {
   }
   template <class Self, class V>
   static void CallFreeSetter(lua_State* L, const Property* p, const S& s, TypeList<Self, V>) {
-    if (!Arg<Self>::Fits(L, 1)) ThrowBadSelf(L, p, Arg<Self>::Name());
-    std::invoke(s, Arg<Self>::Get(L, 1), ValueArg<V>(L, p));
+    std::invoke(s, AccessorSelf<Self>(L, p), ValueArg<V>(L, p));
   }
   G getter;
   S setter;

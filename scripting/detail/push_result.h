@@ -77,9 +77,16 @@ R TakeResult(lua_State* L, int idx) {
   static_assert(!std::is_reference_v<R>, "Lua results are returned by value");
   if constexpr (std::is_same_v<R, bool>) {
     return lua_toboolean(L, idx) != 0;
-  } else {
-    if (!Convert<R>::Fits(L, idx))
+  } else if constexpr (std::is_arithmetic_v<R>) {
+    R out{};
+    if (!Convert<R>::TryGet(L, idx, out)) {
       ThrowConversion(L, idx, "Lua function result", Convert<R>::Name());
+    }
+    return out;
+  } else {
+    if (!Convert<R>::Fits(L, idx)) {
+      ThrowConversion(L, idx, "Lua function result", Convert<R>::Name());
+    }
     return Convert<R>::Get(L, idx);
   }
 }

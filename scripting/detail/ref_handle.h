@@ -29,7 +29,16 @@ void PushRef(lua_State* L, const RefHandle& h);
 
 // The core of a handle about to be called or read; throws ScriptError when
 // the handle is empty or its environment closed.
-Core* LiveCore(const RefHandle* h, const char* what);
+[[noreturn]] void ThrowDeadRef(const RefHandle* h, const char* what);
+inline Core* LiveCore(const RefHandle* h, const char* what) {
+  if (h == nullptr || h->core->L == nullptr) ThrowDeadRef(h, what);
+  return h->core.get();
+}
+
+// Free stack slots the layer can count on wherever host code runs: Lua
+// gives every C function 20, and the layer's own calls leave the stack as
+// they found it. Calls needing more check with lua_checkstack.
+inline constexpr int kAssuredStackSlots = 16;
 
 // Restores the stack height on every exit path of a C++ caller.
 class StackReset {

@@ -24,6 +24,14 @@ TEST_F(LuaTest, PropertiesAndFieldsReadWriteAndReadOnly) {
   EXPECT_THAT(LuaErrorOf("c.nonsense = 1"), HasSubstr("has no writable member 'nonsense'"));
   EXPECT_TRUE(Eval<bool>("c.nonsense == nil"));
   EXPECT_EQ(Eval<int>("c.Value"), 21);
+  // Accessors taking and returning strings by reference, as members and as lambdas.
+  Run("c.Last = string.rep('long text ', 10)");  // past the short-string buffer
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += "long text ";
+  EXPECT_EQ(Eval<std::string>("c.Last"), expected);
+  Run("c.Shout = 'ab'");
+  EXPECT_EQ(Eval<std::string>("c.Shout"), "abab!");
+  EXPECT_THAT(LuaErrorOf("c.Last = 5"), HasSubstr("string expected, got number 5"));
 }
 
 TEST_F(LuaTest, ClassWideMembers) {

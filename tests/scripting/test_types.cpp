@@ -40,6 +40,10 @@ void RegisterTestTypes() {
     t.Method("Add", static_cast<int (Counter::*)(int, int)>(&Counter::Add));
     t.Method("Add", static_cast<int (Counter::*)(const std::string&)>(&Counter::Add));
     t.Property("Value", &Counter::Value, &Counter::SetValue);
+    t.Property("Last", &Counter::Last, &Counter::SetLast);
+    t.Property(
+        "Shout", [](const Counter& c) { return c.last + "!"; },
+        [](Counter& c, const std::string& s) { c.last = s + s; });
     t.Property("Doubled", [](const Counter& c) { return c.value * 2; });
     t.ReadOnlyField("calls", &Counter::calls);
     t.Field("pos", &Counter::pos).Field("kind", &Counter::kind).Field("list", &Counter::list);

@@ -75,6 +75,8 @@ struct Counter {
   }
   int Value() const { return value; }
   void SetValue(int v) { value = v; }
+  const std::string& Last() const { return last; }
+  void SetLast(const std::string& s) { last = s; }
 };
 
 struct Base {

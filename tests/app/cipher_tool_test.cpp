@@ -8,6 +8,7 @@
 #include "host/build_config.h"
 #include "host/crypt.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,7 @@ class CipherToolTest : public ::testing::Test {
   }
   void TearDown() override { host::BuildConfig::ResetToDefaults(); }
 
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
   fs::path build_ = folder_.Path() / "build";
   fs::path source_ = folder_.Path() / "lua";
   std::string key_;

@@ -11,6 +11,7 @@
 #include "host/build_config.h"
 #include "host/crypt.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string Read(const fs::path& file) {
 TEST(DemoBuildTest, ResourcesAreTheSourcesCipheredWithTheBuildKey) {
   const fs::path demo = M3_DEMO_DIR;
   app::UseKeyOfBuild(demo);
-  host_test::TempFolder out;
+  testsupport::TempDir out;
   const auto written = app::CipherTree(demo / "source", out.Path());
   ASSERT_FALSE(written.empty());
   for (const auto& name : written) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class RunnerTest : public ::testing::Test {
     return "{\"cryptKey\": \"" + escaped + "\", \"offlineMode\": true}";
   }
 
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
 };
 
 TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {

@@ -9,6 +9,7 @@
 #include "host/crypt.h"
 #include "host/game_core_config.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace host {
 namespace {
@@ -54,7 +55,7 @@ class BuildConfigTest : public ::testing::Test {
   void Load(const std::string& json) { BuildConfig::LoadFromText(json, folder_.Path()); }
 
   std::string key_ = host_test::GenerateKey();
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
 };
 
 // Each test runs in a process of its own, so this sees the static initialisers.

@@ -9,6 +9,7 @@
 
 #include "host/crypt.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace host {
 namespace {
@@ -26,7 +27,7 @@ class CodeStoreTest : public ::testing::Test {
   }
   std::string Digest(const std::string& text) { return Crypt::CryptSHA256String(text); }
 
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
   fs::path persistent_ = folder_.Path() / "data";
 };
 

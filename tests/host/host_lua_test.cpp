@@ -10,6 +10,7 @@
 #include "scripting/scripting.h"
 #include "tests/host/lua_test_support.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace host {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(HostLuaTest, LuaWritesOnlyTheWritableMembers) {
 }
 
 TEST_F(HostLuaTest, QuitFromLuaEndsTheRunAfterTheFrame) {
-  host_test::TempFolder folder;
+  testsupport::TempDir folder;
   engine::EngineOptions options;
   options.persistent_data_folder = folder.Path();
   engine::Engine engine(options);

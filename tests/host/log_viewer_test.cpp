@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace host {
 namespace {
@@ -24,7 +25,7 @@ class LogViewerTest : public ::testing::Test {
     return out;
   }
 
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -15,6 +15,7 @@
 #include "host/lua_event_handler.h"
 #include "tests/host/lua_test_support.h"
 #include "tests/host/test_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace host {
 namespace {
@@ -118,7 +119,7 @@ class LuaManagerTest : public ::testing::Test {
   }
 
   std::string key_ = host_test::GenerateKey();
-  host_test::TempFolder folder_;
+  testsupport::TempDir folder_;
   fs::path persistent_ = folder_.Path() / "data";
   fs::path resources_ = folder_.Path() / "resources";
   std::unique_ptr<engine::Engine> engine_;

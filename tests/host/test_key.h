@@ -1,10 +1,8 @@
 #pragma once
-// Test-only helpers: a freshly generated cipher key and a temporary folder.
+// A freshly generated cipher key for tests: no key is written into the source.
 
-#include <filesystem>
 #include <random>
 #include <string>
-#include <system_error>
 
 namespace host_test {
 
@@ -17,29 +15,5 @@ inline std::string GenerateKey() {
   for (char& c : key) c = static_cast<char>(pick(random));
   return key;
 }
-
-// A new empty folder under the system temporary folder, removed with its content.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device device;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("m3host-" + std::to_string(device()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace host_test

@@ -54,20 +54,34 @@ struct scripting::Convert<board::LuaElementCodes> {
     std::vector<int32_t>& buffer = board::ArrayBuffer();
     const lua_Unsigned count = lua_rawlen(L, idx);
     buffer.resize(static_cast<size_t>(count));
-    for (lua_Unsigned i = 0; i < count; ++i) {
-      const int entry_type = lua_rawgeti(L, idx, static_cast<lua_Integer>(i + 1));
-      int integral = 0;
-      const lua_Integer value = lua_tointegerx(L, -1, &integral);
-      lua_pop(L, 1);
-      if (entry_type != LUA_TNUMBER || !integral || value < std::numeric_limits<int32_t>::min() ||
-          value > std::numeric_limits<int32_t>::max()) {
-        throw std::invalid_argument(
-            "element code at index " + std::to_string(i + 1) + " is not a 32-bit integer (" +
-            (entry_type == LUA_TNUMBER ? std::string("number out of range or not integral")
-                                       : board::LuaTypeName(L, entry_type)) +
-            ")");
+    const int table = lua_absindex(L, idx);
+    // Entries are fetched a batch at a time and popped together; the guaranteed minimum stack
+    // (LUA_MINSTACK slots) holds a batch.
+    constexpr lua_Unsigned kBatch = 16;
+    for (lua_Unsigned start = 0; start < count; start += kBatch) {
+      const int n = static_cast<int>(count - start < kBatch ? count - start : kBatch);
+      int types[kBatch];
+      for (int k = 0; k < n; ++k) {
+        types[k] = lua_rawgeti(L, table, static_cast<lua_Integer>(start + k + 1));
       }
-      buffer[static_cast<size_t>(i)] = static_cast<int32_t>(value);
+      for (int k = 0; k < n; ++k) {
+        int integral = 0;
+        const lua_Integer value = lua_tointegerx(L, k - n, &integral);
+        // A string that reads as a number is not a number here.
+        if (types[k] != LUA_TNUMBER || !integral || value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+          const int entry_type = types[k];
+          lua_pop(L, n);
+          throw std::invalid_argument("element code at index " + std::to_string(start + k + 1) +
+                                      " is not a 32-bit integer (" +
+                                      (entry_type == LUA_TNUMBER
+                                           ? std::string("number out of range or not integral")
+                                           : board::LuaTypeName(L, entry_type)) +
+                                      ")");
+        }
+        buffer[static_cast<size_t>(start) + static_cast<size_t>(k)] = static_cast<int32_t>(value);
+      }
+      lua_pop(L, n);
     }
     return {{buffer.data(), buffer.size(), true}, nullptr};
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/board/bench_boards.h"
+#include "bench/board/lua_bench.h"
 #include "bench/board/ratio_table.h"
 #include "board/cs_element_pattern_helper.h"
 #include "tests/board/pattern_oracle.h"
@@ -20,27 +22,9 @@ namespace {
 using board::CSElementPatternHelper;
 using board_test::Board;
 
-constexpr int kBoards = 256;
-
-struct Shape {
-  int32_t width, height, codes;
-};
-constexpr Shape kShapes[] = {{9, 9, 5}, {8, 8, 4}};
-
-const std::vector<Board>& Boards(int shape) {
-  static const std::vector<std::vector<Board>> kAll = [] {
-    std::vector<std::vector<Board>> all;
-    for (const Shape& s : kShapes) {
-      std::mt19937_64 rng(20240611u + static_cast<uint64_t>(s.width));
-      std::vector<Board>& boards = all.emplace_back();
-      for (int i = 0; i < kBoards; ++i) {
-        boards.push_back(board_test::RandomFullBoard(rng, s.width, s.height, s.codes));
-      }
-    }
-    return all;
-  }();
-  return kAll[static_cast<size_t>(shape)];
-}
+using board_bench::Boards;
+using board_bench::kShapeCount;
+using board_bench::kShapes;
 
 template <typename F>
 void Cycle(benchmark::State& state, F&& f) {
@@ -78,7 +62,7 @@ void BM_EstimateOracle(benchmark::State& state) {
 }
 
 void Shapes(benchmark::internal::Benchmark* b) {
-  for (int i = 0; i < static_cast<int>(std::size(kShapes)); ++i) b->Arg(i);
+  for (int i = 0; i < kShapeCount; ++i) b->Arg(i);
 }
 
 BENCHMARK(BM_FindProduct)->Apply(Shapes);
@@ -88,7 +72,7 @@ BENCHMARK(BM_EstimateOracle)->Apply(Shapes);
 
 // The product and the oracle must agree on the boards measured, or the ratio means nothing.
 bool SameResults() {
-  for (int s = 0; s < static_cast<int>(std::size(kShapes)); ++s) {
+  for (int s = 0; s < kShapeCount; ++s) {
     for (const Board& b : Boards(s)) {
       if (board_test::ToRecords(
               CSElementPatternHelper::FindAllPatternsOnBoardCS(b.width, b.height, b.codes)) !=
@@ -109,12 +93,12 @@ bool SameResults() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!SameResults()) return 1;
+  if (!SameResults() || !board_bench::LuaBenchReady()) return 1;
   board_bench::RatioTable table;
   benchmark::RunSpecifiedBenchmarks(&table);
   std::printf("\nProduct against the literal search, per board (oracle time / product time):\n");
-  for (int s = 0; s < static_cast<int>(std::size(kShapes)); ++s) {
-    const Shape& shape = kShapes[s];
+  for (int s = 0; s < kShapeCount; ++s) {
+    const board_bench::Shape& shape = kShapes[s];
     char arg[16];
     std::snprintf(arg, sizeof arg, "/%d", s);
     char size[64];
@@ -125,6 +109,7 @@ int main(int argc, char** argv) {
                      std::string("BM_EstimateOracle") + arg, 20,
                      (std::string("EstimateBoardValueCS, ") + size).c_str());
   }
+  board_bench::PrintLuaRatios(table);
   benchmark::Shutdown();
   return 0;
 }

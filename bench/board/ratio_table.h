@@ -23,13 +23,15 @@ class RatioTable : public benchmark::ConsoleReporter {
   }
 
   // "baseline / product = ratio (goal ...)", or a note when either did not run.
+  // Times are per iteration divided by `items` (the calls one iteration makes).
   void PrintRatio(const std::string& product, const std::string& baseline, double goal,
-                  const char* what) const {
+                  const char* what, int items = 1) const {
     auto p = nanoseconds_.find(product);
     auto b = nanoseconds_.find(baseline);
     if (p == nanoseconds_.end() || b == nanoseconds_.end()) return;
     const double ratio = b->second / p->second;
-    std::printf("%-58s %10.1f ns vs %10.1f ns  ratio %7.2f", what, p->second, b->second, ratio);
+    std::printf("%-58s %10.1f ns vs %10.1f ns  ratio %7.2f", what, p->second / items,
+                b->second / items, ratio);
     if (goal > 0) std::printf("  (goal >= %.0f: %s)", goal, ratio >= goal ? "met" : "NOT MET");
     std::printf("\n");
   }

@@ -174,3 +174,28 @@ TEST_F(BoardLuaTest, UnconvertibleArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrays are read in batches: lengths around the batch size, and a bad entry in the last one.
+TEST_F(BoardLuaTest, ArraysOfEveryLengthAreReadWhole) {
+  for (int n : {1, 3, 15, 16, 17, 31, 32, 33, 100}) {
+    const std::string size = std::to_string(n);
+    Run("local t = {} for i = 1, " + size + " do t[i] = 4 end\n" +
+        "value = Helper.EstimateBoardValueCS(" + size + ", 1, t)\n" +
+        "count = Helper.FindAllPatternsOnBoardCS(1, " + size + ", t).Count\n" + "t[" + size +
+        "] = 'x'\n" + "ok, message = pcall(Helper.EstimateBoardValueCS, " + size + ", 1, t)");
+    const std::vector<int32_t> row(static_cast<size_t>(n), 4);
+    EXPECT_EQ(lua_->GetGlobal<int32_t>("value"),
+              board::CSElementPatternHelper::EstimateBoardValueCS(n, 1, row))
+        << n;
+    EXPECT_EQ(lua_->GetGlobal<int32_t>("count"),
+              static_cast<int32_t>(
+                  board::CSElementPatternHelper::FindAllPatternsOnBoardCS(1, n, row).size()))
+        << n;
+    EXPECT_FALSE(lua_->GetGlobal<bool>("ok")) << n;
+    EXPECT_NE(Text("message").find("index " + size + " "), std::string::npos) << Text("message");
+  }
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "engine/component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -13,12 +17,16 @@ Ref<SceneObject> Component::OwnerRef() const {
 }
 
 std::string Component::KindName() const {
-  // Mangled names are stable enough for log lines; strip the length prefixes
-  // of simple names ("6Reporter" -> "Reporter").
-  std::string name = typeid(*this).name();
-  size_t i = 0;
-  while (i < name.size() && (name[i] == 'N' || (name[i] >= '0' && name[i] <= '9'))) ++i;
-  return i < name.size() ? name.substr(i) : name;
+  // The demangled type name without its namespaces: "host::LuaManager" -> "LuaManager".
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  if (auto colon = name.rfind("::");
+      colon != std::string::npos && name.find('<') == std::string::npos)
+    name.erase(0, colon + 2);
+  return name;
 }
 
 void Behaviour::SetEnabled(bool enabled) {

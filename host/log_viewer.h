@@ -20,8 +20,6 @@ class LogViewer : public engine::Behaviour {
   explicit LogViewer(size_t capacity = kDefaultCapacity);
   ~LogViewer() override;
 
-  std::string KindName() const override { return "LogViewer"; }
-
   // The kept lines, oldest first.
   std::vector<engine::LogEntry> Entries() const;
   size_t Capacity() const { return capacity_; }

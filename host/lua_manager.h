@@ -55,8 +55,6 @@ class LuaManager : public engine::Behaviour {
   explicit LuaManager(engine::TextAsset entry);
   ~LuaManager() override;
 
-  std::string KindName() const override { return "LuaManager"; }
-
   // The live LuaManager on the active scene object "Lua Manager", cached until
   // that component is destroyed; null when there is none.
   static std::shared_ptr<LuaManager> Instance();

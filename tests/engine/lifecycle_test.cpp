@@ -149,6 +149,7 @@ TEST_F(LifecycleTest, ErrorInOneMomentIsLoggedAndOthersGoOn) {
   EXPECT_NE(std::find(journal_.begin(), journal_.end(), "A:late"), journal_.end());
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("A failed in frame"), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("Recorder.OnFrame"), std::string::npos) << log.Errors()[0];
 }
 
 TEST_F(LifecycleTest, DestroyedObjectStaysValidAndReportsDestroyed) {

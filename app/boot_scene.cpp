@@ -4,9 +4,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "board/board_lua.h"
+#include "host/build_config.h"
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "net/net_lua.h"
+#include "net/network_client_object.h"
+#include "platform/platform_lua.h"
+#include "platform/platform_objects.h"
 
 namespace app {
 namespace {
@@ -15,6 +21,9 @@ namespace {
 // environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
+  Tavik::Net::RegisterLuaTypes();
+  board::RegisterLuaTypes();
+  platform::RegisterLuaTypes();
 }
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
@@ -27,7 +36,14 @@ void InstallLuaManagerHooks() {
 // Scene objects of the other subsystems ("Network Client", "Channel Manager",
 // "Notification Manager", ...). They are created before "Lua Manager", whose
 // creation step runs the moment its component is added.
-void AddSubsystemObjects(engine::Engine& /*engine*/) {}
+// The platform objects come first: the Lua manager's creation step asks for
+// device information.
+void AddSubsystemObjects(engine::Engine& engine) {
+  platform::AddPlatformObjects(engine);
+  Tavik::Net::AddNetworkClient(
+      engine, {.test_client_api_host = host::BuildConfig::Hosts().chinaTestClientApi,
+               .ca_file = host::BuildConfig::CaFile()});
+}
 
 // Temporary hand-over to Lua, standing in for the boot screen's end of the
 // code update. An entry-script error is logged like any error of an engine

@@ -80,6 +80,7 @@ LuaEnvironment::LuaEnvironment() : core_(std::make_shared<detail::Core>()) {
   lua_State* L = lua_newstate(&Allocate, core_.get());
   if (L == nullptr) throw ScriptError("cannot create the Lua state");
   core_->L = L;
+  core_->main_thread = std::this_thread::get_id();
   *static_cast<detail::Core**>(lua_getextraspace(L)) = core_.get();
   lua_atpanic(L, &Panic);
   static thread_local WarnBuffer warn_buffer;  // main thread only; one buffer suffices
@@ -178,6 +179,15 @@ LuaTable LuaEnvironment::NewTable() {
 }
 
 void LuaEnvironment::Tick() {
+  std::vector<int> dropped;
+  {
+    std::lock_guard lock(core_->deferred_mutex);
+    dropped.swap(core_->deferred_unrefs);
+  }
+  for (int ref : dropped) {
+    --core_->held_refs;
+    if (core_->L != nullptr) luaL_unref(core_->L, LUA_REGISTRYINDEX, ref);
+  }
   // Releases can free objects whose destructors queue more (never through
   // the collector, but keep draining until nothing is left).
   while (!core_->pending_releases.empty()) {

@@ -68,7 +68,8 @@ class LuaEnvironment {
 
   LuaTable NewTable();
 
-  // Releases the host objects whose Lua references were collected.
+  // Releases the host objects whose Lua references were collected, and the
+  // references to Lua values that were dropped on other threads.
   void Tick();
   // A full garbage collection (its releases wait for Tick).
   void CollectGarbage();

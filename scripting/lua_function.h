@@ -13,7 +13,8 @@
 // protected mode; a Lua error throws LuaError at the call site. Results:
 // bool follows Lua truth, other types must convert (ScriptError otherwise).
 // While any reference is held the environment refuses to be disposed;
-// Reset() (or destruction) lets go.
+// Reset() (or destruction) lets go. Call only on the main thread; a reference
+// destroyed on another thread is released at the environment's next Tick.
 
 #include <functional>
 #include <memory>

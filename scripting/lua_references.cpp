@@ -12,6 +12,12 @@ namespace detail {
 
 RefHandle::~RefHandle() {
   if (ref == LUA_NOREF) return;
+  if (std::this_thread::get_id() != core->main_thread) {
+    // Lua is main-thread only: hand the slot to the next Tick.
+    std::lock_guard lock(core->deferred_mutex);
+    core->deferred_unrefs.push_back(ref);
+    return;
+  }
   --core->held_refs;
   if (core->L != nullptr) luaL_unref(core->L, LUA_REGISTRYINDEX, ref);
 }

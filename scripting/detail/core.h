@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -30,8 +32,13 @@ struct TypeInfo;
 // outlives the lua_State; `L` is null once the state is closed.
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
-  int zone = 0;          // C++ frames owning objects above the nearest lua_pcall
-  size_t held_refs = 0;  // live LuaFunction / LuaTable handles
+  int zone = 0;                 // C++ frames owning objects above the nearest lua_pcall
+  size_t held_refs = 0;         // live LuaFunction / LuaTable handles
+  std::thread::id main_thread;  // the only thread that may touch L
+
+  // References dropped on another thread: released by the next Tick.
+  std::mutex deferred_mutex;
+  std::vector<int> deferred_unrefs;
   std::vector<std::shared_ptr<void>> pending_releases;  // filled by __gc, emptied by Tick
 
   struct TypeSlot {
@@ -87,7 +94,6 @@ int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept;
 inline int RaiseIfFailed(lua_State* L, int results) {
   return results < 0 ? lua_error(L) : results;
 }
-
 
 // Thrown by argument conversion (before the host is called) when the Lua
 // argument at 1-based `position` of a form does not fit; Dispatch turns it

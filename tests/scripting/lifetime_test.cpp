@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "tests/scripting/test_types.h"
 
 namespace scripting_test {
@@ -95,6 +97,18 @@ TEST_F(LuaTest, ReferencesOutlivingAClosedEnvironmentAreDeadNotDangling) {
   env.reset();  // destroyed without dispose: the state closes anyway
   EXPECT_THROW(f(), scripting::ScriptError);
   f.Reset();  // and letting go is still safe
+}
+
+TEST_F(LuaTest, ReferenceDroppedOnAnotherThreadIsReleasedAtTheNextTick) {
+  Run("function done() end");
+  auto done = env->GetFunction<void()>("done");
+  std::thread worker([fn = std::move(done)]() mutable { fn.Reset(); });
+  worker.join();
+  EXPECT_EQ(env->HeldReferences(), 1u);  // the worker did not touch the state
+  env->Tick();
+  EXPECT_EQ(env->HeldReferences(), 0u);
+  Run("collectgarbage()");
+  env->Dispose();
 }
 
 TEST_F(LuaTest, ReferencesBelongToTheirEnvironment) {

@@ -1,0 +1,249 @@
+// The network client as the Lua game code sees it, against a real server.
+
+#include "net/net_lua.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "net/lua_callback.h"
+#include "net/network_client_object.h"
+#include "scripting/scripting.h"
+#include "tests/net/loopback_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace Tavik::Net {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A body with zero bytes and high bytes, to see raw bytes cross intact.
+const std::string kBinary("bin\0\xff\x01 end", 10);
+
+class NetLuaTest : public ::testing::Test {
+ protected:
+  NetLuaTest() {
+    server.Routes().Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      Record(req);
+      res.set_header("X-Dup", "a");
+      res.set_header("X-Dup", "b");
+      res.set_content(kBinary, "application/octet-stream; charset=binary");
+    });
+    server.Routes().Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      Record(req);
+      res.set_content("got", "text/plain");
+    });
+    server.Start();
+    RegisterLuaTypes();
+    env = std::make_unique<scripting::LuaEnvironment>();
+    env->SetGlobal("base", server.Url(""));
+  }
+
+  void Record(const httplib::Request& req) {
+    std::lock_guard lock(mutex);
+    seen_method = req.method;
+    seen_body = req.body;
+    seen_headers = req.headers;
+  }
+
+  engine::EngineOptions Options() {
+    engine::EngineOptions options;
+    options.persistent_data_folder = folder.Path() / "persistent";
+    return options;
+  }
+
+  void Run(const std::string& code) {
+    try {
+      env->DoString(code, "test");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\nin:\n" << code;
+    }
+  }
+  template <class T>
+  T Eval(const std::string& expression) {
+    Run("__result = " + expression);
+    return env->GetGlobal<T>("__result");
+  }
+  // Steps the frame loop until the Lua global is true (the limit only guards a hang).
+  bool StepUntil(const std::string& global) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!env->GetGlobal<std::optional<bool>>(global).value_or(false)) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      engine.Step();
+      env->Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  std::mutex mutex;
+  std::string seen_method, seen_body;
+  httplib::Headers seen_headers;
+  net_test::LoopbackServer server;
+  testsupport::TempDir folder;
+  engine::Engine engine{Options()};
+  std::unique_ptr<scripting::LuaEnvironment> env;
+};
+
+TEST_F(NetLuaTest, LuaRequestAndResponseRoundTrip) {
+  AddNetworkClient(engine, {});
+  env->SetGlobal("payload", std::vector<uint8_t>(kBinary.begin(), kBinary.end()));
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local req = Net.LuaRequest()
+    req.method = "POST"
+    req.url = base .. "/echo"
+    req.headers = { Net.Header("X-A", "1"), Net.Header("X-A", "2") }
+    req.content = payload
+    Net.NetworkClient.Instance:LuaSendAsync(req, function(resp)
+      r = resp
+      done = true
+    end)
+  )");
+  ASSERT_TRUE(StepUntil("done"));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen_method, "POST");
+    EXPECT_EQ(seen_body, kBinary);
+    EXPECT_EQ(seen_headers.count("X-A"), 2u);
+  }
+  EXPECT_TRUE(Eval<bool>("r.rcode == CS.Tavik.Net.ResultCode.Success"));
+  EXPECT_EQ(Eval<int>("r.statusCode"), 200);
+  EXPECT_EQ(Eval<std::string>("r.contentType"), "application/octet-stream");
+  EXPECT_EQ(Eval<std::string>("r.content"), kBinary);
+  EXPECT_EQ(Eval<int64_t>("r.contentLength"), static_cast<int64_t>(kBinary.size()));
+  EXPECT_EQ(Eval<std::string>("r.headers:Get('x-dup')"), "a,b");
+  EXPECT_EQ(Eval<int>("r.headers:Values('X-Dup').Count"), 2);
+  EXPECT_TRUE(Eval<bool>("r.headers:Get('Absent') == nil"));
+  // The answer's body reads again, as text and as bytes.
+  EXPECT_EQ(Eval<std::string>("r.message:ReadAsString()"), kBinary);
+  EXPECT_EQ(Eval<std::string>("r.message:ReadAsBytes()"), kBinary);
+  EXPECT_EQ(Eval<int>("r.message.StatusCode"), 200);
+  // The record's fields are Lua's to change; the answer stays as it came.
+  Run("r.content = 'changed'; r.rcode = 5");
+  EXPECT_EQ(Eval<std::string>("r.content"), "changed");
+  EXPECT_EQ(Eval<int>("r.rcode"), 5);
+  EXPECT_EQ(Eval<std::string>("r.message:ReadAsString()"), kBinary);
+}
+
+TEST_F(NetLuaTest, ClientMembersSeenFromLua) {
+  EXPECT_TRUE(Eval<bool>("CS.Tavik.Net.NetworkClient.Instance == nil"));
+  auto client = AddNetworkClient(engine, {});
+  EXPECT_EQ(Eval<int64_t>("CS.Tavik.Net.NetworkClient.Instance.messageId"), 10000);
+  EXPECT_EQ(Eval<int>("CS.Tavik.Net.NetworkClient.Instance.timeoutMs"), 60000);
+  Run("CS.Tavik.Net.NetworkClient.Instance.timeoutMs = 1234");
+  EXPECT_EQ(client->timeoutMs, 1234);
+  EXPECT_EQ(Eval<int>("CS.Tavik.Net.ResultCode.Timeout"), -1);
+  // A fresh response record is all zeros and nils.
+  EXPECT_TRUE(Eval<bool>(
+      "(function() local r = CS.Tavik.Net.LuaResponse() return r.rcode == 0 and "
+      "r.statusCode == 0 and r.message == nil and r.content == nil and r.headers == nil and "
+      "r.contentType == nil and r.contentLength == 0 end)()"));
+}
+
+TEST_F(NetLuaTest, GetAsyncAndPreparedRequestFromLua) {
+  AddNetworkClient(engine, {});
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local client = Net.NetworkClient.Instance
+    client:GetAsync(base .. "/echo", function(resp) got = resp.content; first = true end)
+  )");
+  ASSERT_TRUE(StepUntil("first"));
+  EXPECT_EQ(Eval<std::string>("got"), "got");
+
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local request = Net.HttpRequest("POST", base .. "/echo")
+    request:AddHeader("X-Trace", "t")
+    request:SetContent(Net.HttpContent.Text('{"open_version":"1"}', "application/json"))
+    Net.NetworkClient.Instance:SendAsync(request, function(resp) second = resp.rcode == 0 end)
+  )");
+  ASSERT_TRUE(StepUntil("second"));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen_body, "{\"open_version\":\"1\"}");
+  EXPECT_EQ(seen_headers.find("Content-Type")->second, "application/json; charset=utf-8");
+  EXPECT_EQ(seen_headers.find("X-Trace")->second, "t");
+}
+
+TEST_F(NetLuaTest, BadInputFromLua) {
+  AddNetworkClient(engine, {});
+  engine::LogCapture log;
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local req = Net.LuaRequest()
+    req.url = base .. "/echo"           -- headers left nil: cannot be built
+    Net.NetworkClient.Instance:LuaSendAsync(req, function() called = true end)
+    ok_bad_url = pcall(function() return Net.HttpRequest("GET", "no url") end)
+    ok_bad_header = pcall(function()
+      Net.HttpRequest("GET", base):AddHeader("Content-Type", "a/b")
+    end)
+    req.headers = {}
+    Net.NetworkClient.Instance:LuaSendAsync(req, nil)   -- no callback: runs, reports nothing
+    req.method = "post"
+    Net.NetworkClient.Instance:LuaSendAsync(req, function() later = true end)
+  )");
+  ASSERT_TRUE(StepUntil("later"));
+  EXPECT_FALSE(Eval<bool>("called == true"));
+  EXPECT_FALSE(Eval<bool>("ok_bad_url"));
+  EXPECT_FALSE(Eval<bool>("ok_bad_header"));
+  const auto errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("NetworkClient.LuaSendAsync"));
+  EXPECT_THAT(errors[0], HasSubstr("headers"));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen_method, "GET");  // "post" is not "POST"
+}
+
+TEST_F(NetLuaTest, LuaErrorInACallbackIsLoggedAndDisturbsNoOtherExchange) {
+  AddNetworkClient(engine, {});
+  engine::LogCapture log;
+  Run(R"(
+    local client = CS.Tavik.Net.NetworkClient.Instance
+    client:GetAsync(base .. "/echo", function() error("callback exploded") end)
+    client:GetAsync(base .. "/echo", function(resp) fine = resp.rcode == 0 end)
+  )");
+  ASSERT_TRUE(StepUntil("fine"));
+  for (int i = 0; i < 200 && !log.Contains("callback exploded"); ++i) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(log.Contains("callback exploded"));
+}
+
+// ---------------------------------------------------------------- releases
+
+TEST_F(NetLuaTest, LuaCallbackIsReleasedOnTheMainThreadOnly) {
+  Run("f = function() end");
+  auto function = env->GetFunction<void(LuaResponse)>("f");
+  Run("f = nil");
+  const size_t base_refs = env->HeldReferences();
+
+  // Dropped on another thread while the queue is open: the reference waits
+  // for the main thread.
+  auto queue = engine.Queue();
+  ResponseCallback callback = MakeLuaCallback(function, queue);
+  function.Reset();
+  std::thread([cb = std::move(callback)]() mutable { cb = nullptr; }).join();
+  EXPECT_EQ(env->HeldReferences(), base_refs);
+  queue->RunPending();
+  EXPECT_EQ(env->HeldReferences(), base_refs - 1);
+
+  // Dropped on another thread once the queue is closed: parked, never
+  // touched off the main thread.
+  Run("g = function() end");
+  auto other = env->GetFunction<void(LuaResponse)>("g");
+  ResponseCallback late = MakeLuaCallback(other, queue);
+  other.Reset();
+  const size_t parked = ParkedLuaCallbacks();
+  queue->Close();
+  std::thread([cb = std::move(late)]() mutable { cb = nullptr; }).join();
+  EXPECT_EQ(ParkedLuaCallbacks(), parked + 1);
+  EXPECT_EQ(env->HeldReferences(), base_refs);
+}
+
+}  // namespace
+}  // namespace Tavik::Net

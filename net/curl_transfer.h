@@ -1,7 +1,7 @@
 #pragma once
 // One exchange on a libcurl easy handle: sets the handle up from a prepared
-// request and collects the answer's status line, headers and body. Lives on
-// the worker thread from Prepare to Finish.
+// request and collects the answer's header block and body. Made and freed on
+// the main thread; between Prepare and Finish only the worker thread touches it.
 
 #include <curl/curl.h>
 

@@ -513,6 +513,9 @@ TEST(Https, SelfSignedServerNeedsTheConfiguredCaFile) {
        {cert.CertFile()},
        "https://localhost:" + std::to_string(server.Port()) + "/secure",
        ResultCode::Success},
+      // A client without the file still trusts only the system store, though
+      // another one in the process trusted the file.
+      {"system store only, afterwards", {}, server.Url("/secure"), ResultCode::Timeout},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "host/crypt.h"
@@ -28,7 +29,8 @@ struct BuildConfig::Staged {
   std::string coreConfigClientVersion = "0.14.1";
   bool debugMode = false;
   bool enableReporter = false;
-  std::string environmentName = "abroad";
+  // Unset: the file's value of EnvironmentAbroad, as the default build is.
+  std::optional<std::string> environmentName;
   bool offlineMode = false;
   std::string appId = "com.puzzle.dox0527";
   bool developmentBuild = false;
@@ -201,7 +203,7 @@ void BuildConfig::Apply(const Staged& s) {
   GameCoreConfig::_coreConfigClientVersion = s.coreConfigClientVersion;
   GameCoreConfig::_debugMode = s.debugMode;
   GameCoreConfig::_enableReporter = s.enableReporter;
-  GameCoreConfig::_environmentName = s.environmentName;
+  GameCoreConfig::_environmentName = s.environmentName.value_or(s.EnvironmentAbroad);
   GameCoreConfig::_offlineMode = s.offlineMode;
   GameCoreConfig::_appId = s.appId;
   GameCoreConfig::_developmentBuild = s.developmentBuild;

@@ -134,6 +134,27 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
   }
 }
 
+// The default environment is the abroad one by value: renaming it in the file
+// moves the default along, so the endpoint choice still finds it.
+TEST_F(BuildConfigTest, DefaultEnvironmentNameIsTheConfiguredAbroadName) {
+  struct Case {
+    const char* members;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"("EnvironmentAbroad": "overseas")", "overseas"},
+      {R"("EnvironmentAbroad": "overseas", "environmentName": "china")", "china"},
+      {R"("environmentName": "test", "EnvironmentAbroad": "overseas")", "test"},
+      {R"("EnvironmentChina": "mainland")", "abroad"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members);
+    BuildConfig::ResetToDefaults();
+    Load(WithKey(c.members));
+    EXPECT_EQ(GameCoreConfig::GetEnvironmentName(), c.expected);
+  }
+}
+
 TEST_F(BuildConfigTest, RelativeCaFileResolvesAgainstTheBuildFolder) {
   std::ofstream(folder_.Path() / "ca.pem") << "not checked here";
   Load(WithKey(R"("caFile": "ca.pem")"));

@@ -27,8 +27,8 @@ using AdResultCallback = std::function<void(ChannelAdResult)>;
 class ChannelBase {
  public:
   virtual ~ChannelBase() = default;
-  // The channel's display name: its class name.
-  virtual std::string ClassName() const = 0;
+  // The channel's display name: the name of its class, without namespaces.
+  virtual std::string ClassName() const;
 };
 
 class IChannelInit {

@@ -8,8 +8,6 @@ namespace platform {
 
 class ChannelDummy : public ChannelBase, public IChannelLogin, public IChannelAd {
  public:
-  std::string ClassName() const override { return "ChannelDummy"; }
-
   // Both run the manager's afterLogin (if set), clear it and log success, all
   // before returning. An error from the action is logged and kept from the
   // caller; afterLogin then stays set and no success line is written.

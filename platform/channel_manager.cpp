@@ -97,9 +97,9 @@ void ChannelManager::IdentifyProtocol() {
 
 std::string ChannelManager::GetChannels() const {
   std::string names;
-  for (auto& channel : _channels) {
-    if (!names.empty()) names += ", ";
-    names += channel->ClassName();
+  for (size_t i = 0; i < _channels.size(); ++i) {
+    if (i > 0) names += ", ";
+    names += _channels[i]->ClassName();
   }
   return names;
 }

@@ -69,11 +69,10 @@ class FullChannel : public ChannelBase,
   Journal* journal_;
 };
 
-// A channel with log upload only.
+// A channel with log upload only, named after its class.
 class LogOnlyChannel : public ChannelBase, public platform::IChannelLog {
  public:
   explicit LogOnlyChannel(Journal* journal) : journal_(journal) {}
-  std::string ClassName() const override { return "LogOnlyChannel"; }
   void UploadLog(const std::string& label, const std::string&) override {
     journal_->push_back("LogOnlyChannel.UploadLog(" + label + ")");
   }
@@ -173,6 +172,20 @@ TEST_F(ChannelManagerTest, EmptyChannelListOnlyLogs) {
   log_.Clear();
   engine_->Step();
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"[Channel] 渠道初始化", "当前渠道: "}));
+}
+
+TEST_F(ChannelManagerTest, ChannelListNamesEveryChannelInOrder) {
+  struct Case {
+    std::vector<std::shared_ptr<ChannelBase>> channels;
+    const char* names;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{std::make_shared<platform::ChannelDummy>()}, "ChannelDummy"},
+      {{std::make_shared<LogOnlyChannel>(&journal_), Full("A")}, "LogOnlyChannel, A"},
+      {{Full(""), Full("B"), Full("")}, ", B, "},  // every separator, even around empty names
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeManager(c.channels).GetChannels(), c.names);
 }
 
 TEST_F(ChannelManagerTest, ResultsComeBackThroughTheCallbacks) {

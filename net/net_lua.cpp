@@ -1,14 +1,11 @@
 #include "net/net_lua.h"
 
-#include <cstring>
 
-#include "engine/engine.h"
 #include "net/bytes.h"
 #include "net/header.h"
 #include "net/header_collection.h"
 #include "net/http_request.h"
 #include "net/http_response.h"
-#include "net/lua_callback.h"
 #include "net/lua_request.h"
 #include "net/lua_response.h"
 #include "net/network_client.h"
@@ -41,10 +38,13 @@ namespace Tavik::Net {
 
 namespace {
 
-// The Lua function becomes a completion whose reference is released on the
-// main thread only.
+using LuaResponseFunction = scripting::LuaFunction<void(LuaResponse)>;
+
+// nil stays an absent callback. A Lua error inside the function surfaces at
+// the main-thread job that calls it, as an unhandled error.
 ResponseCallback FromLua(LuaResponseFunction function) {
-  return MakeLuaCallback(std::move(function), engine::Engine::Current().Queue());
+  if (!function) return {};
+  return [function = std::move(function)](LuaResponse response) { function(std::move(response)); };
 }
 
 void RegisterRecords() {

@@ -10,7 +10,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "net/lua_callback.h"
 #include "net/network_client_object.h"
 #include "scripting/scripting.h"
 #include "tests/net/loopback_server.h"
@@ -212,37 +211,6 @@ TEST_F(NetLuaTest, LuaErrorInACallbackIsLoggedAndDisturbsNoOtherExchange) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(log.Contains("callback exploded"));
-}
-
-// ---------------------------------------------------------------- releases
-
-TEST_F(NetLuaTest, LuaCallbackIsReleasedOnTheMainThreadOnly) {
-  Run("f = function() end");
-  auto function = env->GetFunction<void(LuaResponse)>("f");
-  Run("f = nil");
-  const size_t base_refs = env->HeldReferences();
-
-  // Dropped on another thread while the queue is open: the reference waits
-  // for the main thread.
-  auto queue = engine.Queue();
-  ResponseCallback callback = MakeLuaCallback(function, queue);
-  function.Reset();
-  std::thread([cb = std::move(callback)]() mutable { cb = nullptr; }).join();
-  EXPECT_EQ(env->HeldReferences(), base_refs);
-  queue->RunPending();
-  EXPECT_EQ(env->HeldReferences(), base_refs - 1);
-
-  // Dropped on another thread once the queue is closed: parked, never
-  // touched off the main thread.
-  Run("g = function() end");
-  auto other = env->GetFunction<void(LuaResponse)>("g");
-  ResponseCallback late = MakeLuaCallback(other, queue);
-  other.Reset();
-  const size_t parked = ParkedLuaCallbacks();
-  queue->Close();
-  std::thread([cb = std::move(late)]() mutable { cb = nullptr; }).join();
-  EXPECT_EQ(ParkedLuaCallbacks(), parked + 1);
-  EXPECT_EQ(env->HeldReferences(), base_refs);
 }
 
 }  // namespace

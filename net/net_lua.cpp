@@ -1,6 +1,5 @@
 #include "net/net_lua.h"
 
-
 #include "net/bytes.h"
 #include "net/header.h"
 #include "net/header_collection.h"

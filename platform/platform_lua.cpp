@@ -1,5 +1,8 @@
 #include "platform/platform_lua.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/channel_manager.h"
 #include "platform/notification_manager.h"
 #include "platform/platform_interface.h"
@@ -51,7 +54,11 @@ void RegisterPlatformInterface() {
     t.Method("IDFA", &PlatformInterface::IDFA);
     t.Method("isDeviceSupportGooglePlay", &PlatformInterface::isDeviceSupportGooglePlay);
     t.Method("isJailbroken", &PlatformInterface::isJailbroken);
-    t.Method("trackAdjustEvent", &PlatformInterface::trackAdjustEvent);
+    // An absent token (nil) does nothing, as an empty one does.
+    t.Method("trackAdjustEvent",
+             [](PlatformInterface& p, const std::optional<std::string>& eventToken) {
+               if (eventToken) p.trackAdjustEvent(*eventToken);
+             });
   });
 }
 

@@ -49,7 +49,9 @@ TEST_F(PlatformLuaTest, PlatformInterfaceConstructorGivesBaseAnswers) {
     assert(#p:GenerateUUID() == 36 and p:GenerateUUID() ~= p:GenerateUUID())
     assert(#p:AndroidID() == 32)
     p:trackAdjustEvent("")
+    p:trackAdjustEvent(nil)
     p:trackAdjustEvent("tok")
+    assert(not pcall(function() p:trackAdjustEvent(7) end), "a token is text")
   )");
   auto events = platform::AttributionSdk::TrackedEvents();
   ASSERT_EQ(events.size(), 1u);

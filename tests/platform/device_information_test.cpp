@@ -102,6 +102,90 @@ TEST_F(DeviceInformationTest, AndroidClassAsksTheAndroidSideOnEveryCall) {
   EXPECT_EQ(calls, 2);
 }
 
+// An Android side that notes every static call as "Class.method(args)", where
+// an argument is "activity" when it is the player's current activity.
+class RecordingAndroidSide {
+ public:
+  RecordingAndroidSide() {
+    platform::AndroidClassDefinition player;
+    player.name = std::string(Qorvex::Utils::PlayerClassName);
+    player.fields["currentActivity"] = activity_;
+    platform::AndroidBridge::RegisterClass(player);
+
+    platform::AndroidClassDefinition util;
+    util.name = "com.tavik.AndroidUtil";
+    for (const char* m : {"getIMEI", "getName", "getLocale", "getCountry", "getSimOperator",
+                          "getMacAddress", "getOSVersion", "getDeviceModel"})
+      util.methods[m] = Recorder("AndroidUtil", m, std::string("460017"));
+    util.methods["getCpuTime"] = Recorder("AndroidUtil", "getCpuTime", int64_t{1} << 33);
+    platform::AndroidBridge::RegisterClass(util);
+
+    platform::AndroidClassDefinition puzzle;
+    puzzle.name = "com.tavik.PuzzleActivity";
+    puzzle.methods["isSupportGooglePlay"] = Recorder("PuzzleActivity", "isSupportGooglePlay", true);
+    platform::AndroidBridge::RegisterClass(puzzle);
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  platform::AndroidStaticMethod Recorder(std::string cls, std::string method,
+                                         platform::AndroidValue answer) {
+    return [this, cls, method, answer](const platform::AndroidArgs& args) {
+      std::string text = cls + "." + method + "(";
+      for (size_t i = 0; i < args.size(); ++i) {
+        auto* object = std::get_if<platform::AndroidObjectRef>(&args[i]);
+        text += (i ? "," : "") + std::string(object && *object == activity_ ? "activity" : "other");
+      }
+      calls.push_back(text + ")");
+      return answer;
+    };
+  }
+  platform::AndroidObjectRef activity_ =
+      std::make_shared<const platform::AndroidObject>("com.tavik.PuzzleActivity");
+};
+
+TEST_F(DeviceInformationTest, AndroidClassMakesTheGameClassesCalls) {
+  RecordingAndroidSide android;
+  PlatformInterfaceAndroid device;
+  EXPECT_TRUE(android.calls.empty()) << "construction only binds";
+
+  struct Case {
+    const char* operation;
+    std::function<std::string()> call;
+    std::string answer;
+    const char* android_call;  // empty: answered without the Android side
+  };
+  const Case cases[] = {
+      {"IMEI", [&] { return device.IMEI(); }, "460017", "AndroidUtil.getIMEI(activity)"},
+      {"CpuTime", [&] { return std::to_string(device.CpuTime()); }, "8589934592",
+       "AndroidUtil.getCpuTime()"},
+      {"Name", [&] { return device.Name(); }, "460017", "AndroidUtil.getName()"},
+      {"Locale", [&] { return device.Locale(); }, "460017", "AndroidUtil.getLocale()"},
+      {"Country", [&] { return device.Country(); }, "460017", "AndroidUtil.getCountry()"},
+      {"MCC", [&] { return device.MCC(); }, "460", "AndroidUtil.getSimOperator(activity)"},
+      {"MNC", [&] { return device.MNC(); }, "017", "AndroidUtil.getSimOperator(activity)"},
+      {"MacAddress", [&] { return device.MacAddress(); }, "460017",
+       "AndroidUtil.getMacAddress(activity)"},
+      {"OSVersion", [&] { return device.OSVersion(); }, "460017", "AndroidUtil.getOSVersion()"},
+      {"DeviceModel", [&] { return device.DeviceModel(); }, "460017",
+       "AndroidUtil.getDeviceModel()"},
+      {"isDeviceSupportGooglePlay",
+       [&] { return std::string(device.isDeviceSupportGooglePlay() ? "true" : "false"); }, "true",
+       "PuzzleActivity.isSupportGooglePlay()"},
+      {"IDFV", [&] { return device.IDFV(); }, "", ""},
+      {"IDFA", [&] { return device.IDFA(); }, "", ""},
+      {"isJailbroken", [&] { return std::to_string(device.isJailbroken()); }, "0", ""},
+  };
+  for (const auto& c : cases) {
+    android.calls.clear();
+    EXPECT_EQ(c.call(), c.answer) << c.operation;
+    std::vector<std::string> expected;
+    if (*c.android_call) expected.push_back(c.android_call);
+    EXPECT_EQ(android.calls, expected) << c.operation;
+  }
+}
+
 TEST_F(DeviceInformationTest, AndroidClassKeepsBaseAnswersWhereItHasNoCall) {
   auto device = AndroidWith({});
   PlatformInterface base;

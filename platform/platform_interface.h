@@ -24,6 +24,8 @@ class PlatformInterface {
 
   // The object in use. Made with createInstance() on first use; an error from
   // that (no Android side) goes to the caller and the next use tries again.
+  // Setting it empty makes the next use create a fresh one, so the shell's
+  // callers never receive an empty Instance.
   static std::shared_ptr<PlatformInterface> Instance();
   static void SetInstance(std::shared_ptr<PlatformInterface> instance);
   static std::shared_ptr<PlatformInterface> createInstance();

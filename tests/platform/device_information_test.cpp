@@ -273,6 +273,12 @@ TEST_F(DeviceInformationTest, InstanceCanBeReplaced) {
   PlatformInterface::SetInstance(base);
   EXPECT_EQ(PlatformInterface::Instance(), base);
   EXPECT_EQ(PlatformInterface::Instance()->Name(), "Fernwick");
+
+  platform::InstallDesktopDeviceProfile({});
+  PlatformInterface::SetInstance(nullptr);
+  auto fresh = PlatformInterface::Instance();
+  EXPECT_NE(dynamic_cast<PlatformInterfaceAndroid*>(fresh.get()), nullptr)
+      << "an emptied Instance is made again, never handed out empty";
 }
 
 TEST_F(DeviceInformationTest, UuidsAreRandomAndWellFormed) {

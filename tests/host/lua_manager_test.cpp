@@ -351,6 +351,7 @@ TEST_F(LuaManagerTest, LoadersServeEachModuleFromTheRightPlace) {
   const Case cases[] = {
       {"m.store_only", true, false, false, false, false, "store"},
       {"m.store_and_build", true, true, false, false, false, "store"},
+      {"m.store_over_stores", true, false, true, true, false, "store"},
       {"m.ignored_store", true, true, false, false, true, "build"},
       {"m.ignored_store_only", true, false, false, false, true, "nil"},
       {"m.build_over_stores", false, true, true, true, false, "build"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/bit_board_search.h"
 #include "board/board_definition.h"
 #include "board/cs_element_pattern_helper.h"
 #include "board/pattern_search.h"
@@ -35,6 +36,8 @@ constexpr int kSmallSlices = 20;
 constexpr int kSmallBoardsPerSlice = 50'000;  // 1,000,000 per run; a fifth when sanitized
 constexpr int kLargeSlices = 4;
 constexpr int kLargeBoardsPerSlice = 500;
+constexpr int kWideSlices = 4;
+constexpr int kWideBoardsPerSlice = 5'000;
 
 int Scaled(int boards) {
   return Sanitized() ? boards / 5 : boards;
@@ -160,14 +163,34 @@ std::optional<std::vector<int32_t>> ListFor(std::mt19937_64& rng, const Board& b
   return shorter;
 }
 
+// Which boards of a slice are compared; the others are drawn and skipped.
+enum class Sizes {
+  kAll,
+  kGeneralPath,  // too large for the bit sets
+  kWideBitSets,  // in the bit sets, but too wide for shifts within one word
+};
+
+bool Wanted(Sizes sizes, const Board& board) {
+  switch (sizes) {
+    case Sizes::kAll:
+      return true;
+    case Sizes::kGeneralPath:
+      return !board::detail::FitsBitBoard(board.width, board.height);
+    case Sizes::kWideBitSets:
+      return board::detail::FitsBitBoard(board.width, board.height) &&
+             !board::detail::NarrowBoard(board.width);
+  }
+  return false;
+}
+
 void RunSlice(uint64_t first_seed, int boards, const board_test::RandomBoardSpec& spec,
-              bool only_general_sizes) {
+              Sizes sizes) {
   Checker checker(first_seed);
   int checked = 0;
   for (uint64_t seed = first_seed; checked < boards; ++seed) {
     std::mt19937_64 rng(seed);
     const Board board = board_test::RandomBoard(rng, spec);
-    if (only_general_sizes && board::detail::FitsBitBoard(board.width, board.height)) continue;
+    if (!Wanted(sizes, board)) continue;
     ++checked;
     bool missing = false;
     const std::optional<std::vector<int32_t>> list = ListFor(rng, board, missing);
@@ -181,7 +204,7 @@ class SmallBoardDifferentialTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SmallBoardDifferentialTest, ProductMatchesOracle) {
   const int boards = Scaled(kSmallBoardsPerSlice);
-  RunSlice(static_cast<uint64_t>(GetParam()) * 10'000'000u + 1, boards, {}, false);
+  RunSlice(static_cast<uint64_t>(GetParam()) * 10'000'000u + 1, boards, {}, Sizes::kAll);
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedSlices, SmallBoardDifferentialTest, ::testing::Range(0, kSmallSlices));
@@ -192,10 +215,22 @@ class LargeBoardDifferentialTest : public ::testing::TestWithParam<int> {};
 TEST_P(LargeBoardDifferentialTest, GeneralPathMatchesOracle) {
   const int boards = Scaled(kLargeBoardsPerSlice);
   RunSlice(1'000'000'000u + static_cast<uint64_t>(GetParam()) * 10'000'000u, boards, {1, 40, 1, 40},
-           true);
+           Sizes::kGeneralPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedSlices, LargeBoardDifferentialTest, ::testing::Range(0, kLargeSlices));
+
+// Boards from 15 columns up that still fit the bit sets: shifts that cross words, and rows
+// longer than a word when the links are made.
+class WideBoardDifferentialTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WideBoardDifferentialTest, BitSetsMatchOracleAcrossWords) {
+  const int boards = Scaled(kWideBoardsPerSlice);
+  RunSlice(1'500'000'000u + static_cast<uint64_t>(GetParam()) * 10'000'000u, boards,
+           {15, 255, 1, 16}, Sizes::kWideBitSets);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedSlices, WideBoardDifferentialTest, ::testing::Range(0, kWideSlices));
 
 // Sizes at the edges of the two- and four-word bit sets and just past them.
 TEST(BoundarySizeDifferentialTest, ProductMatchesOracleWhereTheRepresentationChanges) {

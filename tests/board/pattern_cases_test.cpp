@@ -140,6 +140,22 @@ const std::vector<Case>& Cases() {
        WithCells(5, 3, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}, {2, 2}}),
        {{kLine5, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}, {2, 2}}}},
        31},
+      {"a line of five anywhere comes before an earlier cross",
+       FromPicture({"222...", "2.....", "2.....", "222222"}),
+       {{kLine5, 2, RowCells(0, 5, 3)}, {kCross, 2, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}}},
+       22},
+      {"a line of four anywhere comes before an earlier line of three",
+       FromPicture({"222...", "..2222"}),
+       {{kLine4, 2, RowCells(2, 5, 1)}, {kLine3, 2, RowCells(0, 2, 0)}},
+       4},
+      {"line of five with three cells attached",
+       FromPicture({"222222", "2.....", "2....."}),
+       {{kLine5, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}, {0, 2}}}},
+       63},
+      {"three cells left under a line of five are a line of their own",
+       WithCells(5, 4, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}, {2, 2}, {2, 3}}),
+       {{kLine5, 2, RowCells(0, 4)}, {kLine3, 2, ColumnCells(2, 1, 3)}},
+       8},
       {"column before row from the same cell",
        WithCells(5, 5, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}),
        {{kLine5, 2, ColumnCells(0, 0, 4)}, {kLine4, 2, RowCells(1, 4)}},
@@ -258,11 +274,14 @@ namespace {
 
 // Past 32 cells the power no longer fits 32 bits; it saturates instead of overflowing.
 TEST(PatternScoreTest, DoublesPerCellAndSaturatesPastThirtyTwoBits) {
-  const std::pair<int32_t, int32_t> table[] = {
-      {3, 1},           {4, 3},           {5, 7},
-      {6, 15},          {9, 127},         {32, (1 << 30) - 1},
-      {33, 2147483646}, {34, 2147483646}, {100000, 2147483646}};
-  for (auto [cells, score] : table) EXPECT_EQ(board::detail::PatternScore(cells), score) << cells;
+  // Three cells score 1, and every further cell doubles the score plus one.
+  const int32_t from_three[] = {1, 3, 7, 15, 31, 63, 127};
+  for (int32_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(board::detail::PatternScore(3 + i), from_three[i]) << 3 + i << " cells";
+  }
+  const std::pair<int32_t, int32_t> large[] = {
+      {32, (1 << 30) - 1}, {33, 2147483646}, {34, 2147483646}, {100000, 2147483646}};
+  for (auto [cells, score] : large) EXPECT_EQ(board::detail::PatternScore(cells), score) << cells;
 }
 
 }  // namespace

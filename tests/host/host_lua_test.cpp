@@ -58,33 +58,82 @@ TEST_F(HostLuaTest, AbsentOrWrongArgumentsAreLuaErrors) {
   }
 }
 
-TEST_F(HostLuaTest, GameCoreConfigReadsTheBuildSettings) {
-  BuildConfig::LoadFromText("{\"cryptKey\": \"" + std::string(64, 'k') +
-                                "\", \"offlineMode\": true, \"channelId\": \"xiaomi\","
-                                " \"assetBundleResource\": \"Local\"}",
+// The whole Lua surface of GameCoreConfig, read under a build whose every
+// setting differs from the default, so a wrong name or access shows.
+TEST_F(HostLuaTest, GameCoreConfigOffersEveryMemberUnderItsName) {
+  BuildConfig::LoadFromText("{\"cryptKey\": \"" + std::string(64, 'k') + "\"," + R"(
+    "testEnvironment": true, "adEnabled": true, "environmentName": "china",
+    "assetBundleResource": "OnlyStreaming", "ignoreCdnCode": true,
+    "coreConfigClientVersion": "2.0.0", "debugMode": true, "enableReporter": true,
+    "offlineMode": true, "appId": "com.example.app", "developmentBuild": true,
+    "channelId": "xiaomi", "fakeId": 7, "EnvironmentTest": "t2", "EnvironmentPublish": "p2",
+    "EnvironmentAbroad": "a2", "EnvironmentChina": "c2"})",
                             ".");
   struct Case {
-    const char* expression;
-    const char* expected;
+    const char* member;
+    const char* value;  // tostring of the value read
+    bool writable;
+    const char* read = nullptr;  // what to read instead of the member itself
   };
   const Case cases[] = {
-      {"ChannelGooglePlay", "googleplay"},
-      {"ChannelAppStoreAbroad == G.ChannelAppStoreChina", "true"},
-      {"ChannelEmpty", ""},
-      {"ChannelKasumo", "kasumo"},
-      {"IsOfflineMode", "true"},
-      {"IsTestEnvironment", "false"},
-      {"ChannelId == G.ChannelXiaomi", "true"},
-      {"GetEnvironmentName == G.EnvironmentAbroad", "true"},
-      {"GetCoreConfigClientVersion", "0.14.1"},
-      {"GetAppId", "com.puzzle.dox0527"},
-      {"GetAssetBundleResourceType == G.AssetBundleResourceType.Local", "true"},
-      {"GetAssetBundleResourceType == G.AssetBundleResourceType.Standard", "false"},
-      {"fakeId", "-1"},
+      {"ChannelGooglePlay", "googleplay", false},
+      {"ChannelAppStoreAbroad", "appstore", false},
+      {"ChannelAppStoreChina", "appstore", false},
+      {"ChannelXiaomi", "xiaomi", false},
+      {"ChannelKasumo", "kasumo", false},
+      {"ChannelTaptap", "taptap", false},
+      {"ChannelEmpty", "", false},
+      {"IsTestEnvironment", "true", false},
+      {"IsAdEnabled", "true", false},
+      {"GetEnvironmentName", "china", false},
+      {"GetAssetBundleResourceType", "true", false,
+       "CS.GameCoreConfig.GetAssetBundleResourceType == "
+       "CS.GameCoreConfig.AssetBundleResourceType.OnlyStreaming"},
+      {"IsIgnoreCdnCode", "true", false},
+      {"GetCoreConfigClientVersion", "2.0.0", false},
+      {"IsDebugMode", "true", false},
+      {"IsEnableReporter", "true", false},
+      {"IsOfflineMode", "true", false},
+      {"GetAppId", "com.example.app", false},
+      {"IsDevelopmentBuild", "true", false},
+      {"ChannelId", "xiaomi", false},
+      {"fakeId", "7", true},
+      {"EnvironmentTest", "t2", true},
+      {"EnvironmentPublish", "p2", true},
+      {"EnvironmentAbroad", "a2", true},
+      {"EnvironmentChina", "c2", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.expression);
-    EXPECT_EQ(Run(std::string("local G = CS.GameCoreConfig return G.") + c.expression), c.expected);
+    SCOPED_TRACE(c.member);
+    const std::string member = std::string("CS.GameCoreConfig.") + c.member;
+    const std::string read = "return " + (c.read ? std::string(c.read) : member);
+    EXPECT_EQ(Run(read), c.value);
+    // A value of the member's own type, written back unchanged when allowed.
+    const std::string write = "local v = " + member + "; " + member + " = v";
+    EXPECT_EQ(Run("return (pcall(function() " + write + " end))"), c.writable ? "true" : "false");
+    EXPECT_EQ(Run(read), c.value);
+  }
+  EXPECT_EQ(Run("local G = CS.GameCoreConfig "
+                "return G.GetAssetBundleResourceType == G.AssetBundleResourceType.Local"),
+            "false");
+}
+
+// One switch on at a time: a property that reads another switch shows.
+TEST_F(HostLuaTest, EachSwitchReachesLuaUnderItsOwnName) {
+  const std::pair<std::string, std::string> switches[] = {
+      {"testEnvironment", "IsTestEnvironment"},   {"adEnabled", "IsAdEnabled"},
+      {"ignoreCdnCode", "IsIgnoreCdnCode"},       {"debugMode", "IsDebugMode"},
+      {"enableReporter", "IsEnableReporter"},     {"offlineMode", "IsOfflineMode"},
+      {"developmentBuild", "IsDevelopmentBuild"},
+  };
+  for (const auto& [key, property] : switches) {
+    SCOPED_TRACE(key);
+    BuildConfig::LoadFromText(
+        "{\"cryptKey\": \"" + std::string(64, 'k') + "\", \"" + key + "\": true}", ".");
+    std::string on;
+    for (const auto& [other_key, other] : switches)
+      if (Run("return CS.GameCoreConfig." + other) == "true") on += other;
+    EXPECT_EQ(on, property);
   }
 }
 

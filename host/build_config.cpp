@@ -52,8 +52,10 @@ std::filesystem::path g_ca_file;
   throw BuildConfigError(std::string(BuildConfig::kFileName) + ": " + message);
 }
 
-std::string Quoted(const std::string& key) {
-  return "\"" + key + "\"";
+// A JSON string literal: control characters escaped, so the error stays on
+// one line; bytes that are not UTF-8 (a folder name) are replaced.
+std::string Quoted(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool GetBool(const std::string& key, const Json& v) {
@@ -175,7 +177,7 @@ BuildConfig::Staged BuildConfig::Parse(std::string_view text,
       if (path.is_relative()) path = base_folder / path;
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec))
-        Fail("\"caFile\" names no readable file: " + path.string());
+        Fail("\"caFile\" names no readable file: " + Quoted(path.string()));
       staged.caFile = path;
       continue;
     }

@@ -183,6 +183,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("offlinemode": true)"), "unknown key \"offlinemode\""},
       {WithKey(R"("_offlineMode": true)"), "unknown key \"_offlineMode\""},
       {WithKey(R"("IsOfflineMode": true)"), "unknown key \"IsOfflineMode\""},
+      {WithKey(R"("offline\nMode": true)"), R"(unknown key "offline\nMode")"},
       {WithKey(R"("offlineMode": "true")"), "\"offlineMode\" must be true or false"},
       {WithKey(R"("offlineMode": 1)"), "\"offlineMode\" must be true or false"},
       {WithKey(R"("appId": null)"), "\"appId\" must be a string"},
@@ -197,6 +198,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("chinaCdnHost": "cdn.example.cn/evil")"), "\"chinaCdnHost\" must be"},
       {WithKey(R"("chinaTestCdnHost": "user@cdn")"), "\"chinaTestCdnHost\" must be"},
       {WithKey(R"("caFile": "missing.pem")"), "\"caFile\" names no readable file"},
+      {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
   };
   for (const auto& c : cases) {

@@ -47,6 +47,49 @@ std::string Digest(const EVP_MD* md, std::string_view data) {
   return Hex(digest, length);
 }
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the code point at p (n > 0 bytes left) and returns the bytes used.
+// An ill-formed sequence reads as U+FFFD and uses its longest valid start (at
+// least one byte), the replacement rule of standard UTF-8 decoders, so any
+// byte string is a text.
+size_t DecodeUtf8(const unsigned char* p, size_t n, char32_t& cp) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  size_t trail = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the first trail byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    cp = kReplacement;
+    return 1;
+  }
+  for (size_t k = 1; k <= trail; ++k) {
+    if (k >= n || p[k] < low || p[k] > high) {
+      cp = kReplacement;
+      return k;
+    }
+    cp = (cp << 6) | (p[k] & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return trail + 1;
+}
+
 }  // namespace
 
 bool Crypt::IsValidKey(std::string_view key) {
@@ -107,15 +150,14 @@ void Crypt::CryptInto(std::string_view source, char* out_chars) {
 std::string Crypt::LowerCase(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t remaining = static_cast<utf8proc_ssize_t>(text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t remaining = text.size();
   while (remaining > 0) {
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(p, remaining, &cp);
-    if (used <= 0 || cp < 0)
-      throw std::invalid_argument("CryptSHA256String: the text is not valid UTF-8");
+    char32_t cp = 0;
+    const size_t used = DecodeUtf8(p, remaining, cp);
     utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(cp), encoded);
+    const utf8proc_ssize_t written =
+        utf8proc_encode_char(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)), encoded);
     out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
     p += used;
     remaining -= used;

@@ -35,7 +35,8 @@ class Crypt {
 
   // SHA-256 of the UTF-8 of the lower-cased text, as 64 lowercase hex digits.
   // Lower-casing is the Unicode simple lower-case mapping of each code point.
-  // Throws std::invalid_argument when the text is not valid UTF-8.
+  // Any byte string is accepted: an ill-formed UTF-8 sequence reads as U+FFFD,
+  // as a standard UTF-8 decoder reads it.
   static std::string CryptSHA256String(std::string_view text);
 
   // MD5 of the bytes, unchanged, as 32 lowercase hex digits.

@@ -148,10 +148,29 @@ TEST(CryptDigestTest, Sha256NamesAreLowerCasedUtf8Digests) {
   }
 }
 
-TEST(CryptDigestTest, Sha256RejectsTextThatIsNotUtf8) {
-  for (const char* bad : {"\xff", "a\xc3", "\xed\xa0\x80" /* surrogate */, "\xc0\xaf"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(Crypt::CryptSHA256String(bad), std::invalid_argument);
+// Every text is accepted. Bytes that are not UTF-8 read as U+FFFD, one for
+// each longest ill-formed start, as a standard UTF-8 decoder reads them.
+TEST(CryptDigestTest, Sha256ReadsIllFormedUtf8AsReplacementCharacters) {
+  EXPECT_EQ(Crypt::CryptSHA256String("A\xff"),
+            "51d277510ba4bf97b25f12d38513c1b620a2a33fc83b3beeeb0dd971bf429e6d");
+  struct Case {
+    const char* bytes;
+    const char* reads_as;
+  };
+  const Case cases[] = {
+      {"a\xc3", "a\uFFFD"},                              // cut short at the end
+      {"\xe2\x82Z", "\uFFFDz"},                          // cut short before a letter
+      {"\xf0\x9f\x98", "\uFFFD"},                        // one for the whole start
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},            // surrogate
+      {"\xc0\xaf", "\uFFFD\uFFFD"},                      // overlong
+      {"\xe0\x80\xaf", "\uFFFD\uFFFD\uFFFD"},            // overlong
+      {"\xf4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xf0\x9f\x98\x80\x80", "\U0001F600\uFFFD"},      // stray trail byte
+      {"\xefxy\xbd", "\uFFFDxy\uFFFD"},                  // lead without trails
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reads_as);
+    EXPECT_EQ(Crypt::CryptSHA256String(c.bytes), Crypt::CryptSHA256String(c.reads_as));
   }
 }
 

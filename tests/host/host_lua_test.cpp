@@ -47,12 +47,14 @@ TEST_F(HostLuaTest, CryptWorksOnRawByteStrings) {
   EXPECT_EQ(Run("return CS.Crypt.CryptSHA256String('CodeUpdatePolicy')"),
             Crypt::CryptSHA256String("codeupdatepolicy"));
   EXPECT_EQ(Run("return CS.Crypt.CryptMD5Bytes(bytes)"), Crypt::CryptMD5Bytes(bytes));
+  // Any Lua string is a text to digest, UTF-8 or not.
+  EXPECT_EQ(Run("return CS.Crypt.CryptSHA256String('A\\xff')"),
+            Crypt::CryptSHA256String("a\uFFFD"));
 }
 
 TEST_F(HostLuaTest, AbsentOrWrongArgumentsAreLuaErrors) {
-  for (const char* call :
-       {"CS.Crypt.CryptBytes(nil)", "CS.Crypt.CryptBytes()", "CS.Crypt.CryptSHA256String(nil)",
-        "CS.Crypt.CryptMD5Bytes({})", "CS.Crypt.CryptSHA256String('\\xff')"}) {
+  for (const char* call : {"CS.Crypt.CryptBytes(nil)", "CS.Crypt.CryptBytes()",
+                           "CS.Crypt.CryptSHA256String(nil)", "CS.Crypt.CryptMD5Bytes({})"}) {
     SCOPED_TRACE(call);
     EXPECT_EQ(Run(std::string("return (pcall(function() return ") + call + " end))"), "false");
   }

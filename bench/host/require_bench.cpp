@@ -132,14 +132,18 @@ int main(int argc, char** argv) {
     const double read = reporter.Of("BM_ReadStoredFile").real_time_ns;
     const double decipher = reporter.Of("BM_Decipher").real_time_ns;
     const double compile = reporter.Of("BM_Compile").real_time_ns;
+    // The parts are measured on their own, so their sum need not match the
+    // whole require; the shares are of the sum, and the sum is set against it.
+    const double parts = read + decipher + compile;
     std::printf("require of a %zu-byte ciphered module: %.3f ms\n", Shared().ciphered.size(),
                 total / 1e6);
-    std::printf("  read     %.3f ms  %5.1f %%\n", read / 1e6, 100 * read / total);
-    std::printf("  decipher %.3f ms  %5.1f %%\n", decipher / 1e6, 100 * decipher / total);
-    std::printf("  compile  %.3f ms  %5.1f %%\n", compile / 1e6, 100 * compile / total);
-    const double rest = total - read - decipher - compile;
-    std::printf("  rest (running the chunk, collection) %.3f ms  %5.1f %%\n", rest / 1e6,
-                100 * rest / total);
+    std::printf("  read     %.3f ms  %5.1f %% of the parts\n", read / 1e6, 100 * read / parts);
+    std::printf("  decipher %.3f ms  %5.1f %% of the parts\n", decipher / 1e6,
+                100 * decipher / parts);
+    std::printf("  compile  %.3f ms  %5.1f %% of the parts\n", compile / 1e6,
+                100 * compile / parts);
+    std::printf("  the parts measured alone add up to %.1f %% of the whole require\n",
+                100 * parts / total);
   }
   benchmark::Shutdown();
   return 0;

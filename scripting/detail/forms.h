@@ -111,14 +111,19 @@ template <class F>
 int DirectBody(lua_State* L) noexcept {
   const auto* form = static_cast<const F*>(lua_touserdata(L, lua_upvalueindex(1)));
   const int base = form->member->base;
-  if (lua_gettop(L) - base + 1 != form->arity) return ReportNoFit(L, form);
   Core* core = CoreOf(L);
+  // The zone covers the no-fit report too: it pushes its message from inside
+  // a catch handler, which a memory error must not jump out of.
   ++core->zone;
   int results;
-  try {
-    results = F::Call(L, base, form);
-  } catch (...) {
-    results = ReportCurrentException(L, form);
+  if (lua_gettop(L) - base + 1 != form->arity) {
+    results = ReportNoFit(L, form);
+  } else {
+    try {
+      results = F::Call(L, base, form);
+    } catch (...) {
+      results = ReportCurrentException(L, form);
+    }
   }
   --core->zone;
   return results;

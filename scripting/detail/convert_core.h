@@ -245,18 +245,20 @@ struct Convert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 };
 
 // Registered enumerations cross as their enumeration's values; an integral
-// number is accepted where one is expected.
+// number in the range of the underlying type is accepted where one is
+// expected.
 template <class E>
 struct Convert<E, std::enable_if_t<std::is_enum_v<E>>> {
+  using Underlying = std::underlying_type_t<E>;
   static bool Fits(lua_State* L, int idx) {
     if (detail::Box* b = detail::ToBox(L, idx)) return b->type == &detail::TypeOf<E>();
-    return Convert<int64_t>::Fits(L, idx);
+    return Convert<Underlying>::Fits(L, idx);
   }
   static E Get(lua_State* L, int idx) {
     if (detail::Box* b = detail::ToBox(L, idx)) {
       return static_cast<E>(static_cast<detail::EnumBox*>(b)->value);
     }
-    return static_cast<E>(lua_tointegerx(L, idx, nullptr));
+    return static_cast<E>(Convert<Underlying>::Get(L, idx));
   }
   static void Push(lua_State* L, E v) {
     detail::PushEnum(L, &detail::TypeOf<E>(), static_cast<int64_t>(v));

@@ -99,6 +99,33 @@ TEST_F(LuaTest, EnumerationValuesCompareWithTheirNamedMembers) {
   EXPECT_TRUE(Eval<bool>("CS.Test.Kind.Purple == nil"));
 }
 
+TEST_F(LuaTest, NumbersTakenAsEnumerationValuesMustFitTheUnderlyingType) {
+  struct Case {
+    const char* argument;
+    int value;  // -1: a Lua error
+  };
+  const Case cases[] = {
+      {"CS.Test.Level.High", 200},
+      {"200", 200},
+      {"255", 255},
+      {"0", 0},
+      {"7.0", 7},
+      {"256", -1},
+      {"-1", -1},
+      {"2.5", -1},
+      {"2^63", -1},
+      {"'1'", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string call = std::string("CS.Test.Counter.LevelOf(") + c.argument + ")";
+    if (c.value < 0) {
+      EXPECT_THAT(LuaErrorOf(call), HasSubstr("Test.Level expected")) << call;
+    } else {
+      EXPECT_EQ(Eval<int>(call), c.value) << call;
+    }
+  }
+}
+
 TEST_F(LuaTest, HostListsCountFromZeroAndAreShared) {
   Run(R"(
     c = CS.Test.Counter()

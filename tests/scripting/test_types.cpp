@@ -12,6 +12,8 @@ void RegisterTestTypes() {
   scripting::RegisterEnum<Kind>("Test.Kind",
                                 {{"Red", Kind::Red}, {"Green", Kind::Green}, {"Blue", Kind::Blue}});
 
+  scripting::RegisterEnum<Level>("Test.Level", {{"Low", Level::Low}, {"High", Level::High}});
+
   scripting::RegisterValueType<Vec2>("Test.Vec2", [](scripting::TypeBuilder<Vec2>& t) {
     ++register_runs;
     t.Constructor<>().Constructor<float, float>();
@@ -63,6 +65,7 @@ void RegisterTestTypes() {
     });
     t.Method("Keep", [](Counter& c, LuaFunction<int(int)> fn) { c.stored = std::move(fn); });
     t.Method("SetKind", [](Counter& c, Kind k) { c.kind = k; });
+    t.StaticMethod("LevelOf", [](Level l) { return static_cast<int>(l); });
     t.Method("Self", [](const std::shared_ptr<Counter>& c) { return c; });
     t.Method("Nothing", [](Counter&) { return std::shared_ptr<Counter>(); });
     t.Method("MaybeName", [](Counter& c) -> std::optional<std::string> {

@@ -14,6 +14,7 @@
 namespace scripting_test {
 
 enum class Kind { Red = 1, Green = 2, Blue = 4 };
+enum class Level : uint8_t { Low = 1, High = 200 };
 
 struct Vec2 {
   float x = 0;

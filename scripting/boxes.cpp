@@ -46,6 +46,14 @@ int ValueGc(lua_State* L) {
 
 // ---- Comparison and text -------------------------------------------------
 
+// A record's operator== is host code: it runs inside the guard.
+int CompareValues(lua_State* L, const void*) {
+  const Box* a = ToBox(L, 1);
+  const Box* b = ToBox(L, 2);
+  lua_pushboolean(L, a->type->value_equal(a->ptr, b->ptr) ? 1 : 0);
+  return 1;
+}
+
 int BoxEq(lua_State* L) {
   Box* a = ToBox(L, 1);
   Box* b = ToBox(L, 2);
@@ -55,7 +63,7 @@ int BoxEq(lua_State* L) {
       equal =
           a->type == b->type && static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
     } else if (a->type->kind == TypeKind::Value && a->type == b->type && a->type->value_equal) {
-      equal = a->type->value_equal(a->ptr, b->ptr);
+      return RaiseIfFailed(L, RunGuarded(L, &CompareValues, nullptr));
     } else {
       equal = a->identity == b->identity;
     }

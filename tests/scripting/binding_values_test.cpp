@@ -72,6 +72,13 @@ TEST_F(LuaTest, ValueRecordsCrossAsCopies) {
   EXPECT_EQ(Eval<double>("CS.Test.Vec2(1, 2):Scaled(3).y"), 6.0);
 }
 
+TEST_F(LuaTest, AFailingRecordComparisonIsALuaError) {
+  EXPECT_TRUE(Eval<bool>("CS.Test.Fragile(1) == CS.Test.Fragile(1)"));
+  EXPECT_THAT(LuaErrorOf("return CS.Test.Fragile(-1) == CS.Test.Fragile(1)"),
+              HasSubstr("cannot compare a broken record"));
+  EXPECT_FALSE(Eval<bool>("CS.Test.Fragile(2) == CS.Test.Fragile(1)"));
+}
+
 TEST_F(LuaTest, HostObjectsKeepTheirIdentity) {
   Run(R"(
     c = CS.Test.Counter()

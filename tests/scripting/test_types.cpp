@@ -21,6 +21,9 @@ void RegisterTestTypes() {
     t.Method("Sum", &Vec2::Sum).Method("Scaled", &Vec2::Scaled);
   });
 
+  scripting::RegisterValueType<Fragile>("Test.Fragile",
+                                        [](auto& t) { t.template Constructor<int>(); });
+
   scripting::RegisterValueType<Record>("Test.Record", [](auto& t) {
     t.Constructor();
     t.Field("name", &Record::name).Field("payload", &Record::payload).Field("code", &Record::code);

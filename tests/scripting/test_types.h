@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct Vec2 {
   float Sum() const { return x + y; }
   Vec2 Scaled(float f) const { return {x * f, y * f}; }
   bool operator==(const Vec2&) const = default;
+};
+
+// A record whose comparison, host code run by Lua's ==, can fail.
+struct Fragile {
+  int v = 0;
+  explicit Fragile(int value) : v(value) {}
+  bool operator==(const Fragile& other) const {
+    if (v < 0 || other.v < 0) throw std::runtime_error("cannot compare a broken record");
+    return v == other.v;
+  }
 };
 
 // A record with members that own memory (released through the queue).

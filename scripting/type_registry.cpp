@@ -54,7 +54,10 @@ void ClaimName(Registry& r, TypeInfo& info, std::string_view full_name) {
     throw std::logic_error("the Lua type name '" + std::string(full_name) +
                            "' is already registered for another host type");
   }
-  if (!info.full_name.empty() && info.full_name != full_name) r.by_name.erase(info.full_name);
+  if (!info.full_name.empty() && info.full_name != full_name) {
+    auto old = r.by_name.find(info.full_name);
+    if (old != r.by_name.end() && old->second == &info) r.by_name.erase(old);
+  }
   info.full_name = std::string(full_name);
   r.by_name[info.full_name] = &info;
 }
@@ -107,6 +110,19 @@ bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name) {
   }
   ClaimName(r, info, full_name);
   info.kind = kind;
+  info.defined = true;
+  return true;
+}
+
+bool BeginListType(TypeInfo& info, std::string_view display_name) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  if (info.defined) return false;
+  // Not a claimed name: distinct C++ lists may read alike ("List<int64>" for
+  // long and long long). RegisterListType claims one under CS.
+  info.full_name = std::string(display_name);
+  info.exposed = false;
+  info.kind = TypeKind::Object;
   info.defined = true;
   return true;
 }

@@ -79,6 +79,9 @@ namespace detail {
 // (the registration is then skipped). Throws std::logic_error when the name is
 // taken by another type or the type was registered as another kind.
 bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name);
+// Marks `info` as the list type shown as `display_name`, a name that is not
+// claimed; false when it already was.
+bool BeginListType(TypeInfo& info, std::string_view display_name);
 // The static class of that name, registered on first use.
 TypeInfo& StaticClass(std::string_view full_name);
 // False when this extension class was already applied to this type.

@@ -68,8 +68,7 @@ TypeInfo& ListType() {
   static TypeInfo& info = []() -> TypeInfo& {
     using List = std::vector<T>;
     TypeInfo& t = TypeOf<List>();
-    if (BeginType(t, TypeKind::Object, "List<" + Convert<T>::Name() + ">")) {
-      t.exposed = false;
+    if (BeginListType(t, "List<" + Convert<T>::Name() + ">")) {
       TypeBuilder<List> b(&t);
       b.template Constructor<>();
       b.Property("Count", [](List& v) { return static_cast<int64_t>(v.size()); });

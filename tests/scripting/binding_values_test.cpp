@@ -183,6 +183,21 @@ TEST_F(LuaTest, ListsByValueAndLuaArraysWhereTheHostTakesNumbers) {
               HasSubstr("List<int32> expected, got table"));
 }
 
+TEST_F(LuaTest, ListsOfDistinctCppTypesWithTheSameLuaNameCoexist) {
+  EXPECT_EQ(Eval<int>("CS.Test.Counter.Longs().Count"), 2);
+  EXPECT_EQ(Eval<int>("CS.Test.Counter.LongLongs().Count"), 3);
+  EXPECT_EQ(Eval<std::string>("tostring(CS.Test.Counter.LongLongs()):match('^[^:]*')"),
+            "List<int64>");
+  // Each stays its own type: one is not accepted where the other is taken.
+  EXPECT_THAT(LuaErrorOf("CS.Test.Counter.AddToList(CS.Test.Counter.Longs(), 1)"),
+              HasSubstr("List<int32> expected, got List<int64>"));
+  // Given a name, a list type is constructible under CS.
+  scripting::RegisterListType<long long>("Test.Int64List");
+  scripting::LuaEnvironment fresh;
+  fresh.DoString("l = CS.Test.Int64List()  l:Add(5)  n = l.Count + l[0]", "named");
+  EXPECT_EQ(fresh.GetGlobal<int>("n"), 6);
+}
+
 TEST_F(LuaTest, DerivedObjectsShowTheirOwnTypeAndInheritedMembers) {
   Run("d = CS.Test.Shapes.Base.MakeDerived()");  // returned as std::shared_ptr<Base>
   EXPECT_EQ(Eval<std::string>("d:Name()"), "derived");

@@ -94,6 +94,9 @@ void RegisterTestTypes() {
       for (int i = 0; i < n; ++i) out.push_back(i * i);
       return out;
     });
+    // Two C++ types that Lua names alike: both lists are "List<int64>".
+    t.StaticMethod("Longs", [] { return std::vector<long>{1, 2}; });
+    t.StaticMethod("LongLongs", [] { return std::vector<long long>{1, 2, 3}; });
     t.StaticMethod("AddToList", [](std::vector<int>& list, int v) { list.push_back(v); });
     t.StaticProperty(
         "Instance", [] { return instance; },

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "scripting/detail/runtime.h"
@@ -107,7 +109,23 @@ LuaEnvironment::LuaEnvironment() : core_(std::make_shared<detail::Core>()) {
 }
 
 LuaEnvironment::~LuaEnvironment() {
-  if (core_->L != nullptr) Close();
+  if (core_->L == nullptr) return;
+  if (core_->running > 0) {
+    // Destroyed from host code that Lua called: closing now would free the
+    // frames of the Lua code still running beneath. The state stays open
+    // for the rest of the process instead.
+    static auto* kept = new std::vector<std::shared_ptr<detail::Core>>;
+    try {
+      kept->push_back(core_);
+      engine::Log::Error(
+          "Lua environment destroyed while Lua code was running; its state is left open");
+    } catch (...) {
+      // Keeping failed: still better to leak unrecorded than to close.
+      new std::shared_ptr<detail::Core>(core_);
+    }
+    return;
+  }
+  Close();
 }
 
 void LuaEnvironment::Close() {
@@ -203,6 +221,9 @@ void LuaEnvironment::CollectGarbage() {
 
 void LuaEnvironment::Dispose() {
   if (core_->L == nullptr) return;
+  if (core_->running > 0) {
+    throw ScriptError("the Lua environment cannot be disposed while Lua code is running");
+  }
   // Host objects only Lua garbage still held may own references; let them go.
   CollectGarbage();
   Tick();

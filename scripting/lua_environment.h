@@ -25,7 +25,8 @@
 //
 // Main thread only. Destroying an environment that was not disposed closes
 // the state anyway; references still held then become dead (calling one
-// throws ScriptError).
+// throws ScriptError). Destroyed while Lua code is running, it leaves the
+// state open (logged) rather than free it under that code.
 
 #include <cstddef>
 #include <functional>
@@ -76,7 +77,9 @@ class LuaEnvironment {
 
   // Closes the state. Throws ScriptError while LuaFunction or LuaTable
   // references are still held (after a full collection and a Tick, so only
-  // references the host itself keeps count). Disposing twice is harmless.
+  // references the host itself keeps count), and while Lua code is running
+  // (called from a host function that Lua called). Disposing twice is
+  // harmless.
   void Dispose();
   bool IsDisposed() const;
 

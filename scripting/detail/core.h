@@ -33,6 +33,7 @@ struct TypeInfo;
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
   int zone = 0;                 // C++ frames owning objects above the nearest lua_pcall
+  int running = 0;              // protected calls into Lua in progress
   size_t held_refs = 0;         // live LuaFunction / LuaTable handles
   std::thread::id main_thread;  // the only thread that may touch L
 
@@ -70,10 +71,13 @@ class Zone {
 };
 
 // lua_pcall with the zone suspended: inside the call Lua may raise freely.
+// `running` lets Dispose refuse to close the state under its own frames.
 inline int ProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler) {
   const int saved = core->zone;
   core->zone = 0;
+  ++core->running;
   const int status = lua_pcall(L, nargs, nresults, handler);
+  --core->running;
   core->zone = saved;
   return status;
 }

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "engine/log.h"
+
 #include "tests/scripting/test_types.h"
 
 namespace scripting_test {
@@ -78,6 +80,28 @@ TEST_F(LuaTest, DisposeIsRefusedWhileAFunctionReferenceIsHeld) {
   EXPECT_TRUE(env->IsDisposed());
   env->Dispose();  // twice is harmless
   EXPECT_THROW(env->DoString("x = 1", "late"), scripting::ScriptError);
+}
+
+TEST_F(LuaTest, DisposeIsRefusedWhileLuaCodeIsRunning) {
+  hook = [this] { env->Dispose(); };
+  EXPECT_THAT(LuaErrorOf("CS.Globals.RunHook()"), HasSubstr("while Lua code is running"));
+  EXPECT_FALSE(env->IsDisposed());
+  EXPECT_EQ(Eval<int>("CS.Globals.Twice(21)"), 42);
+  hook = nullptr;
+  env->Dispose();
+  EXPECT_TRUE(env->IsDisposed());
+}
+
+TEST_F(LuaTest, EnvironmentDestroyedUnderRunningLuaCodeLeavesItsStateOpen) {
+  engine::LogCapture capture;
+  Run("function f() CS.Globals.RunHook()  local t = {}  for i = 1, 100 do t[i] = {i} end  "
+      "return #t end");
+  auto f = env->GetFunction<int()>("f");
+  hook = [this] { env.reset(); };
+  EXPECT_EQ(f(), 100);  // the Lua code went on after its environment was destroyed
+  EXPECT_THAT(capture.Errors(), testing::Contains(HasSubstr("left open")));
+  hook = nullptr;
+  f.Reset();
 }
 
 TEST_F(LuaTest, CallbacksStoredInHostObjectsCountAsHeld) {

@@ -125,6 +125,9 @@ void RegisterTestTypes() {
 
   scripting::RegisterStaticClass("Globals", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Twice", [](int v) { return 2 * v; });
+    t.StaticMethod("RunHook", [] {
+      if (hook) hook();
+    });
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -107,6 +108,8 @@ struct Unregistered {};
 inline int static_level = 3;
 inline std::shared_ptr<Counter> instance;
 inline int register_runs = 0;
+// Host code that Lua runs through CS.Globals.RunHook().
+inline std::function<void()> hook;
 
 // Registers every test type; safe to call many times.
 void RegisterTestTypes();
@@ -119,9 +122,11 @@ class LuaTest : public ::testing::Test {
     Tracked::destroyed_during_gc = 0;
     Guard::destroyed = 0;
     instance.reset();
+    hook = nullptr;
     env = std::make_unique<scripting::LuaEnvironment>();
   }
   void TearDown() override {
+    hook = nullptr;
     instance.reset();
     env.reset();
   }

@@ -101,6 +101,7 @@ class LuaEnvironment {
 
 template <class T>
 T LuaEnvironment::GetGlobal(std::string_view global_name) const {
+  static_assert(!detail::kBorrowsLuaString<T>, "the value would dangle; take std::string");
   lua_State* L = Live();
   const int top = lua_gettop(L);
   detail::StackReset reset(L, top);

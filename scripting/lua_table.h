@@ -88,6 +88,7 @@ namespace detail {
 
 template <class T>
 T LuaTable::TakeTop(lua_State* L, int top, std::string_view what) {
+  static_assert(!detail::kBorrowsLuaString<T>, "the value would dangle; take std::string");
   detail::StackReset reset(L, top);
   if (!Convert<T>::Fits(L, -1)) detail::ThrowConversion(L, -1, what, Convert<T>::Name());
   return Convert<T>::Get(L, -1);

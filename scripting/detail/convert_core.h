@@ -278,6 +278,14 @@ struct Convert<std::string> {
   static std::string Name() { return "string"; }
 };
 
+namespace detail {
+// Types that point into a Lua string: fine as parameters (the string stays
+// on the stack for the call), dangling once the value has left the stack.
+template <class T>
+inline constexpr bool kBorrowsLuaString =
+    std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
+}  // namespace detail
+
 // Valid while the Lua string stays on the stack: fine for parameters.
 template <>
 struct Convert<std::string_view> {

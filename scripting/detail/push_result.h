@@ -75,6 +75,7 @@ struct Result<std::tuple<Ts...>> {
 template <class R>
 R TakeResult(lua_State* L, int idx) {
   static_assert(!std::is_reference_v<R>, "Lua results are returned by value");
+  static_assert(!kBorrowsLuaString<R>, "a Lua result would dangle; take std::string");
   if constexpr (std::is_same_v<R, bool>) {
     return lua_toboolean(L, idx) != 0;
   } else if constexpr (std::is_arithmetic_v<R>) {

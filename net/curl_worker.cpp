@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -11,20 +12,38 @@ namespace {
 constexpr size_t kSpareHandles = 64;
 }  // namespace
 
-// Process-wide: libcurl's global state, and the threads of released workers
-// that still had transfers under way. Destroyed at exit, before libcurl's
-// global clean-up.
+// Process-wide: libcurl's global state and the thread of every worker. A
+// released worker whose transfers are done is joined at once; one released
+// with transfers under way is joined once they end. At exit every thread still
+// running, released or not, is told to stop and joined, before libcurl's
+// global clean-up, so no transfer is left on a thread that outlives libcurl.
 class WorkerThreads {
  public:
   static WorkerThreads& Get() {
     static WorkerThreads instance;
     return instance;
   }
+  // Whether the registry has been torn down (the process is exiting).
+  static bool Gone() { return gone_.load(); }
 
-  void Adopt(std::shared_ptr<CurlWorker> worker) {
+  void Track(std::shared_ptr<CurlWorker> worker) {
     std::lock_guard lock(mutex_);
     JoinFinishedLocked();
-    adopted_.push_back(std::move(worker));
+    workers_.push_back(std::move(worker));
+  }
+
+  void Released(CurlWorker* worker, bool idle) {
+    std::lock_guard lock(mutex_);
+    if (idle) {
+      for (auto it = workers_.begin(); it != workers_.end(); ++it) {
+        if (it->get() != worker) continue;
+        // Nothing under way: the thread ends at once.
+        if ((*it)->thread_.joinable()) (*it)->thread_.join();
+        workers_.erase(it);
+        break;
+      }
+    }
+    JoinFinishedLocked();
   }
 
  private:
@@ -36,7 +55,8 @@ class WorkerThreads {
     std::vector<std::shared_ptr<CurlWorker>> workers;
     {
       std::lock_guard lock(mutex_);
-      workers.swap(adopted_);
+      workers.swap(workers_);
+      gone_ = true;
     }
     for (auto& worker : workers) {
       worker->Abort();
@@ -47,7 +67,7 @@ class WorkerThreads {
   }
 
   void JoinFinishedLocked() {
-    for (auto it = adopted_.begin(); it != adopted_.end();) {
+    for (auto it = workers_.begin(); it != workers_.end();) {
       bool finished;
       {
         std::lock_guard worker_lock((*it)->mutex_);
@@ -55,15 +75,16 @@ class WorkerThreads {
       }
       if (finished) {
         if ((*it)->thread_.joinable()) (*it)->thread_.join();
-        it = adopted_.erase(it);
+        it = workers_.erase(it);
       } else {
         ++it;
       }
     }
   }
 
+  static inline std::atomic<bool> gone_{false};
   std::mutex mutex_;
-  std::vector<std::shared_ptr<CurlWorker>> adopted_;
+  std::vector<std::shared_ptr<CurlWorker>> workers_;
 };
 
 CurlWorker::CurlWorker(Private, Completion completion) : completion_(std::move(completion)) {
@@ -82,6 +103,7 @@ std::shared_ptr<CurlWorker> CurlWorker::Start(Completion completion) {
   auto worker = std::make_shared<CurlWorker>(Private{}, std::move(completion));
   // The thread holds its own reference: it may outlive the owner's.
   worker->thread_ = std::thread([self = worker] { self->Loop(); });
+  WorkerThreads::Get().Track(worker);
   return worker;
 }
 
@@ -96,6 +118,7 @@ CurlWorker::~CurlWorker() {
 void CurlWorker::Submit(std::unique_ptr<CurlTransfer> transfer) {
   std::lock_guard lock(mutex_);
   if (released_) throw std::logic_error("HTTP client used after release");
+  if (aborting_) throw std::runtime_error("the HTTP client stopped at process exit");
   // One wake-up per batch: while earlier submissions wait, the thread is
   // already due to take this one with them.
   const bool wake = pending_.empty();
@@ -110,6 +133,8 @@ size_t CurlWorker::InFlight() const {
 }
 
 void CurlWorker::Release() {
+  // At exit the registry has already stopped and joined this thread.
+  if (WorkerThreads::Gone()) return;
   bool idle;
   {
     // Wake-ups happen under the lock: the thread frees the multi handle under
@@ -117,13 +142,9 @@ void CurlWorker::Release() {
     std::lock_guard lock(mutex_);
     released_ = true;
     idle = in_flight_ == 0;
-    curl_multi_wakeup(multi_);
+    if (multi_) curl_multi_wakeup(multi_);
   }
-  if (idle) {
-    thread_.join();  // nothing under way: the thread ends at once
-  } else {
-    WorkerThreads::Get().Adopt(shared_from_this());
-  }
+  WorkerThreads::Get().Released(this, idle);
 }
 
 void CurlWorker::Abort() {
@@ -221,9 +242,18 @@ void CurlWorker::CollectFinished() {
 void CurlWorker::FailEverything(const std::string& why) {
   for (auto& [handle, transfer] : active_) {
     curl_multi_remove_handle(multi_, handle);
+    // Freed here, before libcurl's global clean-up, not with the transfer.
+    curl_easy_cleanup(transfer->ReleaseHandle());
     Complete(std::move(transfer), CurlTransfer::Failure(why));
   }
   active_.clear();
+  // Submitted after the last look at the pending list, before Submit refused.
+  std::vector<std::unique_ptr<CurlTransfer>> late;
+  {
+    std::lock_guard lock(mutex_);
+    late.swap(pending_);
+  }
+  for (auto& transfer : late) Complete(std::move(transfer), CurlTransfer::Failure(why));
 }
 
 void CurlWorker::Complete(std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {

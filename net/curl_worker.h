@@ -4,8 +4,8 @@
 //
 // Lifetime: the owner calls Release when it goes away. Transfers already under
 // way still run to their end (their completions still go out); then the thread
-// ends by itself. At process exit any thread still running is told to stop and
-// joined, failing what it still had.
+// ends by itself. At process exit every thread still running, whether its owner
+// is gone or not, is told to stop and joined, failing what it still had.
 
 #include <curl/curl.h>
 

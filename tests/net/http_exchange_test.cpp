@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -562,22 +563,43 @@ TEST(Https, UnusableCaFileIsAClearError) {
 
 // ---------------------------------------------------------------- process exit
 
-TEST(HttpShutdown, ProcessExitEndsAnExchangeLeftBehind) {
+// At exit the client's thread is stopped before libcurl's global clean-up and
+// fails what it still had. A handler registered before the client exists runs
+// after that clean-up; it drains the queue to see the failure.
+std::shared_ptr<engine::MainThreadQueue> g_exit_queue;
+int32_t g_exit_rcode = 99;
+
+void CheckTheExchangeFailedAtExit() {
+  if (g_exit_queue) g_exit_queue->RunPending();
+  if (g_exit_rcode != ResultCode::Timeout) std::_Exit(3);
+}
+
+TEST(HttpShutdown, ProcessExitEndsAnExchangeLeftUnderWay) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        RawServer silent([](RawConnection& c) {
-          c.ReadRequestHead();
-          c.ReadRequestHead();
-        });
-        auto queue = std::make_shared<engine::MainThreadQueue>();
-        auto client = std::make_unique<HttpClient>(queue);
-        client->Send(HttpRequest("GET", silent.Url("/")), 600000, [](LuaResponse) {});
-        while (silent.Accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        client.reset();  // the exchange is still under way
-        std::exit(0);    // must not wait ten minutes for it
-      },
-      ::testing::ExitedWithCode(0), "");
+  for (bool client_gone : {true, false}) {
+    SCOPED_TRACE(client_gone ? "client destroyed first" : "client still owned at exit");
+    EXPECT_EXIT(
+        {
+          std::atexit(&CheckTheExchangeFailedAtExit);
+          // Left to the exit, like the client: locals are not destroyed.
+          auto* silent = new RawServer([](RawConnection& c) {
+            c.ReadRequestHead();
+            c.ReadRequestHead();
+          });
+          g_exit_queue = std::make_shared<engine::MainThreadQueue>();
+          auto client = std::make_unique<HttpClient>(g_exit_queue);
+          client->Send(HttpRequest("GET", silent->Url("/")), 600000,
+                       [](LuaResponse r) { g_exit_rcode = r.rcode; });
+          while (silent->Accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          if (client_gone) {
+            client.reset();  // the exchange is still under way
+          } else {
+            (void)client.release();
+          }
+          std::exit(0);  // must not wait ten minutes for it
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void Check(CURLcode code, const char* what) {
 CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, ResponseCallback callback,
                            std::shared_ptr<const ExtraCertificates> extra_ca)
     : request_(std::move(request)),
-      timeout_ms_(timeout_ms),
+      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms)),
       callback_(std::move(callback)),
       extra_ca_(std::move(extra_ca)) {}
 
@@ -87,6 +87,12 @@ void CurlTransfer::BuildHeaderList() {
 void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   easy_ = reuse ? reuse : curl_easy_init();
   if (!easy_) throw std::runtime_error("libcurl could not create a transfer");
+  // libcurl's clock starts when the handle is added; the exchange's started
+  // when it was sent.
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    throw std::runtime_error("the time-out ran out before the request went out");
   BuildHeaderList();
   curl_slist* headers = header_list_ ? header_list_ : default_headers;
 
@@ -97,7 +103,7 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   Check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
   Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
   Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");
-  Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ms_)), "time-out");
+  Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())), "time-out");
   Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");

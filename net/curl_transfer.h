@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ namespace Tavik::Net {
 class CurlTransfer {
  public:
   // The callback only travels with the transfer; the transfer never calls it.
+  // The time-out runs from this moment, so time spent waiting for the worker
+  // counts against it too.
   CurlTransfer(HttpRequest request, int32_t timeout_ms, ResponseCallback callback,
                std::shared_ptr<const ExtraCertificates> extra_ca);
   ~CurlTransfer();
@@ -30,7 +33,8 @@ class CurlTransfer {
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
   // Configures an easy handle (a fresh one, or `reuse`, which must have been
-  // reset); throws std::runtime_error when libcurl refuses it. A request
+  // reset) with what is left of the time-out; throws std::runtime_error when
+  // the time-out has already run out or libcurl refuses the setup. A request
   // without headers of its own uses default_headers (from
   // NewDefaultHeaderList), which must outlive the transfer.
   void Prepare(CURL* reuse, curl_slist* default_headers);
@@ -54,7 +58,7 @@ class CurlTransfer {
   void BuildHeaderList();
 
   HttpRequest request_;
-  int32_t timeout_ms_;
+  std::chrono::steady_clock::time_point deadline_;
   ResponseCallback callback_;
   std::shared_ptr<const ExtraCertificates> extra_ca_;
 

@@ -96,8 +96,10 @@ class HttpExchange : public ::testing::Test {
     server.Routes().Get("/fast", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("fast answer", "text/plain");
     });
-    server.Routes().Get(
-        "/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    server.Routes().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/new");
+      res.set_content("moved", "text/plain");  // not part of the final body
+    });
     server.Routes().Get("/new", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("X-Final", "yes");
       res.set_content("new place", "text/plain");

@@ -58,7 +58,9 @@ void RegisterRecords() {
     t.Constructor();
     t.Field("method", &LuaRequest::method);
     t.Field("url", &LuaRequest::url);
-    t.Field("headers", &LuaRequest::headers);  // a Lua array of Header is accepted
+    // A Lua array of Header is accepted; the list is the record's own, so
+    // req.headers:Add(h) changes the request.
+    t.Field("headers", &LuaRequest::headers);
     t.Field("content", &LuaRequest::content);
   });
 
@@ -130,18 +132,24 @@ void RegisterClient() {
     t.StaticProperty("Instance", &NetworkClient::Instance);
     t.Field("timeoutMs", &NetworkClient::timeoutMs);
     t.Property("messageId", &NetworkClient::messageId);
+    // The callback may be nil or left out: the exchange still runs.
     t.Method("LuaSendAsync",
              [](NetworkClient& c, const LuaRequest& request, LuaResponseFunction callback) {
                c.LuaSendAsync(request, FromLua(std::move(callback)));
              });
+    t.Method("LuaSendAsync",
+             [](NetworkClient& c, const LuaRequest& request) { c.LuaSendAsync(request, {}); });
     t.Method("GetAsync",
              [](NetworkClient& c, const std::string& url, LuaResponseFunction callback) {
                c.GetAsync(url, FromLua(std::move(callback)));
              });
+    t.Method("GetAsync", [](NetworkClient& c, const std::string& url) { c.GetAsync(url, {}); });
     t.Method("SendAsync",
              [](NetworkClient& c, const HttpRequest& request, LuaResponseFunction callback) {
                c.SendAsync(request, FromLua(std::move(callback)));
              });
+    t.Method("SendAsync",
+             [](NetworkClient& c, const HttpRequest& request) { c.SendAsync(request, {}); });
   });
 }
 

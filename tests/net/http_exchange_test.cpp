@@ -147,7 +147,7 @@ TEST_F(HttpExchange, LuaMethodRulesAsTheServerSeesThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE("method \"" + c.method + "\"");
     const auto record = SendAndWait(
-        BuildRequest(LuaRequest{c.method, server.Url("/echo"), std::vector<Header>{}, c.content}));
+        BuildRequest(LuaRequest{c.method, server.Url("/echo"), MakeHeaders(), c.content}));
     EXPECT_EQ(record.rcode, ResultCode::Success);
     EXPECT_EQ(seen.method, c.server_method);
     EXPECT_EQ(seen.body.size(), c.server_body.size());
@@ -400,8 +400,7 @@ TEST(HttpRawRequest, HeadersGoOutInArrayOrderWithRepeatsAndEmptyValues) {
   client.Send(
       BuildRequest(LuaRequest{
           "GET", server.Url("/h"),
-          std::vector<Header>{{"X-A", "1"}, {"X-Empty", ""}, {"x-a", "2"}, {"Accept", "a/b"}},
-          Bytes()}),
+          MakeHeaders({{"X-A", "1"}, {"X-Empty", ""}, {"x-a", "2"}, {"Accept", "a/b"}}), Bytes()}),
       kGenerous, [&](LuaResponse r) { got = std::move(r); });
   ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
   EXPECT_EQ(got->rcode, ResultCode::Success);

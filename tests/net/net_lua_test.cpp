@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <concepts>
 #include <thread>
 
 #include "engine/engine.h"
@@ -47,6 +48,11 @@ class NetLuaTest : public ::testing::Test {
     seen_method = req.method;
     seen_body = req.body;
     seen_headers = req.headers;
+    ++seen_count;
+  }
+  int SeenCount() {
+    std::lock_guard lock(mutex);
+    return seen_count;
   }
 
   engine::EngineOptions Options() {
@@ -67,10 +73,11 @@ class NetLuaTest : public ::testing::Test {
     Run("__result = " + expression);
     return env->GetGlobal<T>("__result");
   }
-  // Steps the frame loop until the Lua global is true (the limit only guards a hang).
-  bool StepUntil(const std::string& global) {
+  // Steps the frame loop until the condition holds (the limit only guards a hang).
+  template <std::invocable Done>
+  bool StepUntil(Done done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!env->GetGlobal<std::optional<bool>>(global).value_or(false)) {
+    while (!done()) {
       if (std::chrono::steady_clock::now() > give_up) return false;
       engine.Step();
       env->Tick();
@@ -78,10 +85,15 @@ class NetLuaTest : public ::testing::Test {
     }
     return true;
   }
+  // ... until the Lua global is true.
+  bool StepUntil(const std::string& global) {
+    return StepUntil([&] { return env->GetGlobal<std::optional<bool>>(global).value_or(false); });
+  }
 
   std::mutex mutex;
   std::string seen_method, seen_body;
   httplib::Headers seen_headers;
+  int seen_count = 0;
   net_test::LoopbackServer server;
   testsupport::TempDir folder;
   engine::Engine engine{Options()};
@@ -205,12 +217,52 @@ TEST_F(NetLuaTest, LuaErrorInACallbackIsLoggedAndDisturbsNoOtherExchange) {
     client:GetAsync(base .. "/echo", function() error("callback exploded") end)
     client:GetAsync(base .. "/echo", function(resp) fine = resp.rcode == 0 end)
   )");
-  ASSERT_TRUE(StepUntil("fine"));
-  for (int i = 0; i < 200 && !log.Contains("callback exploded"); ++i) {
-    engine.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(log.Contains("callback exploded"));
+  // Either may end first; both end.
+  ASSERT_TRUE(StepUntil([&] {
+    return env->GetGlobal<std::optional<bool>>("fine").value_or(false) &&
+           log.Contains("callback exploded");
+  }));
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(NetLuaTest, CallbackLeftOutOrNilStillSends) {
+  AddNetworkClient(engine, {});
+  engine::LogCapture log;
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local client = Net.NetworkClient.Instance
+    local req = Net.LuaRequest()
+    req.url = base .. "/echo"
+    req.headers = {}
+    client:GetAsync(base .. "/echo")
+    client:GetAsync(base .. "/echo", nil)
+    client:LuaSendAsync(req)
+    client:SendAsync(Net.HttpRequest("GET", base .. "/echo"))
+  )");
+  ASSERT_TRUE(StepUntil([&] { return SeenCount() == 4; }));
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(NetLuaTest, RequestHeadersFilledInPlace) {
+  AddNetworkClient(engine, {});
+  Run(R"(
+    local Net = CS.Tavik.Net
+    local req = Net.LuaRequest()
+    req.url = base .. "/echo"
+    req.headers = {}
+    req.headers:Add(Net.Header("X-In-Place", "1"))
+    local alias = req.headers
+    alias:Add(Net.Header("X-In-Place", "2"))
+    count = req.headers.Count
+    Net.NetworkClient.Instance:LuaSendAsync(req, function(resp) done = true end)
+  )");
+  EXPECT_EQ(Eval<int>("count"), 2);
+  ASSERT_TRUE(StepUntil("done"));
+  std::lock_guard lock(mutex);
+  std::vector<std::string> values;
+  for (auto [it, end] = seen_headers.equal_range("X-In-Place"); it != end; ++it)
+    values.push_back(it->second);
+  EXPECT_EQ(values, (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace

@@ -121,8 +121,7 @@ TEST_F(NetworkClientTest, CallbacksRunFromTheFrameLoopOnTheMainThread) {
     bodies.emplace_back(r.content.View());
   };
   client->GetAsync(server.Url("/fast"), note);
-  client->LuaSendAsync(LuaRequest{"GET", server.Url("/fast"), std::vector<Header>{}, Bytes()},
-                       note);
+  client->LuaSendAsync(LuaRequest{"GET", server.Url("/fast"), MakeHeaders(), Bytes()}, note);
   client->SendAsync(HttpRequest("GET", server.Url("/fast")), note);
   ASSERT_TRUE(StepUntil([&] { return bodies.size() == 3; }));
   EXPECT_EQ(bodies, std::vector<std::string>(3, "fast answer"));
@@ -154,13 +153,13 @@ TEST_F(NetworkClientTest, RequestsThatCannotBeBuiltAreLoggedAndNeverCallBack) {
   engine::LogCapture log;
   int called = 0;
   auto count = [&](LuaResponse) { ++called; };
-  const std::vector<Header> none;
+  const HeaderList none = MakeHeaders();
   client->LuaSendAsync(LuaRequest{"GET", "not a url", none, Bytes()}, count);
-  client->LuaSendAsync(LuaRequest{"GET", server.Url("/fast"), std::nullopt, Bytes()}, count);
+  client->LuaSendAsync(LuaRequest{"GET", server.Url("/fast"), nullptr, Bytes()}, count);
   client->LuaSendAsync(LuaRequest{"POST", server.Url("/fast"), none, Bytes()}, count);
-  client->LuaSendAsync(LuaRequest{"POST", server.Url("/fast"),
-                                  std::vector<Header>{{"Content-Type", "a/b"}}, Bytes("x")},
-                       count);
+  client->LuaSendAsync(
+      LuaRequest{"POST", server.Url("/fast"), MakeHeaders({{"Content-Type", "a/b"}}), Bytes("x")},
+      count);
   client->GetAsync("http:///nohost", count);
   // A later good request still works, and is the only one that calls back.
   client->GetAsync(server.Url("/fast"), count);

@@ -9,7 +9,7 @@
 namespace Tavik::Net {
 namespace {
 
-LuaRequest Lua(std::string method, std::optional<std::vector<Header>> headers, Bytes content,
+LuaRequest Lua(std::string method, HeaderList headers, Bytes content,
                std::string url = "http://127.0.0.1:1/path") {
   return LuaRequest{std::move(method), std::move(url), std::move(headers), std::move(content)};
 }
@@ -34,7 +34,7 @@ TEST(BuildRequest, OnlyExactPostSelectsPostAndCarriesABody) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("method \"" + c.method + "\"");
-    const HttpRequest built = BuildRequest(Lua(c.method, std::vector<Header>{}, c.content));
+    const HttpRequest built = BuildRequest(Lua(c.method, MakeHeaders(), c.content));
     EXPECT_EQ(built.Method(), c.expected_method);
     if (c.expected_body) {
       ASSERT_TRUE(built.Content().has_value());
@@ -47,8 +47,8 @@ TEST(BuildRequest, OnlyExactPostSelectsPostAndCarriesABody) {
 }
 
 TEST(BuildRequest, HeadersKeepArrayOrderAndRepeats) {
-  const auto built = BuildRequest(Lua(
-      "GET", std::vector<Header>{{"X-A", "1"}, {"Accept", "text/plain"}, {"x-a", "2"}}, Bytes()));
+  const auto built = BuildRequest(
+      Lua("GET", MakeHeaders({{"X-A", "1"}, {"Accept", "text/plain"}, {"x-a", "2"}}), Bytes()));
   EXPECT_EQ(built.Headers(),
             (std::vector<Header>{{"X-A", "1"}, {"Accept", "text/plain"}, {"x-a", "2"}}));
 }
@@ -58,9 +58,9 @@ TEST(BuildRequest, RequestsThatCannotBeBuilt) {
     const char* why;
     LuaRequest request;
   };
-  const std::vector<Header> none;
+  const HeaderList none = MakeHeaders();
   const Case cases[] = {
-      {"headers absent", Lua("GET", std::nullopt, Bytes())},
+      {"headers absent", Lua("GET", nullptr, Bytes())},
       {"content absent on a POST", Lua("POST", none, Bytes())},
       {"URL does not parse", Lua("GET", none, Bytes(), "http://exa mple.com/")},
       {"relative URL", Lua("GET", none, Bytes(), "/api/catalogue")},
@@ -69,15 +69,14 @@ TEST(BuildRequest, RequestsThatCannotBeBuilt) {
       {"not http", Lua("GET", none, Bytes(), "file:///etc/passwd")},
       {"not http either", Lua("GET", none, Bytes(), "ftp://127.0.0.1/x")},
       {"content header on the request",
-       Lua("POST", std::vector<Header>{{"Content-Type", "application/json"}}, Bytes("{}"))},
-      {"content header in other case",
-       Lua("GET", std::vector<Header>{{"content-length", "3"}}, Bytes())},
+       Lua("POST", MakeHeaders({{"Content-Type", "application/json"}}), Bytes("{}"))},
+      {"content header in other case", Lua("GET", MakeHeaders({{"content-length", "3"}}), Bytes())},
       {"line break in a value (header injection)",
-       Lua("GET", std::vector<Header>{{"X-A", "1\r\nX-Injected: 2"}}, Bytes())},
-      {"bare LF in a value", Lua("GET", std::vector<Header>{{"X-A", "1\nX: 2"}}, Bytes())},
-      {"space in a name", Lua("GET", std::vector<Header>{{"X A", "1"}}, Bytes())},
-      {"colon in a name", Lua("GET", std::vector<Header>{{"X:A", "1"}}, Bytes())},
-      {"empty name", Lua("GET", std::vector<Header>{{"", "1"}}, Bytes())},
+       Lua("GET", MakeHeaders({{"X-A", "1\r\nX-Injected: 2"}}), Bytes())},
+      {"bare LF in a value", Lua("GET", MakeHeaders({{"X-A", "1\nX: 2"}}), Bytes())},
+      {"space in a name", Lua("GET", MakeHeaders({{"X A", "1"}}), Bytes())},
+      {"colon in a name", Lua("GET", MakeHeaders({{"X:A", "1"}}), Bytes())},
+      {"empty name", Lua("GET", MakeHeaders({{"", "1"}}), Bytes())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

@@ -141,8 +141,17 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
   try {
     // Kept raw; the main thread parses it. A new status line means the
     // answer so far was interim (1xx) or a redirect: only the last one counts.
-    if (std::string_view(data, n).starts_with("HTTP/")) transfer->header_block_.clear();
-    transfer->header_block_.append(data, n);
+    // Lines after the blank line that ends a header block are trailers of a
+    // chunked body, which are no headers of the answer.
+    const std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+      transfer->header_block_.clear();
+      transfer->header_block_done_ = false;
+    } else if (transfer->header_block_done_) {
+      return n;
+    }
+    if (line == "\r\n" || line == "\n") transfer->header_block_done_ = true;
+    transfer->header_block_.append(line);
     return n;
   } catch (...) {
     return 0;  // fails the transfer

@@ -67,6 +67,7 @@ class CurlTransfer {
   char error_[CURL_ERROR_SIZE] = {};
 
   std::string header_block_;
+  bool header_block_done_ = false;  // its blank line has arrived
   bool body_started_ = false;
   BodyBuffer body_;
 };

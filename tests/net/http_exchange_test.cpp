@@ -448,6 +448,23 @@ TEST(HttpRawAnswer, RepeatedHeaderNamesKeepEveryValueInArrivalOrder) {
                                       "Content-Length"}));
 }
 
+TEST(HttpRawAnswer, TrailersAfterAChunkedBodyAreNoHeaders) {
+  const auto record = RawExchange(
+      "HTTP/1.1 200 OK\r\n"
+      "Content-Type: text/plain\r\n"
+      "Transfer-Encoding: chunked\r\n"
+      "Trailer: X-Checksum\r\n"
+      "Connection: close\r\n\r\n"
+      "5\r\nhello\r\n0\r\n"
+      "X-Checksum: abc\r\n\r\n");
+  ASSERT_EQ(record.rcode, ResultCode::Success);
+  EXPECT_EQ(record.content.View(), "hello");
+  EXPECT_EQ(record.contentLength, 5);
+  EXPECT_TRUE(record.headers->Contains("Trailer"));
+  EXPECT_FALSE(record.headers->Contains("X-Checksum"));
+  EXPECT_FALSE(record.message->Headers().Contains("X-Checksum"));
+}
+
 TEST(HttpRawAnswer, LengthIsMeasuredWhenNotDeclared) {
   const auto record = RawExchange(
       "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"

@@ -25,6 +25,32 @@ std::string UrlPart(CURLU* url, CURLUPart part) {
   return std::string(raw);
 }
 
+// A request line cannot carry a space or a byte beyond ASCII; callers write
+// URLs with both (a device model, a player's name in UTF-8), and HTTP clients
+// commonly escape them for their callers. Only after the authority: a space
+// in the host still does not parse. Control characters stay, for the check
+// to refuse.
+std::string EscapeAfterAuthority(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  const auto target =
+      scheme_end == std::string_view::npos ? scheme_end : url.find_first_of("/?#", scheme_end + 3);
+  if (target == std::string_view::npos) return std::string(url);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped(url.substr(0, target));
+  escaped.reserve(url.size());
+  for (const char c : url.substr(target)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || byte >= 0x80) {
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 void CheckRequestUrl(std::string_view url) {
@@ -62,7 +88,7 @@ void HttpContent::AddHeader(std::string_view name, std::string_view value) {
 }
 
 HttpRequest::HttpRequest(std::string_view method, std::string_view url)
-    : method_(method), url_(url) {
+    : method_(method), url_(EscapeAfterAuthority(url)) {
   if (!IsToken(method_)) throw std::invalid_argument("invalid HTTP method \"" + method_ + "\"");
   CheckRequestUrl(url_);
 }

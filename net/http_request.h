@@ -33,10 +33,11 @@ class HttpContent {
 
 class HttpRequest {
  public:
+  // Spaces and bytes beyond ASCII after the host are percent-escaped.
   HttpRequest(std::string_view method, std::string_view url);
 
   const std::string& Method() const { return method_; }
-  const std::string& Url() const { return url_; }
+  const std::string& Url() const { return url_; }  // as it goes out
 
   // Sent in the order added; a name added twice is sent twice. Content headers
   // are refused here: they go on the content.

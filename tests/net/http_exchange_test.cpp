@@ -50,6 +50,7 @@ struct Seen {
   std::mutex mutex;
   std::string method;
   std::string body;
+  std::string target;
   httplib::Headers headers;
   int remote_port = -1;
   int count = 0;
@@ -58,6 +59,7 @@ struct Seen {
     std::lock_guard lock(mutex);
     method = req.method;
     body = req.body;
+    target = req.target;
     headers = req.headers;
     remote_port = req.remote_port;
     ++count;
@@ -173,6 +175,14 @@ TEST_F(HttpExchange, PreparedRequestKeepsItsMethodBodyAndContentHeaders) {
   EXPECT_EQ(seen.Values("Content-Type"),
             std::vector<std::string>{"application/json; charset=utf-8"});
   EXPECT_EQ(seen.Values("X-Trace"), std::vector<std::string>{"t1"});
+}
+
+TEST_F(HttpExchange, UrlWithSpacesAndTextGoesOutEscaped) {
+  const auto record =
+      SendAndWait(HttpRequest("GET", server.Url("/echo?model=SM G960F&n=\xe5\xbc\xa0")));
+  EXPECT_EQ(record.rcode, ResultCode::Success);
+  std::lock_guard lock(seen.mutex);
+  EXPECT_EQ(seen.target, "/echo?model=SM%20G960F&n=%E5%BC%A0");
 }
 
 TEST_F(HttpExchange, ErrorStatusesPassThroughWithTheirBodies) {

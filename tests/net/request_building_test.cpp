@@ -84,6 +84,21 @@ TEST(BuildRequest, RequestsThatCannotBeBuilt) {
   }
 }
 
+TEST(HttpRequest, SpacesAndTextBeyondAsciiAfterTheHostAreEscaped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://h/a b?model=SM G960F#f g", "http://h/a%20b?model=SM%20G960F#f%20g"},
+      {"http://h/q?name=\xe5\xbc\xa0\xe4\xb8\x89", "http://h/q?name=%E5%BC%A0%E4%B8%89"},
+      {"http://h:8080?x=1 2", "http://h:8080?x=1%202"},
+      // Already escaped, or nothing to escape: as given.
+      {"http://h/a%20b?c=%2B+d", "http://h/a%20b?c=%2B+d"},
+      {"https://h.example/p/q?r=s&t=u", "https://h.example/p/q?r=s&t=u"},
+  };
+  for (auto [given, sent] : cases) EXPECT_EQ(HttpRequest("GET", given).Url(), sent) << given;
+  // The host itself, and control characters anywhere, still do not parse.
+  for (const char* bad : {"http://exa mple.com/", "http://h/a\tb", "http://h/a\r\nX: y"})
+    EXPECT_THROW(HttpRequest("GET", bad), std::invalid_argument) << bad;
+}
+
 TEST(HttpRequest, ContentHeadersBelongToTheContent) {
   HttpContent content = HttpContent::Text("{\"a\":1}", "application/json");
   EXPECT_EQ(content.Headers(),

@@ -1,6 +1,7 @@
 // Host values in Lua: boxes, their metatables, the type tables under CS and
 // the release queue fed by the collector.
 
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -392,6 +393,24 @@ Core::TypeSlot& SlotOf(Core* core, const TypeInfo* t) {
   return core->types[t->id];
 }
 
+// Host memory is reported to the collector in steps of this size.
+constexpr size_t kHostBytesPerStep = 64 * 1024;
+
+// Lua's collector paces itself by the memory Lua allocates; a box is a few
+// dozen bytes while the host object behind it (a list of records, say) may
+// hold kilobytes. Unreported, dead boxes pile up between collections, keeping
+// their host memory, and the collection that finally finds them pauses for a
+// long time. Reported as if Lua had allocated it, host memory advances the
+// collector as Lua's own garbage does.
+void ReportHostMemory(lua_State* L, Core* core) {
+  const size_t kb = core->unreported_host_bytes / 1024;
+  core->unreported_host_bytes %= 1024;
+  // Not while Lua code has stopped the collector (or from inside a finaliser,
+  // where lua_gc answers -1).
+  if (lua_gc(L, LUA_GCISRUNNING) != 1) return;
+  lua_gc(L, LUA_GCSTEP, static_cast<int>(kb < INT_MAX ? kb : INT_MAX));
+}
+
 }  // namespace
 
 void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
@@ -450,6 +469,10 @@ void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* ident
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, identity);
   lua_remove(L, -2);
+  if (type->host_bytes != nullptr) {
+    core->unreported_host_bytes += type->host_bytes(ptr);
+    if (core->unreported_host_bytes >= kHostBytesPerStep) ReportHostMemory(L, core);
+  }
 }
 
 NewBox NewValue(lua_State* L, const TypeInfo* type) {

@@ -99,6 +99,15 @@ void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& o
 void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer);
 void AddBase(TypeInfo& info, TypeInfo& base, void* (*upcast)(void*));
 
+// Heap memory behind one object made by std::make_shared: the object, the
+// control block and the allocator's own overhead.
+inline constexpr size_t kSharedObjectOverhead = 32;
+
+template <class T>
+size_t HostBytesOf(const void*) {
+  return sizeof(T) + kSharedObjectOverhead;
+}
+
 template <class T>
 void FillValueTraits(TypeInfo& info) {
   info.value_size = sizeof(T);
@@ -272,6 +281,7 @@ void RegisterHostType(std::string_view full_name, Define&& define) {
   static_assert(std::is_class_v<T>);
   detail::TypeInfo& info = detail::TypeOf<T>();
   if (!detail::BeginType(info, detail::TypeKind::Object, full_name)) return;
+  info.host_bytes = &detail::HostBytesOf<T>;
   TypeBuilder<T> builder(&info);
   std::forward<Define>(define)(builder);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/scripting/hand_written_bindings.h"
 #include "scripting/scripting.h"
@@ -38,6 +39,7 @@ void RegisterBenchTypes() {
   });
   scripting::RegisterStaticClass("Bench.Math", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Add3", [](int a, int b, int c) { return a + b + c; });
+    t.StaticMethod("NewCounter", [] { return std::make_shared<Counter>(); });
   });
 }
 
@@ -45,7 +47,8 @@ constexpr int kLoop = 1000;  // operations per benchmark iteration
 
 // Both sides run the same Lua loops; only the binding differs.
 constexpr const char* kScript = R"(
-  local bound = {Counter = CS.Bench.Counter, Vec2 = CS.Bench.Vec2, Add3 = CS.Bench.Math.Add3}
+  local bound = {Counter = CS.Bench.Counter, Vec2 = CS.Bench.Vec2, Add3 = CS.Bench.Math.Add3,
+                 NewCounter = CS.Bench.Math.NewCounter}
   local hand = Hand
   local function suite(api)
     local s = {}
@@ -56,6 +59,8 @@ constexpr const char* kScript = R"(
     function s.static(n) local r = 0 for i = 1, n do r = add3(i, 2, 3) end return r end
     local vec2 = api.Vec2
     function s.record(n) local v for i = 1, n do v = vec2(1.5, 2.5) end return v end
+    local new_counter = api.NewCounter
+    function s.object(n) local o for i = 1, n do o = new_counter() end return o end
     return s
   end
   suites = {bound = suite(bound), hand = suite(hand)}
@@ -85,6 +90,10 @@ void RunLoop(benchmark::State& state, const char* side, const char* op) {
   lua_getfield(L, -1, side);
   lua_getfield(L, -1, op);
   const int fn = lua_gettop(L);
+  // The layer releases what Lua's collector found at each Tick, as the frame
+  // loop does; an iteration stands for a frame.
+  scripting::LuaEnvironment* tick =
+      std::string_view(side) == "bound" ? TheFixture().env.get() : nullptr;
   for (auto _ : state) {
     lua_pushvalue(L, fn);
     lua_pushinteger(L, kLoop);
@@ -92,6 +101,7 @@ void RunLoop(benchmark::State& state, const char* side, const char* op) {
       state.SkipWithError(lua_tostring(L, -1));
       break;
     }
+    if (tick != nullptr) tick->Tick();
   }
   lua_settop(L, 0);
   TheFixture().env->CollectGarbage();
@@ -113,6 +123,9 @@ M3_PAIR(MethodCall, "method");
 M3_PAIR(PropertyReadWrite, "property");
 M3_PAIR(StaticThreeInts, "static");
 M3_PAIR(CreateValueRecord, "record");
+// Not among the goals: the layer also keeps one Lua identity per object and
+// defers releases to Tick. Shown because host memory paces the collector here.
+M3_PAIR(ReturnHostObject, "object");
 
 void LuaCallback_bound(benchmark::State& state) {
   auto fn = TheFixture().env->GetFunction<int(int)>("callback");

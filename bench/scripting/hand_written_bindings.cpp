@@ -1,6 +1,7 @@
 #include "bench/scripting/hand_written_bindings.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace bench {
@@ -16,6 +17,7 @@ struct HandVec2 {
 };
 
 constexpr const char* kCounter = "HandCounter";
+constexpr const char* kSharedCounter = "HandSharedCounter";
 constexpr const char* kVec2 = "HandVec2";
 
 HandCounter* CheckCounter(lua_State* L) {
@@ -57,6 +59,23 @@ int CounterNewIndex(lua_State* L) {
   return 0;
 }
 
+// A host object shared with the host: the userdata holds a shared_ptr and
+// its finaliser lets go of it.
+int NewSharedCounter(lua_State* L) {
+  auto* slot = static_cast<std::shared_ptr<HandCounter>*>(
+      lua_newuserdatauv(L, sizeof(std::shared_ptr<HandCounter>), 0));
+  new (slot) std::shared_ptr<HandCounter>();
+  luaL_setmetatable(L, kSharedCounter);
+  *slot = std::make_shared<HandCounter>();
+  return 1;
+}
+
+int SharedCounterGc(lua_State* L) {
+  auto* slot = static_cast<std::shared_ptr<HandCounter>*>(lua_touserdata(L, 1));
+  slot->~shared_ptr();
+  return 0;
+}
+
 int NewVec2(lua_State* L) {
   const float x = static_cast<float>(luaL_checknumber(L, 1));
   const float y = static_cast<float>(luaL_checknumber(L, 2));
@@ -87,8 +106,14 @@ void OpenHandWritten(lua_State* L) {
   lua_pop(L, 1);
   luaL_newmetatable(L, kVec2);
   lua_pop(L, 1);
+  luaL_newmetatable(L, kSharedCounter);
+  lua_pushcfunction(L, SharedCounterGc);
+  lua_setfield(L, -2, "__gc");
+  lua_pop(L, 1);
 
-  lua_createtable(L, 0, 3);
+  lua_createtable(L, 0, 4);
+  lua_pushcfunction(L, NewSharedCounter);
+  lua_setfield(L, -2, "NewCounter");
   lua_pushcfunction(L, NewCounter);
   lua_setfield(L, -2, "Counter");
   lua_pushcfunction(L, NewVec2);

@@ -7,7 +7,8 @@
 namespace bench {
 
 // Registers the global table `Hand` with Counter() (method Add, property
-// Value), Vec2(x, y) and Add3(a, b, c).
+// Value), Vec2(x, y), Add3(a, b, c) and NewCounter() (a new shared host
+// object each call).
 void OpenHandWritten(lua_State* L);
 
 }  // namespace bench

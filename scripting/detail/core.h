@@ -32,9 +32,11 @@ struct TypeInfo;
 // outlives the lua_State; `L` is null once the state is closed.
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
-  int zone = 0;                 // C++ frames owning objects above the nearest lua_pcall
-  int running = 0;              // protected calls into Lua in progress
-  size_t held_refs = 0;         // live LuaFunction / LuaTable handles
+  int zone = 0;          // C++ frames owning objects above the nearest lua_pcall
+  int running = 0;       // protected calls into Lua in progress
+  size_t held_refs = 0;  // live LuaFunction / LuaTable handles
+  // Host memory boxed since the collector was last told of it (PushObject).
+  size_t unreported_host_bytes = 0;
   std::thread::id main_thread;  // the only thread that may touch L
 
   // References dropped on another thread: released by the next Tick.
@@ -219,6 +221,10 @@ struct TypeInfo {
   std::vector<std::unique_ptr<Property>> static_properties;
   std::unique_ptr<Indexer> indexer;
   std::vector<std::pair<std::string, int64_t>> enum_members;
+
+  // Host objects: an estimate of the memory one object holds outside Lua.
+  // Lua sees only the small box; this paces its collector (PushObject).
+  size_t (*host_bytes)(const void* object) = nullptr;
 
   // Value records.
   size_t value_size = 0;

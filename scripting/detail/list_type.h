@@ -63,12 +63,30 @@ struct ListIndexer final : Indexer {
   }
 };
 
+// Memory behind one entry of a list: the entry, and the object a shared
+// entry points to.
+template <class T>
+struct EntryBytes {
+  static constexpr size_t kValue = sizeof(T);
+};
+template <class U>
+struct EntryBytes<std::shared_ptr<U>> {
+  static constexpr size_t kValue = sizeof(std::shared_ptr<U>) + sizeof(U) + kSharedObjectOverhead;
+};
+
+template <class T>
+size_t ListBytes(const void* list) {
+  const auto* v = static_cast<const std::vector<T>*>(list);
+  return sizeof(*v) + kSharedObjectOverhead + v->capacity() * EntryBytes<T>::kValue;
+}
+
 template <class T>
 TypeInfo& ListType() {
   static TypeInfo& info = []() -> TypeInfo& {
     using List = std::vector<T>;
     TypeInfo& t = TypeOf<List>();
     if (BeginListType(t, "List<" + Convert<T>::Name() + ">")) {
+      t.host_bytes = &ListBytes<T>;
       TypeBuilder<List> b(&t);
       b.template Constructor<>();
       b.Property("Count", [](List& v) { return static_cast<int64_t>(v.size()); });

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
 #include <thread>
 
 #include "engine/log.h"
@@ -142,6 +143,21 @@ TEST_F(LuaTest, ReferencesBelongToTheirEnvironment) {
   other.DoString("function take(t) return t end", "other");
   auto take = other.GetFunction<scripting::LuaTable(scripting::LuaTable)>("take");
   EXPECT_THROW(take(table), scripting::ScriptError);
+}
+
+TEST_F(LuaTest, CollectorKeepsPaceWithHostMemoryBehindBoxes) {
+  // Lists of 160 KB each behind boxes of a few dozen bytes, dropped as soon as
+  // they are made: told of the host memory, the collector finds nearly all of
+  // them dead while the loop still runs, with no explicit collection.
+  constexpr int kLists = 200;
+  Run("for i = 1, " + std::to_string(kLists) + " do local l = CS.Test.Counter.Squares(40000) end");
+  EXPECT_GT(env->PendingReleases(), size_t{kLists} * 9 / 10) << env->PendingReleases();
+  env->Tick();
+  // With the collector stopped by Lua code, the layer does not restart it.
+  Run("collectgarbage('stop')  for i = 1, 20 do local l = CS.Test.Counter.Squares(40000) end");
+  EXPECT_EQ(env->PendingReleases(), 0u);
+  EXPECT_FALSE(Eval<bool>("collectgarbage('isrunning')"));
+  Run("collectgarbage('restart')");
 }
 
 TEST_F(LuaTest, ValueRecordsCollectedByLuaAreReleasedAtTick) {

@@ -596,6 +596,9 @@ TEST(Https, UnusableCaFileIsAClearError) {
 // after that clean-up; it drains the queue to see the failure.
 std::shared_ptr<engine::MainThreadQueue> g_exit_queue;
 int32_t g_exit_rcode = 99;
+// Left to the exit on purpose; held here so leak checkers see them reachable.
+RawServer* volatile g_exit_server = nullptr;
+HttpClient* volatile g_exit_client = nullptr;
 
 void CheckTheExchangeFailedAtExit() {
   if (g_exit_queue) g_exit_queue->RunPending();
@@ -609,11 +612,11 @@ TEST(HttpShutdown, ProcessExitEndsAnExchangeLeftUnderWay) {
     EXPECT_EXIT(
         {
           std::atexit(&CheckTheExchangeFailedAtExit);
-          // Left to the exit, like the client: locals are not destroyed.
-          auto* silent = new RawServer([](RawConnection& c) {
+          g_exit_server = new RawServer([](RawConnection& c) {
             c.ReadRequestHead();
             c.ReadRequestHead();
           });
+          RawServer* silent = g_exit_server;
           g_exit_queue = std::make_shared<engine::MainThreadQueue>();
           auto client = std::make_unique<HttpClient>(g_exit_queue);
           client->Send(HttpRequest("GET", silent->Url("/")), 600000,
@@ -622,7 +625,7 @@ TEST(HttpShutdown, ProcessExitEndsAnExchangeLeftUnderWay) {
           if (client_gone) {
             client.reset();  // the exchange is still under way
           } else {
-            (void)client.release();
+            g_exit_client = client.release();
           }
           std::exit(0);  // must not wait ten minutes for it
         },

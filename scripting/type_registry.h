@@ -42,7 +42,8 @@
 //                              std::shared_ptr<T>
 //   Method(name, f)            member function, or a function/lambda whose first
 //                              parameter is the object (T&, const T&, T*,
-//                              std::shared_ptr<T>); same name again adds a form
+//                              std::shared_ptr<T>; never null: nil there is a
+//                              bad self); same name again adds a form
 //   StaticMethod(name, f)      CS.X.name(...); same name again adds a form
 //   Field / ReadOnlyField      data members
 //   Property(name, get[, set]) getter (and setter) member functions or functions

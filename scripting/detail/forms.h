@@ -177,6 +177,33 @@ std::unique_ptr<Overload> MakeForm(F f) {
 template <class T, class Self, class... A>
 TypeList<Self, A...> PrependSelf(TypeList<A...>);
 
+// The object of an instance method whose function takes it as T* or
+// std::shared_ptr<T>: nil does not fit there, so `obj.Method(nil)` is a bad
+// self rather than a null object handed to the host.
+template <class P>
+struct NonNilSelf {};
+
+template <class P>
+struct Arg<NonNilSelf<P>> {
+  static bool Fits(lua_State* L, int i) { return !lua_isnil(L, i) && Arg<P>::Fits(L, i); }
+  static decltype(auto) Take(lua_State* L, int i, int pos) {
+    if (lua_isnil(L, i)) throw BadArgument{pos};
+    return Arg<P>::Take(L, i, pos);
+  }
+  static std::string Name() { return Arg<P>::Name(); }
+};
+
+template <class P>
+struct AcceptsNil : std::false_type {};
+template <class T>
+struct AcceptsNil<T*> : std::true_type {};
+template <class T>
+struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
+
+template <class P0, class... A>
+TypeList<std::conditional_t<AcceptsNil<std::remove_cvref_t<P0>>::value, NonNilSelf<P0>, P0>, A...>
+    SelfNeverNil(TypeList<P0, A...>);
+
 // Instance member: the object is the first Lua argument. Member functions
 // take it as T (so members declared on unregistered C++ bases work); free
 // functions and functors take it as their first declared parameter.
@@ -189,7 +216,8 @@ std::unique_ptr<Overload> MakeMethodForm(F f) {
     using Params = decltype(PrependSelf<T, Self>(typename S::Params{}));
     return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
   } else {
-    return MakeFormOf<F, typename S::Ret>(std::move(f), typename S::Params{});
+    using Params = decltype(SelfNeverNil(typename S::Params{}));
+    return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
   }
 }
 

@@ -48,6 +48,25 @@ TEST_F(LuaTest, ArgumentsThatFitNoFormRaiseAnErrorNamingTheMemberAndCallNothing)
   EXPECT_EQ(Eval<int>("c.Value"), 0);
 }
 
+TEST_F(LuaTest, NilIsNeverTheObjectOfAnInstanceMethod) {
+  Run("c = CS.Test.Counter(4)");
+  EXPECT_EQ(Eval<int>("c:Peek()"), 4);
+  EXPECT_EQ(Eval<int>("c:Share(1)"), 5);
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"c.Peek(nil)", "bad self for 'Test.Counter.Peek' (Test.Counter expected, got nil)"},
+      {"c.Share(nil, 1)", "bad self for 'Test.Counter.Share' (Test.Counter expected, got nil)"},
+      {"CS.Test.Shapes.Derived().Describe(nil)", "bad self for 'Test.Shapes.Base.Describe'"},
+      {"c.Peek()", "no form of 'Test.Counter.Peek' takes () on no value"},
+  };
+  for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
+  // The extension class form takes nil where its function does.
+  EXPECT_EQ(Eval<std::string>("CS.Test.ShapeExtensions.Describe(nil)"), "none");
+}
+
 TEST_F(LuaTest, IntegerParametersTakeOnlyIntegralNumbersInRange) {
   struct Case {
     const char* call;

@@ -70,6 +70,9 @@ void RegisterTestTypes() {
     t.Method("SetKind", [](Counter& c, Kind k) { c.kind = k; });
     t.StaticMethod("LevelOf", [](Level l) { return static_cast<int>(l); });
     t.Method("Self", [](const std::shared_ptr<Counter>& c) { return c; });
+    // The object taken as a pointer and as a shared_ptr: never null here.
+    t.Method("Peek", [](const Counter* c) { return c->value; });
+    t.Method("Share", [](std::shared_ptr<Counter> c, int add) { return c->value + add; });
     t.Method("Nothing", [](Counter&) { return std::shared_ptr<Counter>(); });
     t.Method("MaybeName", [](Counter& c) -> std::optional<std::string> {
       if (c.last.empty()) return std::nullopt;

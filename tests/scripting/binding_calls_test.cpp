@@ -73,15 +73,32 @@ TEST_F(LuaTest, IntegerParametersTakeOnlyIntegralNumbersInRange) {
     bool fits;
   };
   const Case cases[] = {
-      {"Narrow(127)", true},           {"Narrow(-128)", true},
-      {"Narrow(128)", false},          {"Narrow(-129)", false},
-      {"Narrow(3.0)", true},           {"Narrow(2.5)", false},
-      {"Narrow('5')", false},          {"Narrow(0/0)", false},
-      {"Narrow(math.huge)", false},    {"Narrow(nil)", false},
-      {"Unsigned(-1)", false},         {"Unsigned(4294967295)", true},
-      {"Unsigned(4294967296)", false}, {"Wide(math.maxinteger)", true},
-      {"Wide(2^63)", false},           {"Wide(-2^63)", true},
-      {"Sum3(1, 2, 2^31)", false},     {"Sum3(1, 2, -2^31)", true},
+      {"Narrow(127)", true},
+      {"Narrow(-128)", true},
+      {"Narrow(128)", false},
+      {"Narrow(-129)", false},
+      {"Narrow(3.0)", true},
+      {"Narrow(2.5)", false},
+      {"Narrow('5')", false},
+      {"Narrow(0/0)", false},
+      {"Narrow(math.huge)", false},
+      {"Narrow(nil)", false},
+      {"Unsigned(-1)", false},
+      {"Unsigned(4294967295)", true},
+      {"Unsigned(4294967296)", false},
+      {"Wide(math.maxinteger)", true},
+      {"Wide(2^63)", false},
+      {"Wide(-2^63)", true},
+      {"Sum3(1, 2, 2^31)", false},
+      {"Sum3(1, 2, -2^31)", true},
+      {"Wide(2^53)", true},
+      {"Wide(2^53 + 1)", true},
+      {"Wide(2^63 - 1024)", true},
+      {"Wide(-math.huge)", false},
+      {"Narrow(-0.0)", true},
+      {"Unsigned(-0.0)", true},
+      {"Unsigned(2^32 - 1)", true},
+      {"Wide(1e300)", false},
   };
   for (const Case& c : cases) {
     const std::string error = LuaErrorOf(std::string("CS.Test.Counter.") + c.call);
@@ -93,6 +110,13 @@ TEST_F(LuaTest, IntegerParametersTakeOnlyIntegralNumbersInRange) {
   }
   EXPECT_EQ(Eval<int>("CS.Test.Counter.Narrow(-7.0)"), -7);
   EXPECT_EQ(Eval<int64_t>("CS.Test.Counter.Wide(math.mininteger)"), INT64_MIN);
+  EXPECT_EQ(Eval<int64_t>("CS.Test.Counter.Wide(2^53)"), int64_t{1} << 53);
+  EXPECT_TRUE(Eval<bool>("math.type(CS.Test.Counter.Wide(-0.0)) == 'integer'"));
+  // Results of Lua functions read as integers follow the same rule.
+  Run("function big() return 2^31 end  function whole() return 8.0 end");
+  EXPECT_THROW(env->GetFunction<int32_t()>("big")(), scripting::ScriptError);
+  EXPECT_EQ(env->GetFunction<int64_t()>("big")(), int64_t{1} << 31);
+  EXPECT_EQ(env->GetFunction<int8_t()>("whole")(), 8);
 }
 
 TEST_F(LuaTest, StrictScalarParameters) {

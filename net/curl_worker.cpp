@@ -14,7 +14,8 @@ constexpr size_t kSpareHandles = 64;
 
 // Process-wide: libcurl's global state and the thread of every worker. A
 // released worker whose transfers are done is joined at once; one released
-// with transfers under way is joined once they end. At exit every thread still
+// with transfers under way is joined after they end, by the next call here or
+// at exit. At exit every thread still
 // running, released or not, is told to stop and joined, before libcurl's
 // global clean-up, so no transfer is left on a thread that outlives libcurl.
 class WorkerThreads {

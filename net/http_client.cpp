@@ -12,9 +12,9 @@ HttpClient::HttpClient(std::shared_ptr<engine::MainThreadQueue> queue, HttpClien
     : queue_(std::move(queue)) {
   if (!queue_) throw std::invalid_argument("HTTP client needs a main-thread queue");
   if (!options.extra_ca_file.empty()) extra_ca_ = ExtraCertificates::Load(options.extra_ca_file);
-  // On the worker thread. Transfers are made and freed on the main thread, and
-  // the record is built there too, next to its callback: the worker only moves
-  // bytes.
+  // On the worker thread. A transfer with a callback is freed on the main
+  // thread, and its record is built there too, next to the callback: the
+  // worker only moves bytes.
   worker_ = CurlWorker::Start(
       [queue = queue_](std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
         if (!transfer->HasCallback()) return;  // nobody to tell; freed here

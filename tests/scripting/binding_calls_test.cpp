@@ -187,6 +187,11 @@ TEST_F(LuaTest, ByteArraysAreLuaStringsWithEmbeddedZeros) {
     back = r.payload
   )");
   EXPECT_TRUE(Eval<bool>(R"(back == "\0\1\2")"));
+  // Through a callback's argument and result.
+  Run(R"(function echo(s) return s .. "\0" end)");
+  const std::string echoed =
+      env->GetFunction<std::string(std::string)>("echo")(std::string("x\0y", 3));
+  EXPECT_EQ(echoed, std::string("x\0y\0", 4));
 }
 
 TEST_F(LuaTest, NilCrossesAsNullAndEmptyOptional) {

@@ -49,6 +49,8 @@ TEST_F(LuaTest, LoadersAreConsultedInOrderAfterLoadedAndPreloadedModules) {
   first.sources["shared"] = "return 'first'";
   second.sources["shared"] = "return 'second'";
   second.sources["only.second"] = "local name, chunk = ... return name .. '|' .. chunk";
+  first.sources["empty"] = "";  // an empty module, not a missing one
+  second.sources["empty"] = "return 'second'";
   env->AddLoader(first.Make());
   env->AddLoader(second.Make());
   Run(R"(
@@ -59,12 +61,14 @@ TEST_F(LuaTest, LoadersAreConsultedInOrderAfterLoadedAndPreloadedModules) {
     c = require("pre")
     d = require("done")
     e = require("shared")  -- cached: no loader runs again
+    f = require("empty")
   )");
+  EXPECT_TRUE(Eval<bool>("f == true"));
   EXPECT_EQ(Eval<std::string>("a"), "first");
   EXPECT_EQ(Eval<std::string>("b"), "only.second|@only.second");
   EXPECT_EQ(Eval<std::string>("c"), "preloaded");
   EXPECT_EQ(Eval<std::string>("d"), "already");
-  EXPECT_THAT(first.asked, ElementsAre("shared", "only.second"));
+  EXPECT_THAT(first.asked, ElementsAre("shared", "only.second", "empty"));
   EXPECT_THAT(second.asked, ElementsAre("only.second"));
 }
 

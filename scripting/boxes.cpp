@@ -151,21 +151,25 @@ int ObjectIndex(lua_State* L) {
 
 // __newindex: upvalue 1 maps names to properties; upvalue 2 the Indexer;
 // upvalue 3 the TypeInfo.
+// Writes the string key at stack index 2 through the property it names in the
+// map at `properties`; `owner` starts the error texts ("'T'", "host type 'T'").
+int SetNamedProperty(lua_State* L, int properties, const TypeInfo* type, const char* owner) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, properties) == LUA_TLIGHTUSERDATA) {
+    const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (p->set == nullptr) {
+      return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
+    }
+    return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
+  }
+  return luaL_error(L, "%s'%s' has no writable member '%s'", owner, type->DisplayName().c_str(),
+                    lua_tostring(L, 2));
+}
+
 int ObjectNewIndex(lua_State* L) {
   const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
-  if (lua_type(L, 2) == LUA_TSTRING) {
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-      lua_pop(L, 1);
-      if (p->set == nullptr) {
-        return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
-      }
-      return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
-    }
-    return luaL_error(L, "'%s' has no writable member '%s'", type->DisplayName().c_str(),
-                      lua_tostring(L, 2));
-  }
+  if (lua_type(L, 2) == LUA_TSTRING) return SetNamedProperty(L, lua_upvalueindex(1), type, "");
   if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
     return RaiseIfFailed(L, RunGuarded(L, &RunIndexSet, indexer));
   }
@@ -195,17 +199,7 @@ int StaticIndex(lua_State* L) {
 int StaticNewIndex(lua_State* L) {
   const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (lua_type(L, 2) == LUA_TSTRING) {
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-      lua_pop(L, 1);
-      if (p->set == nullptr) {
-        return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
-      }
-      return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
-    }
-    return luaL_error(L, "host type '%s' has no writable member '%s'", type->DisplayName().c_str(),
-                      lua_tostring(L, 2));
+    return SetNamedProperty(L, lua_upvalueindex(1), type, "host type ");
   }
   return luaL_error(L, "host type '%s' has no member %s", type->DisplayName().c_str(),
                     luaL_typename(L, 2));

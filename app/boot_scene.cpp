@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "board/board_lua.h"
+#include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
@@ -56,12 +57,11 @@ void HandOverToLua(host::LuaManager& manager) {
 
 engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
   const auto file = build_folder / "entry.lua";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("the entry script " + file.string() + " cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("the entry script " + file.string() + " cannot be read");
-  return engine::TextAsset{"entry.lua", text.str()};
+  try {
+    return engine::TextAsset{"entry.lua", engine::ReadExistingFile(file)};
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the entry script: ") + e.what());
+  }
 }
 
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/atomic_file.h"
+#include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/crypt.h"
 
@@ -17,13 +18,9 @@ void UseKeyOfBuild(const fs::path& build_folder) {
 }
 
 void CipherFile(const fs::path& input, const fs::path& output) {
-  std::ifstream in(input, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + input.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read " + input.string());
+  const std::string bytes = engine::ReadExistingFile(input);
   if (output.has_parent_path()) fs::create_directories(output.parent_path());
-  engine::WriteFileAtomically(output, host::Crypt::CryptBytes(bytes.str()));
+  engine::WriteFileAtomically(output, host::Crypt::CryptBytes(bytes));
 }
 
 std::vector<std::string> CipherTree(const fs::path& source_folder,

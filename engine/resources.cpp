@@ -2,18 +2,11 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
+
+#include "engine/whole_file.h"
 
 namespace engine {
 namespace {
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return std::move(out).str();
-}
 
 uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -29,16 +22,17 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& name)
   if (relative.is_absolute()) return std::nullopt;
   for (auto& part : relative)
     if (part == "..") return std::nullopt;
-  auto path = root_ / relative;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  return path;
+  return root_ / relative;
 }
 
 std::optional<TextAsset> Resources::LoadText(const std::string& name) const {
   auto path = Resolve(name);
   if (!path) return std::nullopt;
-  auto bytes = ReadWhole(*path);
+  // A folder holds resources and is none itself; anything else that is there
+  // must read whole.
+  std::error_code ec;
+  if (std::filesystem::is_directory(*path, ec)) return std::nullopt;
+  auto bytes = ReadWholeFile(*path);
   if (!bytes) return std::nullopt;
   return TextAsset{name, std::move(*bytes)};
 }
@@ -46,6 +40,8 @@ std::optional<TextAsset> Resources::LoadText(const std::string& name) const {
 std::optional<Sprite> Resources::LoadSprite(const std::string& name) const {
   auto path = Resolve(name + ".png");
   if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   std::array<unsigned char, 24> header{};
   if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Build resources: text assets and sprites from the build's resource folder,
-// looked up by resource name. A missing resource is an absent result.
+// looked up by resource name. A missing resource is an absent result; one that
+// is there but cannot be read whole is an error (std::runtime_error).
 
 #include <filesystem>
 #include <memory>

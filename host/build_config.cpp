@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
 
@@ -216,12 +217,13 @@ void BuildConfig::Apply(const Staged& s) {
 
 void BuildConfig::LoadFromBuildFolder(const std::filesystem::path& build_folder) {
   const auto file = build_folder / kFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail("cannot be opened (" + file.string() + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Fail("cannot be read (" + file.string() + ")");
-  LoadFromText(text.str(), build_folder);
+  std::string text;
+  try {
+    text = engine::ReadExistingFile(file);
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
+  }
+  LoadFromText(text, build_folder);
 }
 
 void BuildConfig::LoadFromText(std::string_view json, const std::filesystem::path& base_folder) {

@@ -1,11 +1,8 @@
 #include "host/code_store.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 
+#include "engine/whole_file.h"
 #include "host/crypt.h"
 
 namespace host {
@@ -40,30 +37,7 @@ std::filesystem::path FlatStoreFile(const std::filesystem::path& persistent,
 }
 
 std::optional<std::string> ReadStoredFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-  const auto fail = [&](const std::string& why) -> std::runtime_error {
-    return std::runtime_error("cannot read stored code file " + file.string() + ": " + why);
-  };
-  if (ec) throw fail(ec.message());
-  if (std::filesystem::is_directory(status)) throw fail("it is a folder");
-
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!in) throw fail(std::strerror(errno));
-  // Sized from the file; a file that grows meanwhile is read to its end.
-  const auto expected = std::filesystem::file_size(file, ec);
-  std::string bytes(ec ? 0 : static_cast<size_t>(expected), '\0');
-  size_t total = std::fread(bytes.data(), 1, bytes.size(), in.get());
-  if (total == bytes.size()) {
-    char buffer[1 << 14];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) bytes.append(buffer, got);
-    total = bytes.size();
-  }
-  if (std::ferror(in.get())) throw fail("read error");
-  bytes.resize(total);
-  return bytes;
+  return engine::ReadWholeFile(file);
 }
 
 std::optional<std::string> ReadCipheredFile(const std::filesystem::path& file) {

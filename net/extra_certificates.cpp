@@ -5,18 +5,16 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include "engine/whole_file.h"
 
 namespace Tavik::Net {
 
 std::shared_ptr<const ExtraCertificates> ExtraCertificates::Load(
     const std::filesystem::path& pem_file) {
-  std::ifstream in(pem_file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read CA file \"" + pem_file.string() + "\"");
-  const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string pem = engine::ReadExistingFile(pem_file);
 
   std::shared_ptr<ExtraCertificates> result(new ExtraCertificates());
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));

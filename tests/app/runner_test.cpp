@@ -111,12 +111,30 @@ TEST_F(RunnerTest, BuildWithoutConfigOrEntryScriptFails) {
   fs::create_directories(build);
   Outcome run = RunShell(Args(build));
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.output.find("config.json: cannot be opened"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("config.json: cannot read"), std::string::npos) << run.output;
 
   std::ofstream(build / "config.json") << KeyConfig();
   run = RunShell(Args(build));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("entry.lua"), std::string::npos) << run.output;
+}
+
+// A folder where a file belongs is said to be one, not read as empty or as
+// broken JSON.
+TEST_F(RunnerTest, FolderInPlaceOfConfigOrEntryScriptIsAClearError) {
+  const fs::path build = folder_.Path() / "build";
+  fs::create_directories(build / "config.json");
+  Outcome run = RunShell(Args(build));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("config.json: cannot read"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("it is a folder"), std::string::npos) << run.output;
+
+  fs::remove(build / "config.json");
+  std::ofstream(build / "config.json") << KeyConfig();
+  fs::create_directories(build / "entry.lua");
+  run = RunShell(Args(build, "--fast --frames 1"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("entry.lua: it is a folder"), std::string::npos) << run.output;
 }
 
 TEST_F(RunnerTest, EntryScriptErrorIsLoggedAndTheShellKeepsRunning) {

@@ -54,4 +54,13 @@ TEST(ResourcesTest, NamesThatLeaveTheResourceFolderAreAbsent) {
   EXPECT_FALSE(res.LoadText((dir / "outside.lua").string()));
 }
 
+// A resource that is there but cannot be read is an error, never an absent
+// one that a caller would look for elsewhere.
+TEST(ResourcesTest, ResourceThatCannotBeReadIsAnError) {
+  testsupport::TempDir dir;
+  std::filesystem::create_symlink("loop.lua", dir / "loop.lua");
+  engine::Resources res(dir.Path());
+  EXPECT_THROW(res.LoadText("loop.lua"), std::runtime_error);
+}
+
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(BuildConfigTest, BuildFolderWithoutConfigJsonIsAClearError) {
     BuildConfig::LoadFromBuildFolder(folder_.Path() / "nowhere");
     ADD_FAILURE() << "accepted";
   } catch (const BuildConfigError& e) {
-    EXPECT_NE(std::string(e.what()).find("config.json: cannot be opened"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("config.json: cannot read"), std::string::npos);
   }
 }
 

@@ -402,8 +402,23 @@ TEST_F(LuaManagerTest, StoredFileThatCannotBeReadFailsThatRequire) {
   auto manager = Boot("");
   const std::string message =
       host_test::Eval(Env(manager), "local ok, e = pcall(require, 'broken') return e");
-  EXPECT_NE(message.find("cannot read stored code file"), std::string::npos) << message;
+  EXPECT_NE(message.find("cannot read"), std::string::npos) << message;
   EXPECT_EQ(host_test::Eval(Env(manager), "return 'still running'"), "still running");
+}
+
+// A shipped module that is there but cannot be read fails its require; it is
+// never replaced by a copy in the asset-code or flat store. A symbolic link to
+// itself cannot be opened, even by root.
+TEST_F(LuaManagerTest, ShippedModuleThatCannotBeReadFailsThatRequire) {
+  fs::create_directories(resources_ / "m");
+  fs::create_symlink("loop.lua", resources_ / "m/loop.lua");
+  Store(AssetCodeStoreFile(persistent_, "m.loop"), "return 'asset copy'");
+  Store(FlatStoreFile(persistent_, "m.loop"), "return 'flat copy'");
+  auto manager = Boot("");
+  const std::string message = host_test::Eval(
+      Env(manager), "local ok, e = pcall(require, 'm.loop') return tostring(ok)..' '..e");
+  EXPECT_EQ(message.rfind("false", 0), 0u) << message;
+  EXPECT_NE(message.find("cannot read"), std::string::npos) << message;
 }
 
 TEST_F(LuaManagerTest, ModuleCipheredWithAnotherKeyFailsToCompile) {

@@ -1,6 +1,8 @@
 #include "host/lua_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -19,6 +21,16 @@ std::weak_ptr<LuaManager> g_instance;
 // No file can be named after a module name that holds a NUL byte.
 bool NamesNoFile(const std::string& name) {
   return name.find('\0') != std::string::npos;
+}
+
+// The entry script as the stand-alone interpreter reads a file: a UTF-8
+// byte-order mark is skipped, and so is the text of a first line starting
+// with "#" (its newline is kept, so line numbers stay those of the file).
+std::string_view RunnableSource(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (text.starts_with('#')) text.remove_prefix(std::min(text.find('\n'), text.size()));
+  return text;
 }
 
 engine::SceneObject& RequireObject(engine::Engine& engine, const char* name) {
@@ -108,7 +120,7 @@ std::optional<std::string> LuaManager::PersistentCodeLoader(const std::string& n
 
 void LuaManager::ActiveLua() {
   if (!environment_) throw std::logic_error("LuaManager: there is no Lua environment");
-  environment_->DoString(LuaEntry.Text(), LuaEntry.name);
+  environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
   // All five are read before any is replaced, so a global of the wrong kind
   // leaves the earlier set whole.
   auto update = environment_->GetFunction<void()>("LuaUpdate");

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "engine/whole_file.h"
 #include "host/crypt.h"
@@ -79,19 +79,34 @@ int32_t GetInt32(const std::string& key, const Json& v) {
   return static_cast<int32_t>(v.get<int64_t>());
 }
 
+// Not empty, and only ASCII letters, digits and the characters of `others`.
+bool IsMadeOf(std::string_view text, std::string_view others) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || others.find(c) != std::string_view::npos;
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 // A host name or address, optionally with ":port"; nothing that could change
 // the scheme, the path or the credentials of the address built from it.
 std::string GetHost(const std::string& key, const Json& v) {
   std::string host = GetString(key, v);
-  bool ok = !host.empty();
-  for (char c : host) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '[' ||
-                         c == ']';
-    ok = ok && allowed;
-  }
-  if (!ok) Fail(Quoted(key) + " must be a host name (letters, digits, '-', '.', optional :port)");
+  if (!IsMadeOf(host, "-.:[]"))
+    Fail(Quoted(key) + " must be a host name (letters, digits, '-', '.', optional :port)");
   return host;
+}
+
+// One plain folder name: the application id names the default data folder,
+// so it must not lead out of the folder it is made in.
+std::string GetFolderName(const std::string& key, const Json& v) {
+  std::string name = GetString(key, v);
+  if (!IsMadeOf(name, "._-") || name == "." || name == "..")
+    Fail(Quoted(key) +
+         R"( must be a folder name (letters, digits, '.', '_', '-'; not "." or ".."))");
+  return name;
 }
 
 using Staged = BuildConfig::Staged;
@@ -121,7 +136,7 @@ const std::map<std::string, Setter>& Setters() {
       {"enableReporter", [](Staged& s, auto& k, auto& v) { s.enableReporter = GetBool(k, v); }},
       {"environmentName", [](Staged& s, auto& k, auto& v) { s.environmentName = GetString(k, v); }},
       {"offlineMode", [](Staged& s, auto& k, auto& v) { s.offlineMode = GetBool(k, v); }},
-      {"appId", [](Staged& s, auto& k, auto& v) { s.appId = GetString(k, v); }},
+      {"appId", [](Staged& s, auto& k, auto& v) { s.appId = GetFolderName(k, v); }},
       {"developmentBuild", [](Staged& s, auto& k, auto& v) { s.developmentBuild = GetBool(k, v); }},
       {"channelId", [](Staged& s, auto& k, auto& v) { s.channelId = GetString(k, v); }},
       {"cryptKey",
@@ -160,12 +175,30 @@ bool IsChannelConstant(const std::string& key) {
 BuildConfig::Staged BuildConfig::Parse(std::string_view text,
                                        const std::filesystem::path& base_folder) {
   Json root;
+  // Keys seen in each object being read, innermost last; and the top-level
+  // key whose value is being read, to name it when a number is out of range.
+  std::vector<std::set<std::string>> open_objects;
+  std::string top_level_key;
+  const auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) open_objects.emplace_back();
+    if (event == Json::parse_event_t::object_end) open_objects.pop_back();
+    if (event == Json::parse_event_t::key) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (depth == 1) top_level_key = key;
+      if (!open_objects.back().insert(key).second) Fail(Quoted(key) + " is given twice");
+    }
+    return true;
+  };
   try {
-    root = Json::parse(text);
+    root = Json::parse(text, watch);
   } catch (const Json::parse_error& e) {
     // The parser's own message quotes the text near the fault, which may be
     // the key; the position is enough to find it.
     Fail("not valid JSON (syntax error near byte " + std::to_string(e.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // A number too large for a double; the parser's message quotes it.
+    if (top_level_key.empty()) Fail("a number is out of range");
+    Fail(Quoted(top_level_key) + " holds a number out of range");
   }
   if (!root.is_object()) Fail("the file must hold one JSON object");
 

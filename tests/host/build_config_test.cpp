@@ -215,6 +215,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("assetBundleResource": 1)"), "\"assetBundleResource\" must be a string"},
       {WithKey(R"("assetBundleResource": "standard")"), "\"assetBundleResource\" must be"},
       {WithKey(R"("ChannelGooglePlay": "x")"), "\"ChannelGooglePlay\" is a constant"},
+      {WithKey(R"("ChannelEmpty": "")"), "\"ChannelEmpty\" is a constant"},
       {WithKey(R"("abroadCdnHost": "")"), "\"abroadCdnHost\" must be a host name"},
       {WithKey(R"("abroadCdnHost": "https://cdn.example.com")"), "\"abroadCdnHost\" must be"},
       {WithKey(R"("chinaCdnHost": "cdn.example.cn/evil")"), "\"chinaCdnHost\" must be"},

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/instance_lookup.h"
 #include "engine/log.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
@@ -60,15 +61,7 @@ LuaManager::~LuaManager() {
 }
 
 std::shared_ptr<LuaManager> LuaManager::Instance() {
-  if (auto cached = g_instance.lock(); cached && !cached->IsDestroyed()) return cached;
-  g_instance.reset();
-  auto* engine = engine::Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  auto object = engine->Find(kObjectName);
-  if (!object) return nullptr;
-  auto found = object->GetComponent<LuaManager>();
-  g_instance = found;
-  return found;
+  return engine::CachedInstance(g_instance, kObjectName);
 }
 
 // ------------------------------------------------------------- creation

@@ -48,10 +48,6 @@ void LuaManager::SetHooks(Hooks hooks) {
   g_hooks = std::move(hooks);
 }
 
-const LuaManager::Hooks& LuaManager::GetHooks() {
-  return g_hooks;
-}
-
 LuaManager::LuaManager(engine::TextAsset entry) : LuaEntry(std::move(entry)) {}
 
 LuaManager::~LuaManager() {

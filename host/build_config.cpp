@@ -2,52 +2,38 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
 
 namespace host {
-
-// Everything a file can set, filled before any of it is applied.
-struct BuildConfig::Staged {
-  int32_t fakeId = -1;
-  std::string EnvironmentTest = "test";
-  std::string EnvironmentPublish = "publish";
-  std::string EnvironmentAbroad = "abroad";
-  std::string EnvironmentChina = "china";
-  bool testEnvironment = false;
-  bool adEnabled = false;
-  GameCoreConfig::AssetBundleResourceType assetBundleResource =
-      GameCoreConfig::AssetBundleResourceType::Standard;
-  bool ignoreCdnCode = false;
-  std::string coreConfigClientVersion = "0.14.1";
-  bool debugMode = false;
-  bool enableReporter = false;
-  // Unset: the file's value of EnvironmentAbroad, as the default build is.
-  std::optional<std::string> environmentName;
-  bool offlineMode = false;
-  std::string appId = "com.puzzle.dox0527";
-  bool developmentBuild = false;
-  std::string channelId = std::string(GameCoreConfig::ChannelGooglePlay);
-  std::string cryptKey;
-  bool hasCryptKey = false;
-  EndpointHosts hosts;
-  std::filesystem::path caFile;
-};
-
 namespace {
 
 using Json = nlohmann::json;
+using Settings = GameCoreConfig::Settings;
 
-EndpointHosts g_hosts;
-std::filesystem::path g_ca_file;
+// The reader's own values, kept next to the settings it fills.
+struct Connection {
+  EndpointHosts hosts;
+  std::filesystem::path ca_file;
+};
+
+// Everything a file sets, read whole before any of it is applied.
+struct Staged {
+  Settings settings;
+  Connection connection;
+  std::optional<std::string> crypt_key;
+  bool environment_name_set = false;
+};
+
+Connection g_connection;
 
 [[noreturn]] void Fail(const std::string& message) {
   throw BuildConfigError(std::string(BuildConfig::kFileName) + ": " + message);
@@ -57,6 +43,17 @@ std::filesystem::path g_ca_file;
 // one line; bytes that are not UTF-8 (a folder name) are replaced.
 std::string Quoted(const std::string& text) {
   return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Not empty, and only ASCII letters, digits and the characters of `others`.
+bool IsMadeOf(std::string_view text, std::string_view others) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || others.find(c) != std::string_view::npos;
+    if (!allowed) return false;
+  }
+  return true;
 }
 
 bool GetBool(const std::string& key, const Json& v) {
@@ -79,107 +76,152 @@ int32_t GetInt32(const std::string& key, const Json& v) {
   return static_cast<int32_t>(v.get<int64_t>());
 }
 
+GameCoreConfig::AssetBundleResourceType GetAssetBundleResourceType(const std::string& key,
+                                                                   const Json& v) {
+  GameCoreConfig::AssetBundleResourceType type{};
+  if (!GameCoreConfig::ParseAssetBundleResourceType(GetString(key, v), type))
+    Fail(Quoted(key) + " must be \"Standard\", \"Local\" or \"OnlyStreaming\"");
+  return type;
+}
+
+// One plain folder name: the application id names the default data folder,
+// so it must not lead out of the folder it is made in.
+std::string GetFolderName(const std::string& key, const Json& v) {
+  std::string name = GetString(key, v);
+  if (!IsMadeOf(name, "._-") || name == "." || name == "..")
+    Fail(Quoted(key) +
+         R"( must be a folder name (letters, digits, '.', '_', '-'; not "." or ".."))");
+  return name;
+}
+
 // A host name or address, optionally with ":port"; nothing that could change
 // the scheme, the path or the credentials of the address built from it.
 std::string GetHost(const std::string& key, const Json& v) {
   std::string host = GetString(key, v);
-  bool ok = !host.empty();
-  for (char c : host) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '[' ||
-                         c == ']';
-    ok = ok && allowed;
-  }
-  if (!ok) Fail(Quoted(key) + " must be a host name (letters, digits, '-', '.', optional :port)");
+  if (!IsMadeOf(host, "-.:[]"))
+    Fail(Quoted(key) + " must be a host name (letters, digits, '-', '.', optional :port)");
   return host;
 }
 
-using Staged = BuildConfig::Staged;
-using Setter = std::function<void(Staged&, const std::string&, const Json&)>;
+std::string GetCryptKey(const std::string& key, const Json& v) {
+  std::string crypt_key = GetString(key, v);
+  if (!Crypt::IsValidKey(crypt_key))
+    Fail(Quoted(key) + " must be exactly 64 printable ASCII characters other than space (got " +
+         std::to_string(crypt_key.size()) + " characters)");
+  return crypt_key;
+}
 
+using Setter = std::function<void(Staged&, const std::string& key, const Json& value)>;
+
+template <class T>
+using Reader = T (*)(const std::string& key, const Json& value);
+
+template <class T>
+Setter Into(T Settings::*field, Reader<T> read) {
+  return [field, read](Staged& s, const std::string& k, const Json& v) {
+    s.settings.*field = read(k, v);
+  };
+}
+
+Setter IntoHost(std::string EndpointHosts::*field) {
+  return [field](Staged& s, const std::string& k, const Json& v) {
+    s.connection.hosts.*field = GetHost(k, v);
+  };
+}
+
+// Every key but "caFile", which needs the build folder.
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
-      {"fakeId", [](Staged& s, auto& k, auto& v) { s.fakeId = GetInt32(k, v); }},
-      {"EnvironmentTest", [](Staged& s, auto& k, auto& v) { s.EnvironmentTest = GetString(k, v); }},
-      {"EnvironmentPublish",
-       [](Staged& s, auto& k, auto& v) { s.EnvironmentPublish = GetString(k, v); }},
-      {"EnvironmentAbroad",
-       [](Staged& s, auto& k, auto& v) { s.EnvironmentAbroad = GetString(k, v); }},
-      {"EnvironmentChina",
-       [](Staged& s, auto& k, auto& v) { s.EnvironmentChina = GetString(k, v); }},
-      {"testEnvironment", [](Staged& s, auto& k, auto& v) { s.testEnvironment = GetBool(k, v); }},
-      {"adEnabled", [](Staged& s, auto& k, auto& v) { s.adEnabled = GetBool(k, v); }},
-      {"assetBundleResource",
-       [](Staged& s, auto& k, auto& v) {
-         if (!GameCoreConfig::ParseAssetBundleResourceType(GetString(k, v), s.assetBundleResource))
-           Fail(Quoted(k) + " must be \"Standard\", \"Local\" or \"OnlyStreaming\"");
+      {"fakeId", Into(&Settings::fakeId, GetInt32)},
+      {"EnvironmentTest", Into(&Settings::EnvironmentTest, GetString)},
+      {"EnvironmentPublish", Into(&Settings::EnvironmentPublish, GetString)},
+      {"EnvironmentAbroad", Into(&Settings::EnvironmentAbroad, GetString)},
+      {"EnvironmentChina", Into(&Settings::EnvironmentChina, GetString)},
+      {"testEnvironment", Into(&Settings::_testEnvironment, GetBool)},
+      {"adEnabled", Into(&Settings::_adEnabled, GetBool)},
+      {"assetBundleResource", Into(&Settings::_assetBundleResource, GetAssetBundleResourceType)},
+      {"ignoreCdnCode", Into(&Settings::_ignoreCdnCode, GetBool)},
+      {"coreConfigClientVersion", Into(&Settings::_coreConfigClientVersion, GetString)},
+      {"debugMode", Into(&Settings::_debugMode, GetBool)},
+      {"enableReporter", Into(&Settings::_enableReporter, GetBool)},
+      {"environmentName",
+       [](Staged& s, const std::string& k, const Json& v) {
+         s.settings._environmentName = GetString(k, v);
+         s.environment_name_set = true;
        }},
-      {"ignoreCdnCode", [](Staged& s, auto& k, auto& v) { s.ignoreCdnCode = GetBool(k, v); }},
-      {"coreConfigClientVersion",
-       [](Staged& s, auto& k, auto& v) { s.coreConfigClientVersion = GetString(k, v); }},
-      {"debugMode", [](Staged& s, auto& k, auto& v) { s.debugMode = GetBool(k, v); }},
-      {"enableReporter", [](Staged& s, auto& k, auto& v) { s.enableReporter = GetBool(k, v); }},
-      {"environmentName", [](Staged& s, auto& k, auto& v) { s.environmentName = GetString(k, v); }},
-      {"offlineMode", [](Staged& s, auto& k, auto& v) { s.offlineMode = GetBool(k, v); }},
-      {"appId", [](Staged& s, auto& k, auto& v) { s.appId = GetString(k, v); }},
-      {"developmentBuild", [](Staged& s, auto& k, auto& v) { s.developmentBuild = GetBool(k, v); }},
-      {"channelId", [](Staged& s, auto& k, auto& v) { s.channelId = GetString(k, v); }},
+      {"offlineMode", Into(&Settings::_offlineMode, GetBool)},
+      {"appId", Into(&Settings::_appId, GetFolderName)},
+      {"developmentBuild", Into(&Settings::_developmentBuild, GetBool)},
+      {"channelId", Into(&Settings::_channelId, GetString)},
       {"cryptKey",
-       [](Staged& s, auto& k, auto& v) {
-         s.cryptKey = GetString(k, v);
-         s.hasCryptKey = true;
-         if (!Crypt::IsValidKey(s.cryptKey))
-           Fail(Quoted(k) +
-                " must be exactly 64 printable ASCII characters other than space (got " +
-                std::to_string(s.cryptKey.size()) + " characters)");
-       }},
-      {"abroadClientApiHost",
-       [](Staged& s, auto& k, auto& v) { s.hosts.abroadClientApi = GetHost(k, v); }},
-      {"abroadCdnHost", [](Staged& s, auto& k, auto& v) { s.hosts.abroadCdn = GetHost(k, v); }},
-      {"chinaClientApiHost",
-       [](Staged& s, auto& k, auto& v) { s.hosts.chinaClientApi = GetHost(k, v); }},
-      {"chinaCdnHost", [](Staged& s, auto& k, auto& v) { s.hosts.chinaCdn = GetHost(k, v); }},
-      {"chinaPublishClientApiHost",
-       [](Staged& s, auto& k, auto& v) { s.hosts.chinaPublishClientApi = GetHost(k, v); }},
-      {"chinaTestClientApiHost",
-       [](Staged& s, auto& k, auto& v) { s.hosts.chinaTestClientApi = GetHost(k, v); }},
-      {"chinaTestCdnHost",
-       [](Staged& s, auto& k, auto& v) { s.hosts.chinaTestCdn = GetHost(k, v); }},
+       [](Staged& s, const std::string& k, const Json& v) { s.crypt_key = GetCryptKey(k, v); }},
+      {"abroadClientApiHost", IntoHost(&EndpointHosts::abroadClientApi)},
+      {"abroadCdnHost", IntoHost(&EndpointHosts::abroadCdn)},
+      {"chinaClientApiHost", IntoHost(&EndpointHosts::chinaClientApi)},
+      {"chinaCdnHost", IntoHost(&EndpointHosts::chinaCdn)},
+      {"chinaPublishClientApiHost", IntoHost(&EndpointHosts::chinaPublishClientApi)},
+      {"chinaTestClientApiHost", IntoHost(&EndpointHosts::chinaTestClientApi)},
+      {"chinaTestCdnHost", IntoHost(&EndpointHosts::chinaTestCdn)},
   };
   return setters;
 }
 
-bool IsChannelConstant(const std::string& key) {
-  return key == "ChannelGooglePlay" || key == "ChannelAppStoreAbroad" ||
-         key == "ChannelAppStoreChina" || key == "ChannelXiaomi" || key == "ChannelKasumo" ||
-         key == "ChannelTaptap" || key == "ChannelEmpty";
+std::filesystem::path GetCaFile(const std::string& key, const Json& v,
+                                const std::filesystem::path& base_folder) {
+  std::filesystem::path path = GetString(key, v);
+  if (path.empty()) Fail(Quoted(key) + " must not be empty");
+  if (path.is_relative()) path = base_folder / path;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    Fail(Quoted(key) + " names no readable file: " + Quoted(path.string()));
+  return path;
 }
 
-}  // namespace
+bool IsChannelConstant(std::string_view key) {
+  for (const auto& [name, id] : GameCoreConfig::kChannelConstants)
+    if (key == name) return true;
+  return false;
+}
 
-BuildConfig::Staged BuildConfig::Parse(std::string_view text,
-                                       const std::filesystem::path& base_folder) {
-  Json root;
+// The JSON text as a value; a key given twice in one object and a number out
+// of range are errors naming the key.
+Json ParseJson(std::string_view text) {
+  // Keys seen in each object being read, innermost last; and the top-level
+  // key whose value is being read.
+  std::vector<std::set<std::string>> open_objects;
+  std::string top_level_key;
+  const auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) open_objects.emplace_back();
+    if (event == Json::parse_event_t::object_end) open_objects.pop_back();
+    if (event == Json::parse_event_t::key) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (depth == 1) top_level_key = key;
+      if (!open_objects.back().insert(key).second) Fail(Quoted(key) + " is given twice");
+    }
+    return true;
+  };
   try {
-    root = Json::parse(text);
+    return Json::parse(text, watch);
   } catch (const Json::parse_error& e) {
     // The parser's own message quotes the text near the fault, which may be
     // the key; the position is enough to find it.
     Fail("not valid JSON (syntax error near byte " + std::to_string(e.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // A number too large for a double; the parser's message quotes it.
+    if (top_level_key.empty()) Fail("a number is out of range");
+    Fail(Quoted(top_level_key) + " holds a number out of range");
   }
+}
+
+Staged Parse(std::string_view text, const std::filesystem::path& base_folder) {
+  const Json root = ParseJson(text);
   if (!root.is_object()) Fail("the file must hold one JSON object");
 
   Staged staged;
   for (auto it = root.begin(); it != root.end(); ++it) {
     const std::string& key = it.key();
     if (key == "caFile") {
-      std::filesystem::path path = GetString(key, it.value());
-      if (path.empty()) Fail("\"caFile\" must not be empty");
-      if (path.is_relative()) path = base_folder / path;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec))
-        Fail("\"caFile\" names no readable file: " + Quoted(path.string()));
-      staged.caFile = path;
+      staged.connection.ca_file = GetCaFile(key, it.value(), base_folder);
       continue;
     }
     if (IsChannelConstant(key)) Fail(Quoted(key) + " is a constant and cannot be set");
@@ -187,33 +229,15 @@ BuildConfig::Staged BuildConfig::Parse(std::string_view text,
     if (setter == Setters().end()) Fail("unknown key " + Quoted(key));
     setter->second(staged, key, it.value());
   }
-  if (!staged.hasCryptKey)
+  if (!staged.crypt_key)
     Fail("\"cryptKey\" is missing; the build needs its 64-character cipher key");
+  // The default environment is the abroad one by value, as the file names it.
+  if (!staged.environment_name_set)
+    staged.settings._environmentName = staged.settings.EnvironmentAbroad;
   return staged;
 }
 
-void BuildConfig::Apply(const Staged& s) {
-  Crypt::SetKey(s.cryptKey);
-  GameCoreConfig::fakeId = s.fakeId;
-  GameCoreConfig::EnvironmentTest = s.EnvironmentTest;
-  GameCoreConfig::EnvironmentPublish = s.EnvironmentPublish;
-  GameCoreConfig::EnvironmentAbroad = s.EnvironmentAbroad;
-  GameCoreConfig::EnvironmentChina = s.EnvironmentChina;
-  GameCoreConfig::_testEnvironment = s.testEnvironment;
-  GameCoreConfig::_adEnabled = s.adEnabled;
-  GameCoreConfig::_assetBundleResource = s.assetBundleResource;
-  GameCoreConfig::_ignoreCdnCode = s.ignoreCdnCode;
-  GameCoreConfig::_coreConfigClientVersion = s.coreConfigClientVersion;
-  GameCoreConfig::_debugMode = s.debugMode;
-  GameCoreConfig::_enableReporter = s.enableReporter;
-  GameCoreConfig::_environmentName = s.environmentName.value_or(s.EnvironmentAbroad);
-  GameCoreConfig::_offlineMode = s.offlineMode;
-  GameCoreConfig::_appId = s.appId;
-  GameCoreConfig::_developmentBuild = s.developmentBuild;
-  GameCoreConfig::_channelId = s.channelId;
-  g_hosts = s.hosts;
-  g_ca_file = s.caFile;
-}
+}  // namespace
 
 void BuildConfig::LoadFromBuildFolder(const std::filesystem::path& build_folder) {
   const auto file = build_folder / kFileName;
@@ -227,22 +251,24 @@ void BuildConfig::LoadFromBuildFolder(const std::filesystem::path& build_folder)
 }
 
 void BuildConfig::LoadFromText(std::string_view json, const std::filesystem::path& base_folder) {
-  Apply(Parse(json, base_folder));
+  Staged staged = Parse(json, base_folder);
+  Crypt::SetKey(*staged.crypt_key);
+  GameCoreConfig::settings_ = std::move(staged.settings);
+  g_connection = std::move(staged.connection);
 }
 
 const EndpointHosts& BuildConfig::Hosts() {
-  return g_hosts;
+  return g_connection.hosts;
 }
 
 const std::filesystem::path& BuildConfig::CaFile() {
-  return g_ca_file;
+  return g_connection.ca_file;
 }
 
 void BuildConfig::ResetToDefaults() {
   GameCoreConfig::ResetToDefaults();
   Crypt::ClearKey();
-  g_hosts = {};
-  g_ca_file.clear();
+  g_connection = {};
 }
 
 }  // namespace host

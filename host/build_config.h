@@ -50,13 +50,6 @@ class BuildConfig {
 
   // GameCoreConfig defaults, no hosts, no CA file, no cipher key (tests).
   static void ResetToDefaults();
-
-  // The parsed file before it is applied (defined where it is parsed).
-  struct Staged;
-
- private:
-  static Staged Parse(std::string_view json, const std::filesystem::path& base_folder);
-  static void Apply(const Staged& staged);
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <utf8proc.h>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -90,6 +91,25 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, char32_t& cp) {
   return trail + 1;
 }
 
+// The simple lower-case mapping of each code point.
+std::string LowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t remaining = text.size();
+  while (remaining > 0) {
+    char32_t cp = 0;
+    const size_t used = DecodeUtf8(p, remaining, cp);
+    utf8proc_uint8_t encoded[4];
+    const utf8proc_ssize_t written =
+        utf8proc_encode_char(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
+    p += used;
+    remaining -= used;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool Crypt::IsValidKey(std::string_view key) {
@@ -145,24 +165,6 @@ void Crypt::CryptInto(std::string_view source, char* out_chars) {
   }
   for (size_t base = 0; base < full; base += kKeyLength) XorBlock(in + base, out + base, key);
   XorTail(in + full, out + full, key, n - full);
-}
-
-std::string Crypt::LowerCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  size_t remaining = text.size();
-  while (remaining > 0) {
-    char32_t cp = 0;
-    const size_t used = DecodeUtf8(p, remaining, cp);
-    utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t written =
-        utf8proc_encode_char(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)), encoded);
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
-    p += used;
-    remaining -= used;
-  }
-  return out;
 }
 
 std::string Crypt::CryptSHA256String(std::string_view text) {

@@ -5,7 +5,6 @@
 //
 // Byte arrays are std::string (raw bytes), as they cross to Lua as strings.
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -41,9 +40,6 @@ class Crypt {
 
   // MD5 of the bytes, unchanged, as 32 lowercase hex digits.
   static std::string CryptMD5Bytes(std::string_view bytes);
-
-  // The simple lower-case mapping used by CryptSHA256String (exposed for tests).
-  static std::string LowerCase(std::string_view text);
 };
 
 }  // namespace host

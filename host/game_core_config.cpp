@@ -2,24 +2,17 @@
 
 namespace host {
 
+GameCoreConfig::Settings GameCoreConfig::settings_;
+
+// The public fields are the settings' own, so a reset or a load reaches them.
+int32_t& GameCoreConfig::fakeId = settings_.fakeId;
+std::string& GameCoreConfig::EnvironmentTest = settings_.EnvironmentTest;
+std::string& GameCoreConfig::EnvironmentPublish = settings_.EnvironmentPublish;
+std::string& GameCoreConfig::EnvironmentAbroad = settings_.EnvironmentAbroad;
+std::string& GameCoreConfig::EnvironmentChina = settings_.EnvironmentChina;
+
 void GameCoreConfig::ResetToDefaults() {
-  fakeId = -1;
-  EnvironmentTest = "test";
-  EnvironmentPublish = "publish";
-  EnvironmentAbroad = "abroad";
-  EnvironmentChina = "china";
-  _testEnvironment = false;
-  _adEnabled = false;
-  _assetBundleResource = AssetBundleResourceType::Standard;
-  _ignoreCdnCode = false;
-  _coreConfigClientVersion = "0.14.1";
-  _debugMode = false;
-  _enableReporter = false;
-  _environmentName = EnvironmentAbroad;
-  _offlineMode = false;
-  _appId = "com.puzzle.dox0527";
-  _developmentBuild = false;
-  _channelId = std::string(ChannelGooglePlay);
+  settings_ = {};
 }
 
 bool GameCoreConfig::ParseAssetBundleResourceType(std::string_view name,

@@ -1,8 +1,11 @@
 #include "host/lua_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/engine.h"
+#include "engine/instance_lookup.h"
 #include "engine/log.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
@@ -21,6 +24,16 @@ bool NamesNoFile(const std::string& name) {
   return name.find('\0') != std::string::npos;
 }
 
+// The entry script as the stand-alone interpreter reads a file: a UTF-8
+// byte-order mark is skipped, and so is the text of a first line starting
+// with "#" (its newline is kept, so line numbers stay those of the file).
+std::string_view RunnableSource(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (text.starts_with('#')) text.remove_prefix(std::min(text.find('\n'), text.size()));
+  return text;
+}
+
 engine::SceneObject& RequireObject(engine::Engine& engine, const char* name) {
   auto object = engine.Find(name);
   if (!object)
@@ -35,10 +48,6 @@ void LuaManager::SetHooks(Hooks hooks) {
   g_hooks = std::move(hooks);
 }
 
-const LuaManager::Hooks& LuaManager::GetHooks() {
-  return g_hooks;
-}
-
 LuaManager::LuaManager(engine::TextAsset entry) : LuaEntry(std::move(entry)) {}
 
 LuaManager::~LuaManager() {
@@ -48,15 +57,7 @@ LuaManager::~LuaManager() {
 }
 
 std::shared_ptr<LuaManager> LuaManager::Instance() {
-  if (auto cached = g_instance.lock(); cached && !cached->IsDestroyed()) return cached;
-  g_instance.reset();
-  auto* engine = engine::Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  auto object = engine->Find(kObjectName);
-  if (!object) return nullptr;
-  auto found = object->GetComponent<LuaManager>();
-  g_instance = found;
-  return found;
+  return engine::CachedInstance(g_instance, kObjectName);
 }
 
 // ------------------------------------------------------------- creation
@@ -108,7 +109,7 @@ std::optional<std::string> LuaManager::PersistentCodeLoader(const std::string& n
 
 void LuaManager::ActiveLua() {
   if (!environment_) throw std::logic_error("LuaManager: there is no Lua environment");
-  environment_->DoString(LuaEntry.Text(), LuaEntry.name);
+  environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
   // All five are read before any is replaced, so a global of the wrong kind
   // leaves the earlier set whole.
   auto update = environment_->GetFunction<void()>("LuaUpdate");

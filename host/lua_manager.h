@@ -47,7 +47,6 @@ class LuaManager : public engine::Behaviour {
     std::function<void()> reset_tweens;
   };
   static void SetHooks(Hooks hooks);
-  static const Hooks& GetHooks();
 
   static constexpr const char* kObjectName = "Lua Manager";
 
@@ -60,8 +59,10 @@ class LuaManager : public engine::Behaviour {
   static std::shared_ptr<LuaManager> Instance();
 
   // Runs the entry script in the global environment and takes the five
-  // globals, replacing the references held. A Lua error is raised to the
-  // caller (scripting::LuaError) and leaves the references as they were.
+  // globals, replacing the references held. As in a Lua file, a leading
+  // byte-order mark and a first line starting with "#" are skipped. A Lua
+  // error is raised to the caller (scripting::LuaError) and leaves the
+  // references as they were.
   void ActiveLua();
 
   // The module loaders. Each returns the whole file deciphered, or nothing.

@@ -1,6 +1,7 @@
 #include "net/network_client.h"
 
 #include "engine/engine.h"
+#include "engine/instance_lookup.h"
 #include "engine/scene_object.h"
 #include "net/lua_request_builder.h"
 
@@ -29,13 +30,7 @@ NetworkClient::NetworkClient(NetworkSettings settings)
                                           HttpClientOptions{settings_.ca_file})) {}
 
 engine::Ref<NetworkClient> NetworkClient::Instance() {
-  if (auto live = _instance.lock(); live && !live->IsDestroyed()) return live;
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  auto object = engine->Find(kObjectName);
-  auto found = object ? object->GetComponent<NetworkClient>() : nullptr;
-  _instance = found;
-  return found;
+  return engine::CachedInstance(_instance, kObjectName);
 }
 
 void NetworkClient::OnCreate() {

@@ -1,6 +1,7 @@
 #include "platform/channel_manager.h"
 
 #include "engine/engine.h"
+#include "engine/instance_lookup.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
@@ -11,12 +12,7 @@ std::weak_ptr<ChannelManager> ChannelManager::_instance;
 ChannelManager::ChannelManager() : id("") {}
 
 engine::Ref<ChannelManager> ChannelManager::Instance() {
-  auto cached = _instance.lock();
-  if (cached && !cached->IsDestroyed()) return cached;
-  auto object = engine::Engine::Current().Find(kObjectName);
-  auto found = object ? object->GetComponent<ChannelManager>() : nullptr;
-  _instance = found;
-  return found;
+  return engine::CachedInstance(_instance, kObjectName);
 }
 
 // The walks go over a copy of the list, so a channel that causes the list to

@@ -1,6 +1,7 @@
 #include "platform/notification_manager.h"
 
 #include "engine/engine.h"
+#include "engine/instance_lookup.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
@@ -9,12 +10,7 @@ namespace platform {
 std::weak_ptr<NotificationManager> NotificationManager::_instance;
 
 engine::Ref<NotificationManager> NotificationManager::Instance() {
-  auto cached = _instance.lock();
-  if (cached && !cached->IsDestroyed()) return cached;
-  auto object = engine::Engine::Current().Find(kObjectName);
-  auto found = object ? object->GetComponent<NotificationManager>() : nullptr;
-  _instance = found;
-  return found;
+  return engine::CachedInstance(_instance, kObjectName);
 }
 
 NotificationChannel NotificationManager::DefaultChannel() {

@@ -155,6 +155,28 @@ TEST_F(BuildConfigTest, DefaultEnvironmentNameIsTheConfiguredAbroadName) {
   }
 }
 
+// The id names the default data folder, so it must be one plain folder name.
+TEST_F(BuildConfigTest, AppIdThatIsOneFolderNameIsAccepted) {
+  for (const char* id : {"com.puzzle.dox0527", "A-b_c.9", "x", "...", ".hidden", "-"}) {
+    SCOPED_TRACE(id);
+    BuildConfig::ResetToDefaults();
+    Load(WithKey("\"appId\": \"" + std::string(id) + "\""));
+    EXPECT_EQ(GameCoreConfig::GetAppId(), id);
+  }
+}
+
+// A key inside a nested value does not clash with the same key outside it;
+// the value is then rejected for its type.
+TEST_F(BuildConfigTest, SameKeyInANestedObjectIsNotADuplicate) {
+  try {
+    Load(WithKey(R"("appId": {"appId": 1}, "debugMode": [{"debugMode": 1}, {"debugMode": 2}])"));
+    ADD_FAILURE() << "accepted";
+  } catch (const BuildConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"appId\" must be a string"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST_F(BuildConfigTest, RelativeCaFileResolvesAgainstTheBuildFolder) {
   std::ofstream(folder_.Path() / "ca.pem") << "not checked here";
   Load(WithKey(R"("caFile": "ca.pem")"));
@@ -193,6 +215,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("assetBundleResource": 1)"), "\"assetBundleResource\" must be a string"},
       {WithKey(R"("assetBundleResource": "standard")"), "\"assetBundleResource\" must be"},
       {WithKey(R"("ChannelGooglePlay": "x")"), "\"ChannelGooglePlay\" is a constant"},
+      {WithKey(R"("ChannelEmpty": "")"), "\"ChannelEmpty\" is a constant"},
       {WithKey(R"("abroadCdnHost": "")"), "\"abroadCdnHost\" must be a host name"},
       {WithKey(R"("abroadCdnHost": "https://cdn.example.com")"), "\"abroadCdnHost\" must be"},
       {WithKey(R"("chinaCdnHost": "cdn.example.cn/evil")"), "\"chinaCdnHost\" must be"},
@@ -200,6 +223,22 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("caFile": "missing.pem")"), "\"caFile\" names no readable file"},
       {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
+      // A key given twice is ambiguous, whichever value would win.
+      {WithKey(R"("offlineMode": true, "offlineMode": true)"), "\"offlineMode\" is given twice"},
+      {WithKey(R"("appId": "a", "debugMode": true, "appId": "b")"), "\"appId\" is given twice"},
+      {"{\"cryptKey\": \"" + Escaped(key_) + "\", \"cryptKey\": \"" + Escaped(key_) + "\"}",
+       "\"cryptKey\" is given twice"},
+      {WithKey(R"("fakeId": 1e400)"), "\"fakeId\" holds a number out of range"},
+      {WithKey(R"("appId": -1e400)"), "\"appId\" holds a number out of range"},
+      {WithKey(R"("appId": "../escaped")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": ".")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "..")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "com/puzzle")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "com\\puzzle")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "/tmp/x")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "com puzzle")"), "\"appId\" must be a folder name"},
+      {WithKey(R"("appId": "caf\u00e9")"), "\"appId\" must be a folder name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

@@ -312,6 +312,43 @@ TEST_F(LuaManagerTest, EntryErrorIsRaisedAndKeepsTheReferences) {
   EXPECT_EQ(Journal(), Entries{"old"});
 }
 
+// As the stand-alone interpreter does, a byte-order mark and a first line
+// starting with "#" are skipped; the line numbers of the rest stay those of
+// the file.
+TEST_F(LuaManagerTest, EntryMayStartWithAByteOrderMarkOrAHashLine) {
+  const std::string body =
+      "CS.HostTest.Journal.Add(tostring(debug.getinfo(1, 'l').currentline))\n"
+      "function LuaUpdate() CS.HostTest.Journal.Add('update') end\n";
+  struct Case {
+    const char* label;
+    std::string entry;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"plain", body, "1"},
+      {"byte-order mark", "\xEF\xBB\xBF" + body, "1"},
+      {"hash line", "#!/usr/bin/env lua\n" + body, "2"},
+      {"hash line ending in CR LF", "# build 7\r\n" + body, "2"},
+      {"both", "\xEF\xBB\xBF#!/usr/bin/env lua\n" + body, "2"},
+      {"empty hash line", "#\n\n" + body, "3"},
+  };
+  auto manager = Boot("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Journal().clear();
+    manager->LuaEntry.bytes = c.entry;
+    manager->ActiveLua();
+    engine_->Step();
+    EXPECT_EQ(Journal(), (Entries{c.line, "update"}));
+  }
+  Env(manager).DoString("LuaUpdate = nil", "reset");
+  manager->LuaEntry.bytes = "#!/usr/bin/env lua";
+  EXPECT_NO_THROW(manager->ActiveLua()) << "a hash line alone is an empty script";
+  EXPECT_FALSE(manager->LuaUpdate);
+  manager->LuaEntry.bytes = "local x = 1\n# not first";
+  EXPECT_THROW(manager->ActiveLua(), scripting::LuaError) << "only the first line is skipped";
+}
+
 TEST_F(LuaManagerTest, LuaErrorInAMomentIsLoggedAndTheNextIsForwarded) {
   auto manager = Boot(R"(
     local calls = 0

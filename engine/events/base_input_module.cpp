@@ -11,6 +11,14 @@
 
 namespace engine {
 
+namespace {
+int Depth(const SceneObject& object) {
+  int depth = 0;
+  for (auto* o = object.Parent(); o; o = o->Parent()) ++depth;
+  return depth;
+}
+}  // namespace
+
 Ref<SceneObject> LiveOrNull(const Ref<SceneObject>& object) {
   return IsNullOrDestroyed(object.get()) ? nullptr : object;
 }
@@ -81,6 +89,14 @@ MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float de
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data,
                                                 const Ref<SceneObject>& new_enter_target) {
   auto target = LiveOrNull(new_enter_target);
+  // A destroyed object left the hierarchy; the pointer is still over the
+  // lowest of the hovered objects that remain.
+  if (data.pointerEnter && !LiveOrNull(data.pointerEnter)) {
+    std::erase_if(data.hovered, [](const Ref<SceneObject>& o) { return !LiveOrNull(o); });
+    data.pointerEnter = nullptr;
+    for (auto& o : data.hovered)
+      if (!data.pointerEnter || Depth(*o) > Depth(*data.pointerEnter)) data.pointerEnter = o;
+  }
   // Leaving everything (or coming from nothing): every hovered object exits.
   if (!target || !LiveOrNull(data.pointerEnter)) {
     auto hovered = std::move(data.hovered);

@@ -9,15 +9,15 @@
 namespace Tavik::Net {
 
 HttpClient::HttpClient(std::shared_ptr<engine::MainThreadQueue> queue, HttpClientOptions options)
-    : queue_(std::move(queue)), max_body_bytes_(options.max_body_bytes) {
-  if (!queue_) throw std::invalid_argument("HTTP client needs a main-thread queue");
+    : max_body_bytes_(options.max_body_bytes) {
+  if (!queue) throw std::invalid_argument("HTTP client needs a main-thread queue");
   if (max_body_bytes_ < 1) throw std::invalid_argument("HTTP client body limit is below 1 byte");
   if (!options.extra_ca_file.empty()) extra_ca_ = ExtraCertificates::Load(options.extra_ca_file);
   // On the worker thread. A transfer with a callback is freed on the main
   // thread, and its record is built there too, next to the callback: the
   // worker only moves bytes.
   worker_ = CurlWorker::Start(
-      [queue = queue_](std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
+      [queue = std::move(queue)](std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {
         if (!transfer->HasCallback()) return;  // nobody to tell; freed here
         // Jobs are copyable functions; the transfer rides in a shared pointer.
         queue->Post([transfer = std::shared_ptr<CurlTransfer>(std::move(transfer)),

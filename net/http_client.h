@@ -49,7 +49,6 @@ class HttpClient {
   size_t InFlight() const;
 
  private:
-  std::shared_ptr<engine::MainThreadQueue> queue_;
   std::shared_ptr<const ExtraCertificates> extra_ca_;
   int64_t max_body_bytes_;
   std::shared_ptr<CurlWorker> worker_;

@@ -101,11 +101,6 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   Check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
   Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
   Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");
-  // A declared length above the limit fails as soon as the headers are in;
-  // OnBody holds every other body to it.
-  Check(
-      curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes_)),
-      "body limit");
   Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
@@ -135,6 +130,13 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   } else {
     Check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str()), "method");
   }
+  // A declared length above the limit fails as soon as the headers are in;
+  // OnBody holds every other body to it. The length a HEAD answer declares is
+  // that of a body it does not send.
+  if (method != "HEAD")
+    Check(curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(max_body_bytes_)),
+          "body limit");
 }
 
 void CurlTransfer::StartClock() {

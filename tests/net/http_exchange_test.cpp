@@ -560,25 +560,31 @@ TEST(HttpBodyLimit, LargerBodiesFailTheExchange) {
   struct Case {
     std::string url;
     int32_t rcode;
+    size_t body = 0;
+    const char* method = "GET";
   };
+  const std::string over = server.Url("/declared/" + std::to_string(kLimit + 1));
   const Case cases[] = {
-      {server.Url("/declared/" + std::to_string(kLimit)), ResultCode::Success},
-      {server.Url("/chunked/limit"), ResultCode::Success},
-      {server.Url("/declared/" + std::to_string(kLimit + 1)), ResultCode::Timeout},
+      {server.Url("/declared/" + std::to_string(kLimit)), ResultCode::Success, kLimit},
+      {server.Url("/chunked/limit"), ResultCode::Success, kLimit},
+      {over, ResultCode::Timeout},
       {server.Url("/chunked/over"), ResultCode::Timeout},
       {server.Url("/endless"), ResultCode::Timeout},
       {declares_a_lot.Url("/"), ResultCode::Timeout},
+      // The length a HEAD answer declares is that of a body it does not send.
+      {over, ResultCode::Success, 0, "HEAD"},
   };
   auto queue = std::make_shared<engine::MainThreadQueue>();
   HttpClient client(queue, {.extra_ca_file = {}, .max_body_bytes = kLimit});
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.url);
+    SCOPED_TRACE(std::string(c.method) + " " + c.url);
     std::optional<LuaResponse> got;
-    client.Send(HttpRequest("GET", c.url), kOutOfReach, [&](LuaResponse r) { got = std::move(r); });
+    client.Send(HttpRequest(c.method, c.url), kOutOfReach,
+                [&](LuaResponse r) { got = std::move(r); });
     ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
     EXPECT_EQ(got->rcode, c.rcode);
     if (c.rcode == ResultCode::Success) {
-      EXPECT_EQ(got->content.size(), static_cast<size_t>(kLimit));
+      EXPECT_EQ(got->content.size(), c.body);
     } else {
       EXPECT_EQ(got->message, nullptr);
       EXPECT_TRUE(got->content.IsNull());

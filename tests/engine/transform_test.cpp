@@ -47,6 +47,20 @@ TEST_F(TransformTest, RotationsApplyZThenXThenY) {
   ExpectNear(Quaternion::Euler(locked.EulerAngles()) * v, locked * v, 1e-3f);
 }
 
+// The spring behind elastic scrolling: it settles on the target and, even
+// when it arrives fast, never passes it.
+TEST(SmoothDampTest, ApproachesWithoutPassingTheTarget) {
+  for (float start_velocity : {0.0f, 50.0f, 5000.0f}) {
+    SCOPED_TRACE(start_velocity);
+    float position = 0, velocity = start_velocity;
+    for (int i = 0; i < 120; ++i) {
+      position = engine::SmoothDamp(position, 10, velocity, 0.1f, 1.0f / 60);
+      ASSERT_LE(position, 10) << "frame " << i;
+    }
+    EXPECT_NEAR(position, 10, 1e-3f);
+  }
+}
+
 TEST_F(TransformTest, HandWorkedWorldPlacementAndRoundTrips) {
   auto parent = Make("p");
   auto child = Make("c", parent);

@@ -3,26 +3,16 @@
 #include <array>
 #include <fstream>
 
+#include "engine/png_header.h"
+#include "engine/relative_path.h"
 #include "engine/whole_file.h"
 
 namespace engine {
-namespace {
-
-uint32_t BigEndian32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-}  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& name) const {
-  if (root_.empty() || name.empty()) return std::nullopt;
-  std::filesystem::path relative(name);
-  if (relative.is_absolute()) return std::nullopt;
-  for (auto& part : relative)
-    if (part == "..") return std::nullopt;
-  return root_ / relative;
+  return ResolveInside(root_, name);
 }
 
 std::optional<TextAsset> Resources::LoadText(const std::string& name) const {
@@ -43,13 +33,11 @@ std::optional<Sprite> Resources::LoadSprite(const std::string& name) const {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
-  std::array<unsigned char, 24> header{};
-  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), header.begin()))
-    return std::nullopt;
-  return Sprite{name, static_cast<int>(BigEndian32(&header[16])),
-                static_cast<int>(BigEndian32(&header[20]))};
+  std::array<char, kPngHeaderSize> header{};
+  if (!in.read(header.data(), header.size())) return std::nullopt;
+  const auto size = ReadPngSize(std::string_view(header.data(), header.size()));
+  if (!size) return std::nullopt;
+  return Sprite{name, size->width, size->height};
 }
 
 }  // namespace engine

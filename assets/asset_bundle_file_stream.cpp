@@ -21,7 +21,7 @@ size_t AssetBundleFileStream::Read(std::span<uint8_t> buffer, size_t offset, siz
 }
 
 void AssetBundleFileStream::Write(std::span<uint8_t> buffer, size_t offset, size_t count) {
-  CheckRange(buffer, offset, count);
+  CheckWritable(buffer, offset, count);  // a refused write leaves the buffer as it was
   XorBytes(buffer.data() + offset, count, KEY);
   FileStream::Write(buffer, offset, count);
 }

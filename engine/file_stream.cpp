@@ -123,10 +123,15 @@ size_t FileStream::Read(std::span<uint8_t> buffer, size_t offset, size_t count) 
   return static_cast<size_t>(got);
 }
 
-void FileStream::Write(std::span<uint8_t> buffer, size_t offset, size_t count) {
-  const int fd = Descriptor();
+void FileStream::CheckWritable(std::span<uint8_t> buffer, size_t offset, size_t count) const {
+  Descriptor();
   CheckRange(buffer, offset, count);
   if (!CanWrite()) throw std::logic_error("the file stream of " + path_.string() + " cannot write");
+}
+
+void FileStream::Write(std::span<uint8_t> buffer, size_t offset, size_t count) {
+  CheckWritable(buffer, offset, count);
+  const int fd = Descriptor();
   const uint8_t* data = buffer.data() + offset;
   size_t left = count;
   while (left > 0) {

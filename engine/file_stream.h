@@ -56,6 +56,11 @@ class FileStream : public SeekableStream {
   bool CanWrite() const;
   const std::filesystem::path& Path() const { return path_; }
 
+ protected:
+  // What Write refuses before it touches anything: a closed stream, a stream
+  // without write access, a range outside the buffer.
+  void CheckWritable(std::span<uint8_t> buffer, size_t offset, size_t count) const;
+
  private:
   int Descriptor() const;  // throws once closed
 

@@ -51,6 +51,20 @@ class StreamTest : public ::testing::Test {
   testsupport::TempDir dir_;
 };
 
+TEST(XorBytesTest, EveryLengthAndStartChangesExactlyItsBytes) {
+  for (size_t start = 0; start < 4; ++start) {
+    for (size_t count = 0; count <= 300; ++count) {
+      std::string bytes = Plain(start + count + 5);
+      assets::XorBytes(reinterpret_cast<uint8_t*>(bytes.data()) + start, count, 0x5A);
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        const bool inside = i >= start && i < start + count;
+        ASSERT_EQ(static_cast<uint8_t>(bytes[i]), (i & 0xff) ^ (inside ? 0x5A : 0))
+            << "start " << start << ", count " << count << ", byte " << i;
+      }
+    }
+  }
+}
+
 TEST_F(StreamTest, ReadChangesExactlyTheDeliveredBytes) {
   const std::string plain = Plain(100);
   struct Case {

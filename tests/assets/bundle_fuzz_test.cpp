@@ -43,7 +43,7 @@ TEST_F(BundleFuzzTest, RandomBytesNeverOpen) {
   }
 }
 
-TEST_F(BundleFuzzTest, EveryTruncationIsRefusedOrLoadsWhatIsThere) {
+TEST_F(BundleFuzzTest, EveryTruncationIsRefused) {
   const std::string good = SampleBundle();
   for (size_t n = 0; n < good.size(); ++n) {
     // Cut inside the header or index: refused. Cut in the payloads: refused

@@ -4,6 +4,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "assets/assets_lua.h"
+#include "assets/folder_asset_delivery.h"
+#include "assets/streaming_files.h"
 #include "board/board_lua.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
@@ -23,6 +26,7 @@ namespace {
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
+  assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
 }
@@ -31,6 +35,7 @@ void RegisterLuaTypes() {
 // the code updater, the boot view, the streaming-files reader, the tween reset.
 void InstallLuaManagerHooks() {
   host::LuaManager::Hooks hooks;
+  hooks.init_streaming_reader = &assets::InitStreamingReader;
   host::LuaManager::SetHooks(std::move(hooks));
 }
 
@@ -68,6 +73,9 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   engine::TextAsset entry = ReadEntryScript(build_folder);
   RegisterLuaTypes();
   InstallLuaManagerHooks();
+  // The install-time asset packs ship in the build folder.
+  assets::SetAssetDeliveryClient(
+      std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
   engine.CreateObject("Canvas");
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();

@@ -9,6 +9,16 @@ print(string.format("demo: client version %s, environment %s, offline %s",
                     tostring(Config.IsOfflineMode)))
 print("demo: digest name of the module path " .. CS.Crypt.CryptSHA256String("demo/greeting"))
 
+-- Asset bundles built by m3pack (the demo_bundles target), from two sources.
+local Bundles = CS.AssetBundleHelper
+local function Trimmed(text) return (text:gsub("%s+$", "")) end
+local streamed = Bundles.LoadFromStreamingAssets("a/greeting.bundle")
+local badge = streamed:LoadAsset("badge")
+print(string.format("demo: streamed bundle says '%s' and has a %dx%d badge",
+                    Trimmed(streamed:LoadAsset("hello").text), badge.width, badge.height))
+local packed = Bundles.LoadFromAssetPack({"packed.bundle"}):Get("packed.bundle")
+print("demo: asset pack says '" .. Trimmed(packed:LoadAsset("message").text) .. "'")
+
 local frames = 0
 local lastFrame = 5
 

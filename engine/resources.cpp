@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include "engine/log.h"
+#include "engine/relative_path.h"
 #include "engine/whole_file.h"
 
 namespace engine {
@@ -8,12 +9,7 @@ namespace engine {
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& name) const {
-  if (root_.empty() || name.empty()) return std::nullopt;
-  std::filesystem::path relative(name);
-  if (relative.is_absolute()) return std::nullopt;
-  for (auto& part : relative)
-    if (part == "..") return std::nullopt;
-  return root_ / relative;
+  return ResolveInside(root_, name);
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& file_name) const {

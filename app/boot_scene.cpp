@@ -6,6 +6,7 @@
 
 #include "assets/assets_lua.h"
 #include "assets/folder_asset_delivery.h"
+#include "assets/scrambling_key.h"
 #include "assets/streaming_files.h"
 #include "board/board_lua.h"
 #include "engine/whole_file.h"
@@ -71,6 +72,8 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
 
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
   engine::TextAsset entry = ReadEntryScript(build_folder);
+  assets::SetScramblingKey(
+      host::BuildConfig::AssetBundleKey().value_or(assets::kDefaultScramblingKey));
   RegisterLuaTypes();
   InstallLuaManagerHooks();
   // The install-time asset packs ship in the build folder.

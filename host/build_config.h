@@ -3,11 +3,14 @@
 // object whose keys are the GameCoreConfig field names without the leading
 // underscore ("offlineMode", "environmentName", ...), the public fields
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
-// cipher key), the seven endpoint host names and "caFile" (optional CA bundle
-// for HTTPS, relative to the build folder). Settings it does not name keep
+// cipher key), the seven endpoint host names, "caFile" (optional CA bundle
+// for HTTPS, relative to the build folder) and "assetBundleKey" (optional,
+// 0 to 255). Settings it does not name keep
 // their defaults.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +50,9 @@ class BuildConfig {
   static const EndpointHosts& Hosts();
   // CA bundle for HTTPS peers; empty: the system's default store.
   static const std::filesystem::path& CaFile();
+  // "assetBundleKey", the one-byte key of the build's scrambled asset bundles;
+  // nothing when the file names none (the asset layer keeps the default).
+  static std::optional<uint8_t> AssetBundleKey();
 
   // GameCoreConfig defaults, no hosts, no CA file, no cipher key (tests).
   static void ResetToDefaults();

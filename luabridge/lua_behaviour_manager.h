@@ -17,6 +17,7 @@
 // in UIDestroy or LuaDispose it reaches the caller.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/disposable_behaviour.h"
@@ -68,6 +69,10 @@ class LuaBehaviourManager : public host::DisposableBehaviour {
   void LuaDispose() override;
 
   const std::vector<LuaBehaviourInfo>& BehaviourInfos() const { return _behaviourInfos; }
+
+  // The engine names a behaviour in every moment it runs; a fixed name spares
+  // it reading the type name each frame, for each of these many components.
+  std::string KindName() const override { return "LuaBehaviourManager"; }
   bool UIDestroyed() const { return m_UIDestroyed; }
 
  protected:

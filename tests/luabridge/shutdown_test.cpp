@@ -67,4 +67,24 @@ TEST_F(LuaBridgeTest, ManagersSharingTheDispatchHelpersReleaseThemWithTheLast) {
   EXPECT_EQ(Env().HeldReferences(), before);
 }
 
+TEST_F(LuaBridgeTest, AManagerThatCouldNotLetGoDoesNotHinderTheNextEnvironment) {
+  Boot();
+  Lua(R"(
+    stuck = CS.Engine.SceneObject("stuck")
+    stuck:AddLuaComponent({OnDestroy = function() error("holding on") end})
+  )");
+  {
+    engine::LogCapture log;
+    engine_->Destroy(lua_manager_->Owner());  // the environment closes, refused
+    EXPECT_TRUE(log.Contains("holding on")) << "the failed release is logged";
+  }
+  Boot();
+  Lua(R"(
+    fresh = CS.Engine.SceneObject("fresh")
+    fresh:AddLuaComponent(NotingClass("fresh", "Update"))
+  )");
+  engine_->Step();
+  EXPECT_EQ(TakeJournal(), Journal{"fresh:Update"});
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "luabridge/luabridge_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
@@ -26,6 +27,7 @@ namespace {
 // environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
+  luabridge::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();

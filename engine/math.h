@@ -130,6 +130,11 @@ inline Vector3 Cross(Vector3 a, Vector3 b) {
 inline float Length(Vector3 a) {
   return std::sqrt(Dot(a, a));
 }
+// The zero vector stays zero.
+inline Vector3 Normalized(Vector3 v) {
+  const float length = Length(v);
+  return length > 0 ? v * (1.0f / length) : Vector3{};
+}
 inline Vector3 ToVector3(Vector2 v, float z = 0) {
   return {v.x, v.y, z};
 }

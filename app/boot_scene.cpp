@@ -1,7 +1,5 @@
 #include "app/boot_scene.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "board/board_lua.h"
@@ -64,7 +62,8 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
   }
 }
 
-void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
+                    const std::function<void(host::LuaManager&)>& before_lua) {
   engine::TextAsset entry = ReadEntryScript(build_folder);
   RegisterLuaTypes();
   InstallLuaManagerHooks();
@@ -74,6 +73,7 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   AddSubsystemObjects(engine);
   auto manager =
       engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
+  if (before_lua) before_lua(*manager);
   HandOverToLua(*manager);
 }
 

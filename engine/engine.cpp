@@ -31,7 +31,7 @@ void LogCurrentError(std::string_view where) {
   Log::Error(line);
 }
 
-// Counts a loop over the behaviour list, which must not shrink meanwhile.
+// Counts a loop over the behaviour lists, which must not shrink meanwhile.
 class WalkScope {
  public:
   explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
@@ -231,7 +231,7 @@ void Engine::CollectDeadComponents() {
 void Engine::EnableBehaviour(Behaviour& b) {
   // Nothing on its way to destruction is enabled again (the frame walks trust
   // enable_seen_).
-  if (b.enable_seen_ || b.destroying_ || b.Owner().destroying_ || !b.IsActiveAndEnabled()) return;
+  if (b.enable_seen_ || !b.IsActiveAndEnabled() || b.destroying_ || b.Owner().destroying_) return;
   b.enable_seen_ = true;
   SyncRuns(b);
   GuardMoment(b, "OnEnable", [&] { b.OnEnable(); });
@@ -271,6 +271,7 @@ void Engine::DestroyObjectTree(SceneObject& object) {
   std::vector<Ref<SceneObject>> tree;
   CollectTree(keep, tree);
   for (auto& o : tree) o->destroying_ = true;
+  walks_need_pruning_ = true;
   // Disable everything first, then destroy: an active object's behaviours all
   // see OnDisable before any of them sees OnDestroy.
   for (auto& o : tree) {
@@ -285,7 +286,6 @@ void Engine::DestroyObjectTree(SceneObject& object) {
       c->destroying_ = true;
       GuardMoment(*c, "OnDestroy", [&] { c->OnDestroy(); });
       c->MarkDestroyed();
-      walks_need_pruning_ = true;
     }
   }
   DetachFromParent(object);

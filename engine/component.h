@@ -76,7 +76,8 @@ class Behaviour : public Component {
   virtual void OnPhysicsStep() { base_moment_ran_ = true; }
   virtual void OnFrame() { base_moment_ran_ = true; }
   virtual void OnLateFrame() { base_moment_ran_ = true; }
-  // Set by the base versions above; the engine clears it before each call.
+  // Set by the base versions above (only the engine calls them), cleared by
+  // the engine as soon as it sees it: false outside such a call.
   static inline bool base_moment_ran_ = false;
 
   // Gets the per-frame moments: started, and OnEnable ran with no OnDisable since.

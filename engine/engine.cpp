@@ -31,7 +31,7 @@ void LogCurrentError(std::string_view where) {
   Log::Error(line);
 }
 
-// Counts a loop over the behaviour lists, which must not shrink meanwhile.
+// Counts a loop over lists that must not shrink meanwhile.
 class WalkScope {
  public:
   explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
@@ -148,7 +148,10 @@ Ref<SceneObject> Engine::Find(const std::string& name) const {
 }
 
 std::vector<Ref<SceneObject>> Engine::RootObjects() const {
-  return roots_;
+  std::vector<Ref<SceneObject>> out;
+  for (auto& root : roots_)
+    if (!root->IsDestroyed()) out.push_back(root);  // one a bulk destroy has not dropped yet
+  return out;
 }
 
 void Engine::KeepAcrossScenes(SceneObject& object) {
@@ -158,17 +161,28 @@ void Engine::KeepAcrossScenes(SceneObject& object) {
 }
 
 void Engine::LoadScene(const std::function<void(Engine&)>& builder) {
-  auto roots = roots_;
-  for (auto& root : roots)
-    if (!root->kept_) Destroy(*root);
+  {
+    WalkScope bulk(bulk_destroys_);
+    auto roots = roots_;
+    for (auto& root : roots)
+      if (!root->kept_) Destroy(*root);
+  }
+  DropDestroyedRoots();
   if (builder) builder(*this);
+}
+
+void Engine::DropDestroyedRoots() {
+  if (bulk_destroys_ > 0) return;
+  auto destroyed = [](const Ref<SceneObject>& o) { return o->IsDestroyed(); };
+  std::erase_if(roots_, destroyed);
+  std::erase_if(detached_, destroyed);
 }
 
 void Engine::Register(const Ref<Component>& component) {
   all_components_.push_back(component);
   auto b = std::dynamic_pointer_cast<Behaviour>(component);
   if (!b) return;
-  const auto index = static_cast<uint32_t>(behaviours_.size());
+  const auto index = static_cast<uint32_t>(behaviours_.size() + 1);
   b->index_ = index;
   unstarted_.push_back(b.get());
   for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
@@ -198,7 +212,8 @@ void Engine::DropFinishedBehaviours() {
   auto dead = [](const Behaviour* b) { return b->IsDestroyed() || b->Owner().IsDestroyed(); };
   std::erase_if(unstarted_, [&](Behaviour* b) { return b->started_ || dead(b); });
   for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
-    std::erase_if(*walk, [&](const MomentEntry& e) { return e.idle || dead(e.behaviour); });
+    std::erase_if(*walk,
+                  [&](const MomentEntry& e) { return e.index == kNeverRuns || dead(e.behaviour); });
   std::erase_if(routine_behaviours_, [&](Behaviour* b) {
     if (!b->routines_.empty() && !dead(b)) return false;
     b->routines_listed_ = false;
@@ -209,17 +224,18 @@ void Engine::DropFinishedBehaviours() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     if (dead(behaviours_[i].get())) continue;
     behaviours_[kept] = std::move(behaviours_[i]);
-    runs_[kept] = runs_[i];
-    behaviours_[kept]->index_ = static_cast<uint32_t>(kept);
+    runs_[kept + 1] = runs_[i + 1];
+    behaviours_[kept]->index_ = static_cast<uint32_t>(kept + 1);
     ++kept;
   }
   behaviours_.resize(kept);
-  runs_.resize(kept);
+  runs_.resize(kept + 1);
   for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
     for (auto& e : *walk) e.index = e.behaviour->index_;
 }
 
 void Engine::CollectDeadComponents() {
+  components_destroyed_ = false;
   std::erase_if(all_components_, [](const std::weak_ptr<Component>& w) {
     auto c = w.lock();
     return !c || c->IsDestroyed();
@@ -271,7 +287,7 @@ void Engine::DestroyObjectTree(SceneObject& object) {
   std::vector<Ref<SceneObject>> tree;
   CollectTree(keep, tree);
   for (auto& o : tree) o->destroying_ = true;
-  walks_need_pruning_ = true;
+  walks_need_pruning_ = components_destroyed_ = true;
   // Disable everything first, then destroy: an active object's behaviours all
   // see OnDisable before any of them sees OnDestroy.
   for (auto& o : tree) {
@@ -288,7 +304,9 @@ void Engine::DestroyObjectTree(SceneObject& object) {
       c->MarkDestroyed();
     }
   }
-  DetachFromParent(object);
+  // A bulk destroy drops its roots in one pass afterwards: one by one, each
+  // would shift the rest of the list.
+  if (bulk_destroys_ == 0 || object.Parent()) DetachFromParent(object);
   for (auto& o : tree) {
     o->MarkDestroyed();
     o->components_.clear();
@@ -302,7 +320,7 @@ void Engine::DestroyComponent(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) DisableBehaviour(*b);
   GuardMoment(component, "OnDestroy", [&] { component.OnDestroy(); });
   component.MarkDestroyed();
-  walks_need_pruning_ = true;
+  walks_need_pruning_ = components_destroyed_ = true;
   if (component.owner_) std::erase(component.owner_->components_, keep);
 }
 
@@ -381,7 +399,7 @@ void Engine::Step() {
     WalkScope walk(walking_);
     RunFrame();
   }
-  if (clock_.frame_count % 64 == 0) CollectDeadComponents();
+  if (clock_.frame_count % 64 == 0 && components_destroyed_) CollectDeadComponents();
 }
 
 void Engine::RunFrame() {
@@ -419,15 +437,15 @@ void Engine::RunFrame() {
 template <class Call>
 void Engine::RunMoment(MomentWalk& walk, size_t count, const char* name, Call call) {
   // The walk may grow (and move) during a call: entries are read by index.
-  constexpr size_t kAhead = 8;  // behaviours are scattered over the heap
+  constexpr size_t kAhead = 16;  // behaviours are scattered over the heap
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(walk[i + kAhead].behaviour);
-    if (walk[i].idle || !runs_[walk[i].index]) continue;
+    __builtin_prefetch(walk[std::min(i + kAhead, count - 1)].behaviour);
+    if (!runs_[walk[i].index]) continue;
     Behaviour& b = *walk[i].behaviour;
-    Behaviour::base_moment_ran_ = false;
     GuardMoment(b, name, [&] { call(b); });
     if (Behaviour::base_moment_ran_) {  // the kind has no such moment
-      walk[i].idle = true;
+      Behaviour::base_moment_ran_ = false;
+      walk[i].index = kNeverRuns;
       walks_need_pruning_ = true;
     }
   }
@@ -508,10 +526,14 @@ void Engine::Quit() {
       if (b.IsActiveAndEnabled()) GuardMoment(b, "OnQuit", [&] { b.OnQuit(); });
     }
   }
-  auto roots = roots_;
-  for (auto& root : roots) Destroy(*root);
-  auto detached = detached_;
-  for (auto& object : detached) Destroy(*object);
+  {
+    WalkScope bulk(bulk_destroys_);
+    auto roots = roots_;
+    for (auto& root : roots) Destroy(*root);
+    auto detached = detached_;
+    for (auto& object : detached) Destroy(*object);
+  }
+  DropDestroyedRoots();
   has_quit_ = true;
   SavePreferences();
   DropFinishedBehaviours();

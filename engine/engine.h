@@ -157,8 +157,7 @@ class Engine {
   // runs_, so a frame touches only the behaviours it calls.
   struct MomentEntry {
     Behaviour* behaviour;
-    uint32_t index;     // the behaviour's index_
-    bool idle = false;  // its kind has no such moment
+    uint32_t index;  // the behaviour's index_; kNeverRuns once its kind has no such moment
   };
   using MomentWalk = std::vector<MomentEntry>;
 
@@ -178,6 +177,7 @@ class Engine {
   void DestroyObjectTree(SceneObject& object);
   void DestroyComponent(Component& component);
   void DetachFromParent(SceneObject& object);
+  void DropDestroyedRoots();
   void RunFrame();  // Step's work, while the lists are being walked
   // One per-frame moment for the first count behaviours of the walk.
   template <class Call>
@@ -200,13 +200,18 @@ class Engine {
   std::shared_ptr<MainThreadQueue> queue_;
   std::unique_ptr<Preferences> prefs_;
 
-  std::vector<Ref<SceneObject>> roots_;
+  std::vector<Ref<SceneObject>> roots_;  // may hold destroyed ones while bulk_destroys_ > 0
   std::vector<Ref<SceneObject>> detached_;
+  int bulk_destroys_ = 0;  // >0 while LoadScene or Quit destroys every root
   std::vector<std::weak_ptr<Component>> all_components_;
+  bool components_destroyed_ = false;  // all_components_ may hold dead entries
   // Every behaviour, in creation order. Held strongly, so the walks below can
   // hold plain pointers; destroyed ones are dropped between walks.
   std::vector<Ref<Behaviour>> behaviours_;
-  std::vector<uint8_t> runs_;      // by index_: Runs() of each behaviour
+  // By index_: Runs() of each behaviour; behaviours_[i] has index_ i + 1, and
+  // the first entry, kNeverRuns, stays false.
+  static constexpr uint32_t kNeverRuns = 0;
+  std::vector<uint8_t> runs_ = {false};
   Walk unstarted_;                 // before OnBeforeFirstFrame
   MomentWalk physics_behaviours_;  // with a physics-step moment, or not known to lack one
   MomentWalk frame_behaviours_;    // the same for the frame moment

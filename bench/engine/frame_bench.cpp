@@ -2,6 +2,10 @@
 // per-frame one, against a plain loop making 10,000 virtual calls, in one
 // run. Goal: the frame costs at most 1.5 times the plain loop, and a steady
 // frame allocates nothing (every operator new of the binary is counted).
+// A third loop makes one virtual call on each of the engine's behaviours: the
+// frame against it is the engine's own cost, without the difference between
+// small plain objects and behaviours spread over the heap with their scene
+// objects.
 //
 // Unless told otherwise, both run 15 times, interleaved at random, and the
 // ratio is that of their medians: one noisy stretch of a shared machine then
@@ -19,17 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/engine/plain_objects.h"
+#include "bench/engine/bench_objects.h"
 #include "engine/engine.h"
 #include "tests/support/allocation_count.h"
 
 namespace {
 
 constexpr int kBehaviours = 10000;
-
-struct EmptyFrame : engine::Behaviour {
-  void OnFrame() override {}
-};
 
 double g_most_allocations_per_frame = -1;  // over every run
 
@@ -41,28 +41,56 @@ void BM_PlainVirtualCalls(benchmark::State& state) {
     for (auto& o : objects) o->OnFrame();
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("m3bench-frame-" + std::to_string(::getpid()));
-  {
+// An engine with kBehaviours behaviours, each on its own scene object, past
+// their first frames and a collection of the dead.
+class Scene {
+ public:
+  Scene()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("m3bench-frame-" + std::to_string(::getpid()))),
+        engine_(Options(folder_)) {
+    for (int i = 0; i < kBehaviours; ++i)
+      behaviours_.push_back(
+          engine_.CreateObject("o")->AddComponent<engine_bench::EmptyFrameBehaviour>().get());
+    for (int i = 0; i < 200; ++i) engine_.Step();
+  }
+  ~Scene() {
+    engine_.Quit();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  engine::Engine& Engine() { return engine_; }
+  const std::vector<engine_bench::EmptyFrameBehaviour*>& Behaviours() const { return behaviours_; }
+
+ private:
+  static engine::EngineOptions Options(const std::filesystem::path& folder) {
     engine::EngineOptions options;
     options.persistent_data_folder = folder;
-    engine::Engine engine(options);
-    for (int i = 0; i < kBehaviours; ++i) engine.CreateObject("o")->AddComponent<EmptyFrame>();
-    for (int i = 0; i < 200; ++i) engine.Step();  // first frames, a collection of the dead
-
-    const long before = testsupport::AllocationCount();
-    for (auto _ : state) engine.Step();
-    const double per_frame = static_cast<double>(testsupport::AllocationCount() - before) /
-                             static_cast<double>(state.iterations());
-    g_most_allocations_per_frame = std::max(g_most_allocations_per_frame, per_frame);
-    state.counters["allocs_per_frame"] = per_frame;
+    return options;
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  std::filesystem::path folder_;
+  engine::Engine engine_;
+  std::vector<engine_bench::EmptyFrameBehaviour*> behaviours_;
+};
+
+void BM_VirtualCallsOnBehaviours(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state)
+    for (auto* b : scene.Behaviours()) b->Touch();
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  Scene scene;
+  const long before = testsupport::AllocationCount();
+  for (auto _ : state) scene.Engine().Step();
+  const double per_frame = static_cast<double>(testsupport::AllocationCount() - before) /
+                           static_cast<double>(state.iterations());
+  g_most_allocations_per_frame = std::max(g_most_allocations_per_frame, per_frame);
+  state.counters["allocs_per_frame"] = per_frame;
 }
 
 BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualCallsOnBehaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual; remembers each benchmark's median time per
@@ -105,10 +133,13 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double plain = reporter.Of("BM_PlainVirtualCalls");
+  const double on_behaviours = reporter.Of("BM_VirtualCallsOnBehaviours");
   const double frame = reporter.Of("BM_EngineFrame");
   if (plain > 0 && frame > 0)
     std::printf("engine frame / plain virtual calls (%d each): %.2f (goal <= 1.50: %s)\n",
                 kBehaviours, frame / plain, frame / plain <= 1.5 ? "met" : "NOT MET");
+  if (on_behaviours > 0 && frame > 0)
+    std::printf("engine frame / one virtual call on each behaviour: %.2f\n", frame / on_behaviours);
   if (g_most_allocations_per_frame >= 0)
     std::printf("allocations per steady frame (most of any run): %.2f (goal 0: %s)\n",
                 g_most_allocations_per_frame,

@@ -1,4 +1,4 @@
-#include "bench/engine/plain_objects.h"
+#include "bench/engine/bench_objects.h"
 
 namespace engine_bench {
 namespace {
@@ -13,5 +13,8 @@ class EmptyPlainObject : public PlainObject {
 std::unique_ptr<PlainObject> MakePlainObject() {
   return std::make_unique<EmptyPlainObject>();
 }
+
+void EmptyFrameBehaviour::Touch() {}
+void EmptyFrameBehaviour::OnFrame() {}
 
 }  // namespace engine_bench

@@ -1,7 +1,5 @@
 #include "app/boot_scene.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "assets/assets_lua.h"
@@ -72,7 +70,8 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
   }
 }
 
-void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
+                    const std::function<void(host::LuaManager&)>& before_lua) {
   engine::TextAsset entry = ReadEntryScript(build_folder);
   assets::SetScramblingKey(
       host::BuildConfig::AssetBundleKey().value_or(assets::kDefaultScramblingKey));
@@ -87,6 +86,7 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   AddSubsystemObjects(engine);
   auto manager =
       engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
+  if (before_lua) before_lua(*manager);
   HandOverToLua(*manager);
 }
 

@@ -5,9 +5,14 @@
 // one place where those lines go.
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+
+namespace host {
+class LuaManager;
+}
 
 namespace app {
 
@@ -18,7 +23,9 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
 // creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
-// step runs at once.
-void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder);
+// step runs at once. before_lua, when set, gets the manager before any Lua
+// code runs.
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
+                    const std::function<void(host::LuaManager&)>& before_lua = {});
 
 }  // namespace app

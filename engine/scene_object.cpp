@@ -67,11 +67,10 @@ Ref<SceneObject> SceneObject::FindChild(const std::string& name) const {
 }
 
 void SceneObject::Attach(const Ref<Component>& component) {
-  component->owner_ = this;
-  component->owner_ref_ = std::static_pointer_cast<SceneObject>(shared_from_this());
+  component->owner_ = std::static_pointer_cast<SceneObject>(shared_from_this());
   components_.push_back(component);
   engine_->Register(component);
-  Engine::Guard(component->KindName() + ".OnCreate", [&] { component->OnCreate(); });
+  Engine::GuardMoment(*component, "OnCreate", [&] { component->OnCreate(); });
   if (auto b = std::dynamic_pointer_cast<Behaviour>(component); b && b->IsActiveAndEnabled())
     engine_->EnableBehaviour(*b);
 }

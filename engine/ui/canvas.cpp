@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/hierarchy_version.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 
@@ -26,6 +27,8 @@ Canvas* CanvasAbove(const SceneObject& object) {
 }
 
 void Canvas::OnCreate() {
+  static int made = 0;
+  creation_order_ = ++made;
   rectangle_ = UIRectangle::Of(Owner());
   rectangle_->canvas_ = this;
 }
@@ -63,19 +66,27 @@ Vector2 Canvas::ScreenSize() const {
   return {float(engine.ScreenWidth()), float(engine.ScreenHeight())};
 }
 
-std::vector<Ref<Graphic>> Canvas::GraphicsInDrawOrder() const {
-  std::vector<Ref<Graphic>> out;
-  CollectGraphics(Owner(), out);
-  return out;
+bool Canvas::DrawsBefore(const Canvas& a, const Canvas& b) {
+  if (a.SortingOrder() != b.SortingOrder()) return a.SortingOrder() < b.SortingOrder();
+  return a.CreationOrder() < b.CreationOrder();
+}
+
+const std::vector<Ref<Graphic>>& Canvas::GraphicsInDrawOrder() const {
+  uint64_t now = HierarchyVersion();
+  if (draw_order_version_ != now) {
+    draw_order_.clear();
+    CollectGraphics(Owner(), draw_order_);
+    draw_order_version_ = now;
+  }
+  return draw_order_;
 }
 
 std::vector<Ref<Canvas>> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
   std::vector<Ref<Canvas>> out;
   for (auto& canvas : engine.FindAllComponents<Canvas>())
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
+  std::sort(out.begin(), out.end(),
+            [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return DrawsBefore(*a, *b); });
   return out;
 }
 

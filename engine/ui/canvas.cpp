@@ -31,10 +31,12 @@ void Canvas::OnCreate() {
   creation_order_ = ++made;
   rectangle_ = UIRectangle::Of(Owner());
   rectangle_->canvas_ = this;
+  NoteHierarchyChanged();  // the root canvas of the canvases below
 }
 
 void Canvas::OnDestroy() {
   if (rectangle_ && rectangle_->canvas_ == this) rectangle_->canvas_ = nullptr;
+  NoteHierarchyChanged();
 }
 
 void Canvas::SetScaleFactor(float factor) {
@@ -45,20 +47,21 @@ void Canvas::SetScaleFactor(float factor) {
 
 float Canvas::ScaleFactor() const {
   if (const Canvas& root = RootCanvas(); &root != this) return root.ScaleFactor();
-  auto scaler = Owner().GetComponent<CanvasScaler>();
+  CanvasScaler* scaler = scaler_.Get([&] { return Owner().GetComponent<CanvasScaler>(); });
   return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(ScreenSize()) : scale_factor_;
 }
 
 bool Canvas::IsRootCanvas() const {
-  SceneObject* parent = Owner().Parent();
-  return !parent || !CanvasAbove(*parent);
+  return &RootCanvas() == this;
 }
 
 const Canvas& Canvas::RootCanvas() const {
-  const Canvas* root = this;
-  for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
-    if (auto canvas = o->GetComponent<Canvas>()) root = canvas.get();
-  return *root;
+  return *root_.Get([&] {
+    auto root = std::static_pointer_cast<const Canvas>(shared_from_this());
+    for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
+      if (auto canvas = o->GetComponent<Canvas>()) root = canvas;
+    return root;
+  });
 }
 
 Vector2 Canvas::ScreenSize() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/hierarchy_version.h"
 #include "engine/math.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
@@ -22,6 +23,7 @@ class Engine;
 
 namespace engine::ui {
 
+class CanvasScaler;
 class Graphic;
 
 class Canvas : public UIBehaviour {
@@ -65,6 +67,9 @@ class Canvas : public UIBehaviour {
   int creation_order_ = 0;
   float scale_factor_ = 1;
   Ref<UIRectangle> rectangle_;
+  // Layout asks for these at every level of every computation, so they are kept.
+  CachedComponent<const Canvas> root_;
+  CachedComponent<CanvasScaler> scaler_;
   mutable std::vector<Ref<Graphic>> draw_order_;
   mutable uint64_t draw_order_version_ = 0;  // 0: never built
 };

@@ -2,6 +2,7 @@
 // the release queue fed by the collector.
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -13,39 +14,70 @@
 namespace scripting::detail {
 namespace {
 
-// ---- Collector hooks: they only queue; Tick releases. ------------------
+// ---- Metamethods of boxes -------------------------------------------------
+//
+// Each has the TypeInfo of its metatable as upvalue 1 and checks that its
+// self is a box of exactly that type before it reads more than the box
+// header: Lua code can reach a metamethod (debug.getmetatable) and call it
+// with any value. __index, __newindex and __len reach a box only through a
+// property or the indexer, which check their self the same way.
+
+const TypeInfo* MetatableType(lua_State* L) {
+  return static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The box at idx when it is one of `type`, live or released; else null.
+Box* OwnBox(lua_State* L, int idx, const TypeInfo* type) {
+  Box* b = ToAnyBox(L, idx);
+  return b != nullptr && b->type == type ? b : nullptr;
+}
+
+// A plain Lua error: nothing here owns a C++ object.
+[[noreturn]] void RaiseBadSelf(lua_State* L, int idx, const TypeInfo* type, const char* event) {
+  const std::string& name = type->DisplayName();
+  const Box* b = ToAnyBox(L, idx);
+  luaL_error(L, "bad self for '%s' of '%s' (%s expected, got %s%s)", event, name.c_str(),
+             name.c_str(), b != nullptr && b->magic == kReleasedBoxMagic ? "released " : "",
+             b != nullptr ? b->type->DisplayName().c_str() : luaL_typename(L, idx));
+  std::abort();  // luaL_error does not return
+}
+
+// Collector hooks: they only queue; Tick releases.
 
 int ObjectGc(lua_State* L) {
-  auto* box = static_cast<ObjectBox*>(ToBox(L, 1));
-  if (box == nullptr) return 0;
-  Core* core = CoreOf(L);
+  const TypeInfo* type = MetatableType(L);
+  Box* b = OwnBox(L, 1, type);
+  if (b == nullptr || type->kind != TypeKind::Object) RaiseBadSelf(L, 1, type, "__gc");
+  if (b->magic == kReleasedBoxMagic) return 0;  // released by an earlier call
+  auto* box = static_cast<ObjectBox*>(b);
   try {
-    core->pending_releases.push_back(std::move(box->owner));
+    CoreOf(L)->pending_releases.push_back(std::move(box->owner));
   } catch (...) {
     // Out of memory for the queue: release here rather than leak.
   }
   box->owner.~shared_ptr();
-  box->magic = 0;
+  box->magic = kReleasedBoxMagic;
   return 0;
 }
 
 int ValueGc(lua_State* L) {
-  Box* box = ToBox(L, 1);
-  if (box == nullptr) return 0;
-  const TypeInfo* t = box->type;
+  const TypeInfo* type = MetatableType(L);
+  Box* box = OwnBox(L, 1, type);
+  if (box == nullptr || type->kind != TypeKind::Value) RaiseBadSelf(L, 1, type, "__gc");
+  if (box->magic == kReleasedBoxMagic) return 0;
   try {
-    if (t->value_move_out != nullptr) {
-      CoreOf(L)->pending_releases.push_back(t->value_move_out(box->ptr));
+    if (type->value_move_out != nullptr) {
+      CoreOf(L)->pending_releases.push_back(type->value_move_out(box->ptr));
     }
   } catch (...) {
     // Out of memory for the queue: the copy is destroyed here instead.
   }
-  if (t->value_destroy != nullptr) t->value_destroy(box->ptr);
-  box->magic = 0;
+  if (type->value_destroy != nullptr) type->value_destroy(box->ptr);
+  box->magic = kReleasedBoxMagic;
   return 0;
 }
 
-// ---- Comparison and text -------------------------------------------------
+// Comparison and text.
 
 // A record's operator== is host code: it runs inside the guard.
 int CompareValues(lua_State* L, const void*) {
@@ -55,7 +87,13 @@ int CompareValues(lua_State* L, const void*) {
   return 1;
 }
 
+// Lua passes the operands in their order, whichever one's metatable gave
+// __eq, so either may be the box of this type.
 int BoxEq(lua_State* L) {
+  const TypeInfo* type = MetatableType(L);
+  if (OwnBox(L, 1, type) == nullptr && OwnBox(L, 2, type) == nullptr) {
+    RaiseBadSelf(L, 1, type, "__eq");
+  }
   Box* a = ToBox(L, 1);
   Box* b = ToBox(L, 2);
   bool equal = false;
@@ -74,12 +112,13 @@ int BoxEq(lua_State* L) {
 }
 
 int BoxToString(lua_State* L) {
-  Box* b = ToBox(L, 1);
-  if (b == nullptr) {
+  const TypeInfo* t = MetatableType(L);
+  Box* b = OwnBox(L, 1, t);
+  if (b == nullptr) RaiseBadSelf(L, 1, t, "__tostring");
+  if (b->magic == kReleasedBoxMagic) {
     lua_pushliteral(L, "(released host value)");
     return 1;
   }
-  const TypeInfo* t = b->type;
   if (t->kind == TypeKind::Enum) {
     const int64_t v = static_cast<EnumBox*>(b)->value;
     for (const auto& [name, value] : t->enum_members) {
@@ -286,15 +325,23 @@ void CollectStaticMembers(lua_State* L, const TypeInfo* t, int table, int props)
   for (const auto& link : t->bases) CollectStaticMembers(L, link.base, table, props);
 }
 
+// Pushes fn with the TypeInfo as its upvalue.
+void PushTypeClosure(lua_State* L, lua_CFunction fn, const TypeInfo* t) {
+  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+  lua_pushcclosure(L, fn, 1);
+}
+
 // Leaves the metatable of boxes of `t` on the stack.
 void BuildMetatable(lua_State* L, const TypeInfo* t) {
   lua_createtable(L, 0, 8);
   const int mt = lua_gettop(L);
   lua_pushstring(L, t->DisplayName().c_str());
   SetField(L, mt, "__name");
-  lua_pushcfunction(L, &BoxEq);
+  lua_pushboolean(L, 0);  // getmetatable gives false, setmetatable refuses
+  SetField(L, mt, "__metatable");
+  PushTypeClosure(L, &BoxEq, t);
   SetField(L, mt, "__eq");
-  lua_pushcfunction(L, &BoxToString);
+  PushTypeClosure(L, &BoxToString, t);
   SetField(L, mt, "__tostring");
   if (t->kind == TypeKind::Enum) return;
 
@@ -325,10 +372,10 @@ void BuildMetatable(lua_State* L, const TypeInfo* t) {
   lua_settop(L, mt);
 
   if (t->kind == TypeKind::Object) {
-    lua_pushcfunction(L, &ObjectGc);
+    PushTypeClosure(L, &ObjectGc, t);
     SetField(L, mt, "__gc");
   } else if (t->kind == TypeKind::Value && t->value_destroy != nullptr) {
-    lua_pushcfunction(L, &ValueGc);
+    PushTypeClosure(L, &ValueGc, t);
     SetField(L, mt, "__gc");
   }
 }
@@ -341,8 +388,9 @@ void BuildTypeTable(lua_State* L, Core* core, const TypeInfo* t) {
   const int mt = lua_gettop(L);
   lua_pushstring(L, t->DisplayName().c_str());
   SetField(L, mt, "__name");
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
-  lua_pushcclosure(L, &TypeToString, 1);
+  lua_pushboolean(L, 0);
+  SetField(L, mt, "__metatable");
+  PushTypeClosure(L, &TypeToString, t);
   SetField(L, mt, "__tostring");
 
   if (t->kind == TypeKind::Enum) {

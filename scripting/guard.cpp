@@ -78,7 +78,9 @@ void ThrowLuaError(lua_State* L, int top) {
 }
 
 std::string DescribeValue(lua_State* L, int idx) {
-  if (Box* b = ToBox(L, idx)) return b->type->DisplayName();
+  if (const Box* b = ToAnyBox(L, idx)) {
+    return b->magic == kBoxMagic ? b->type->DisplayName() : "released " + b->type->DisplayName();
+  }
   switch (lua_type(L, idx)) {
     case LUA_TNUMBER: {
       char text[64];

@@ -131,6 +131,20 @@ struct EnumBox : Box {
 
 // Value records are a Box followed (suitably aligned) by the copy itself.
 
+// A box whose value its finaliser released keeps its type but not the live
+// magic: ToBox no longer finds it, so nothing reaches the value again.
+inline constexpr uint64_t kReleasedBoxMagic = 0x4d33426f78dead00ull;
+
+// The box at idx, live or released; null for any other value (light userdata
+// has no length, so it never passes).
+inline Box* ToAnyBox(lua_State* L, int idx) {
+  void* u = lua_touserdata(L, idx);
+  if (u == nullptr || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;
+  Box* box = static_cast<Box*>(u);
+  return box->magic == kBoxMagic || box->magic == kReleasedBoxMagic ? box : nullptr;
+}
+
+// The live box at idx, or null.
 inline Box* ToBox(lua_State* L, int idx) {
   void* u = lua_touserdata(L, idx);
   if (u == nullptr || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;

@@ -200,9 +200,12 @@ struct AcceptsNil<T*> : std::true_type {};
 template <class T>
 struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
 
+// The parameter through which a function takes the object.
+template <class P>
+using SelfParam = std::conditional_t<AcceptsNil<std::remove_cvref_t<P>>::value, NonNilSelf<P>, P>;
+
 template <class P0, class... A>
-TypeList<std::conditional_t<AcceptsNil<std::remove_cvref_t<P0>>::value, NonNilSelf<P0>, P0>, A...>
-    SelfNeverNil(TypeList<P0, A...>);
+TypeList<SelfParam<P0>, A...> SelfNeverNil(TypeList<P0, A...>);
 
 // Instance member: the object is the first Lua argument. Member functions
 // take it as T (so members declared on unregistered C++ bases work); free
@@ -275,11 +278,11 @@ std::remove_cvref_t<V> ValueArg(lua_State* L, const Property* p) {
   }
 }
 
-// The object of an accessor that takes it as a declared parameter.
+// The object of an accessor that takes it as a declared parameter; never nil.
 template <class P0>
 decltype(auto) AccessorSelf(lua_State* L, const Property* p) {
   try {
-    return Arg<P0>::Take(L, 1, 1);
+    return Arg<SelfParam<P0>>::Take(L, 1, 1);
   } catch (const BadArgument&) {
     ThrowBadSelf(L, p, Arg<P0>::Name());
   }

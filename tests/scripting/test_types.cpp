@@ -50,6 +50,7 @@ void RegisterTestTypes() {
         "Shout", [](const Counter& c) { return c.last + "!"; },
         [](Counter& c, const std::string& s) { c.last = s + s; });
     t.Property("Doubled", [](const Counter& c) { return c.value * 2; });
+    t.Property("Peeked", [](const Counter* c) { return c->value; });
     t.ReadOnlyField("calls", &Counter::calls);
     t.Field("pos", &Counter::pos).Field("kind", &Counter::kind).Field("list", &Counter::list);
     t.Field("stored", &Counter::stored);

@@ -70,6 +70,13 @@ void InstallModules(lua_State* L) {
   lua_setfield(L, -2, "FixedDouble");
   lua_pop(L, 1);
 
+  // Lua's own file searchers get empty paths: by default they would load Lua
+  // files and native libraries from the working directory and the system.
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "path");
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "cpath");
+
   // Searchers: preload, then the custom loaders, then Lua's own.
   lua_getfield(L, package, "searchers");
   const int searchers = lua_gettop(L);

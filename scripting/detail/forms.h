@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -98,6 +99,15 @@ requires(!std::is_same_v<T, uint8_t>) struct Arg<std::vector<T>&> {
   static std::string Name() { return Convert<std::vector<T>>::Name(); }
 };
 
+// The Lua arguments from `base` converted to Ps. A braced list is evaluated
+// left to right (function arguments are not), so the first argument that does
+// not fit is the one reported, as Lua's own functions report it.
+template <class... Ps, size_t... I>
+auto TakeArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, std::index_sequence<I...>) {
+  return std::tuple<decltype(Arg<Ps>::Take(L, base, 1))...>{
+      Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...};
+}
+
 template <class... Ps>
 int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
   int pos = 0;
@@ -145,17 +155,13 @@ struct Form final : Overload {
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload* self) {
-    return Invoke(L, base, static_cast<const Form*>(self)->fn, std::index_sequence_for<Ps...>{});
-  }
-  template <size_t... I>
-  static int Invoke([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, Fn& f,
-                    std::index_sequence<I...>) {
+    Fn& f = static_cast<const Form*>(self)->fn;
     if constexpr (std::is_void_v<R>) {
-      std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
+      std::apply(f, TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{}));
       return 0;
     } else {
-      return Result<R>::Push(L, std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I),
-                                                             static_cast<int>(I) + 1)...));
+      return Result<R>::Push(
+          L, std::apply(f, TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{})));
     }
   }
   mutable Fn fn;
@@ -237,14 +243,10 @@ struct ValueConstructor final : Overload {
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload*) {
-    return Build(L, base, std::index_sequence_for<Ps...>{});
-  }
-  template <size_t... I>
-  static int Build([[maybe_unused]] lua_State* L, [[maybe_unused]] int base,
-                   std::index_sequence<I...>) {
     const TypeInfo* t = &TypeOf<T>();
     const NewBox made = NewValue(L, t);
-    new (made.storage) T(Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
+    std::apply([&](auto&&... a) { new (made.storage) T(std::forward<decltype(a)>(a)...); },
+               TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{}));
     FinishValue(L, t, made);
     return 1;
   }
@@ -353,7 +355,8 @@ struct AccessorProperty final : Property {
   }
   template <class Self, class V>
   static void CallFreeSetter(lua_State* L, const Property* p, const S& s, TypeList<Self, V>) {
-    std::invoke(s, AccessorSelf<Self>(L, p), ValueArg<V>(L, p));
+    decltype(auto) obj = AccessorSelf<Self>(L, p);  // a bad self is reported before a bad value
+    std::invoke(s, static_cast<decltype(obj)&&>(obj), ValueArg<V>(L, p));
   }
   G getter;
   S setter;

@@ -48,6 +48,24 @@ TEST_F(LuaTest, ArgumentsThatFitNoFormRaiseAnErrorNamingTheMemberAndCallNothing)
   EXPECT_EQ(Eval<int>("c.Value"), 0);
 }
 
+TEST_F(LuaTest, TheFirstArgumentThatDoesNotFitIsTheOneNamed) {
+  Run("c = CS.Test.Counter()");
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"CS.Test.Counter.Sum3('a', 'b', 'c')", "bad argument #1 to 'Test.Counter.Sum3'"},
+      {"CS.Test.Counter.Sum3(1, 'b', 'c')", "bad argument #2 to 'Test.Counter.Sum3'"},
+      {"CS.Test.Span('a', 'b')", "bad argument #1 to constructor of 'Test.Span'"},
+      {"CS.Test.Span(1, 'b')", "bad argument #2 to constructor of 'Test.Span'"},
+      {"c.Share('a', 'b')", "bad self for 'Test.Counter.Share'"},
+      {"debug.getmetatable(c).__newindex(1, 'Shout', 2)", "bad self for 'Test.Counter.Shout'"},
+  };
+  for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
+  EXPECT_EQ(Eval<int>("CS.Test.Span(2, 5).to"), 5);
+}
+
 TEST_F(LuaTest, NilIsNeverTheObjectOfAnInstanceMethod) {
   Run("c = CS.Test.Counter(4)");
   EXPECT_EQ(Eval<int>("c:Peek()"), 4);

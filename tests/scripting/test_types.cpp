@@ -24,6 +24,11 @@ void RegisterTestTypes() {
   scripting::RegisterValueType<Fragile>("Test.Fragile",
                                         [](auto& t) { t.template Constructor<int>(); });
 
+  scripting::RegisterValueType<Span>("Test.Span", [](scripting::TypeBuilder<Span>& t) {
+    t.Constructor<int, int>();
+    t.Field("from", &Span::from).Field("to", &Span::to);
+  });
+
   scripting::RegisterValueType<Record>("Test.Record", [](auto& t) {
     t.Constructor();
     t.Field("name", &Record::name).Field("payload", &Record::payload).Field("code", &Record::code);

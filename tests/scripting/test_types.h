@@ -38,6 +38,13 @@ struct Fragile {
   }
 };
 
+// A record with one constructor of two parameters.
+struct Span {
+  int from = 0;
+  int to = 0;
+  Span(int f, int t) : from(f), to(t) {}
+};
+
 // A record with members that own memory (released through the queue).
 struct Record {
   std::string name;

@@ -13,8 +13,9 @@
 namespace scripting::detail {
 namespace {
 
-// Pushes "where: message" as the error of the running C function. Runs in
-// the zone: allocation is the only failure and ends the process.
+// Replaces the stack with "where: message" as the error of the running C
+// function. Runs in the zone: allocation is the only failure and ends the
+// process.
 void PushHostError(lua_State* L, const char* message) {
   lua_settop(L, 0);  // the arguments are no longer needed; room for the message
   luaL_where(L, 1);
@@ -24,21 +25,21 @@ void PushHostError(lua_State* L, const char* message) {
 
 }  // namespace
 
-int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept {
-  Core* core = CoreOf(L);
-  ++core->zone;
-  int results;
+int ReportCurrentException(lua_State* L) noexcept {
   try {
-    results = body(L, data);
+    throw;
   } catch (const std::exception& e) {
     PushHostError(L, e.what());
-    results = -1;
+  } catch (const BadArgument& bad) {
+    // Forms name their member; an argument error of anything else says less.
+    lua_settop(L, 0);
+    luaL_where(L, 1);
+    lua_pushfstring(L, "bad argument #%d", bad.position);
+    lua_concat(L, 2);
   } catch (...) {
     PushHostError(L, "unknown host error");
-    results = -1;
   }
-  --core->zone;
-  return results;
+  return -1;
 }
 
 int TracebackHandler(lua_State* L) {

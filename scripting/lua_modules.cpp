@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/detail/stack_check.h"
 #include "scripting/fixed_double.h"
 
 extern "C" int luaopen_socket_core(lua_State* L);
@@ -58,10 +59,11 @@ void WriteLogLine(const char* text, size_t length) noexcept {
 }  // namespace
 
 void InstallModules(lua_State* L) {
+  const StackCheck check(L, 0);
   lua_getglobal(L, "package");
-  const int package = lua_gettop(L);
+  const int package = lua_gettop(L);  // [package]
 
-  lua_getfield(L, package, "preload");
+  lua_getfield(L, package, "preload");  // [package, preload]
   lua_pushcfunction(L, &luaopen_socket_core);
   lua_setfield(L, -2, "socket.core");
   lua_pushcfunction(L, &OpenSocket);
@@ -79,9 +81,9 @@ void InstallModules(lua_State* L) {
 
   // Searchers: preload, then the custom loaders, then Lua's own.
   lua_getfield(L, package, "searchers");
-  const int searchers = lua_gettop(L);
+  const int searchers = lua_gettop(L);  // [package, searchers]
   const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, searchers));
-  for (lua_Integer i = n; i >= 2; --i) {
+  for (lua_Integer i = n; i >= 2; --i) {  // shift all but preload up by one
     lua_rawgeti(L, searchers, i);
     lua_rawseti(L, searchers, i + 1);
   }

@@ -4,7 +4,7 @@
 //
 // Error discipline: Lua reports errors with longjmp, the host with C++
 // exceptions, and neither may cross the other's frames. Every C function the
-// layer gives to Lua runs its C++ part inside RunGuarded (exceptions become a
+// layer gives to Lua runs its C++ part inside Guarded (exceptions become a
 // message on the Lua stack, raised only after the C++ frames are gone), and
 // every call into Lua from C++ goes through lua_pcall. Between those points C++
 // code uses only Lua API calls that cannot raise except on memory exhaustion;
@@ -92,21 +92,43 @@ int TracebackHandler(lua_State* L);
 // throws it as LuaError. The stack is reset to `top` first.
 [[noreturn]] void ThrowLuaError(lua_State* L, int top);
 
-// Runs body(L, data) as the C++ part of a C function called by Lua. Returns
-// its result count, or -1 with an error message pushed (the caller then
-// returns lua_error(L), after this frame and its C++ objects are gone).
-using GuardedBody = int (*)(lua_State* L, const void* data);
-int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept;
-inline int RaiseIfFailed(lua_State* L, int results) {
-  return results < 0 ? lua_error(L) : results;
-}
-
 // Thrown by argument conversion (before the host is called) when the Lua
-// argument at 1-based `position` of a form does not fit; Dispatch turns it
-// into the Lua error naming the member.
+// argument at 1-based `position` of a form does not fit; the caller of the
+// form turns it into the Lua error naming the member.
 struct BadArgument {
   int position;
 };
+
+// Replaces the stack with "where: message" for the exception being handled
+// and returns -1. Only inside a catch block, inside the zone.
+int ReportCurrentException(lua_State* L) noexcept;
+
+// The one exception guard: runs body() as the C++ part of a C function called
+// by Lua, inside the zone. Returns its result count, or -1 with an error
+// message pushed (the caller then returns lua_error(L), after this frame and
+// its C++ objects are gone).
+template <class Body>
+int Guarded(lua_State* L, Body&& body) noexcept {
+  Core* core = CoreOf(L);
+  ++core->zone;
+  int results;
+  try {
+    results = body();
+  } catch (...) {
+    results = ReportCurrentException(L);
+  }
+  --core->zone;
+  return results;
+}
+
+using GuardedBody = int (*)(lua_State* L, const void* data);
+inline int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept {
+  return Guarded(L, [=] { return body(L, data); });
+}
+
+inline int RaiseIfFailed(lua_State* L, int results) {
+  return results < 0 ? lua_error(L) : results;
+}
 
 // ---- Boxes: the userdata layout of every host value in Lua -------------
 
@@ -178,11 +200,6 @@ struct Overload {
   virtual ~Overload() = default;
 };
 
-// For direct trampolines (forms.h): push the error message of a call that
-// failed and return -1. ReportCurrentException must run inside a catch block.
-int ReportCurrentException(lua_State* L, const Overload* form) noexcept;
-int ReportNoFit(lua_State* L, const Overload* form) noexcept;
-
 struct Member {
   std::string name;
   const TypeInfo* owner = nullptr;
@@ -190,6 +207,11 @@ struct Member {
   bool has_self = false;  // first parameter is the object
   std::vector<std::unique_ptr<Overload>> forms;
 };
+
+// The errors of a call from Lua that fits no form of `m` (`given` arguments),
+// or whose argument at `position` does not fit `form`.
+[[noreturn]] void ThrowNoFit(lua_State* L, const Member& m, int given);
+[[noreturn]] void ThrowBadArgument(lua_State* L, const Overload& form, int position);
 
 // Fields and properties. Instance: self at index 1; the new value of a
 // write at index 3 (the __newindex layout). Static: the value at index 3.

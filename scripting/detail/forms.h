@@ -116,27 +116,21 @@ int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
 }
 
 // The C function of a member with one form F: arity check, one-pass
-// conversion, the call, all inside the exception guard.
+// conversion and the call, all inside the guard (its reports of a misfit
+// too: a memory error while they are built must not jump out of them).
 template <class F>
 int DirectBody(lua_State* L) noexcept {
   const auto* form = static_cast<const F*>(lua_touserdata(L, lua_upvalueindex(1)));
-  const int base = form->member->base;
-  Core* core = CoreOf(L);
-  // The zone covers the no-fit report too: it pushes its message from inside
-  // a catch handler, which a memory error must not jump out of.
-  ++core->zone;
-  int results;
-  if (lua_gettop(L) - base + 1 != form->arity) {
-    results = ReportNoFit(L, form);
-  } else {
+  return Guarded(L, [L, form] {
+    const int base = form->member->base;
+    const int given = lua_gettop(L) - base + 1;
+    if (given != form->arity) ThrowNoFit(L, *form->member, given);
     try {
-      results = F::Call(L, base, form);
-    } catch (...) {
-      results = ReportCurrentException(L, form);
+      return F::Call(L, base, form);
+    } catch (const BadArgument& bad) {
+      ThrowBadArgument(L, *form, bad.position);
     }
-  }
-  --core->zone;
-  return results;
+  });
 }
 
 template <class F>

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "scripting/detail/ref_handle.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/lua_error.h"
 
 namespace scripting::detail {
 namespace {
@@ -32,13 +34,16 @@ std::string GivenSignature(lua_State* L, int first, int last) {
   return out + ")";
 }
 
+// The first form whose arity allows the call (left-out trailing arguments
+// read as nil) and whose parameters fit.
 int Dispatch(lua_State* L, const void* data) {
   const auto* m = static_cast<const Member*>(data);
   const int given = lua_gettop(L) - m->base + 1;
   for (const auto& f : m->forms) {
-    if (f->arity == given && f->check(L, m->base, f.get()) == 0) {
-      return f->call(L, m->base, f.get());
-    }
+    if (given > f->arity || given < f->min_arity) continue;
+    lua_settop(L, m->base + given - 1);  // drops what an earlier form padded
+    PadMissingArguments(L, m->base, f->arity);
+    if (f->check(L, m->base, f.get()) == 0) return f->call(L, m->base, f.get());
   }
   ThrowNoFit(L, *m, given);
 }
@@ -64,13 +69,23 @@ void ThrowNoFit(lua_State* L, const Member& m, int given) {
   std::string message = "no form of " + MemberTitle(m) + " takes " +
                         GivenSignature(L, m.base + self, m.base + given - 1);
   if (m.has_self && (given == 0 || lua_type(L, m.base) != LUA_TUSERDATA)) {
-    message += " on " + DescribeValue(L, m.base) + " (call methods with ':')";
+    message += " on " + (given == 0 ? std::string("no value") : DescribeValue(L, m.base)) +
+               " (call methods with ':')";
   }
   message += "; its forms are";
   for (size_t i = 0; i < m.forms.size(); ++i) {
     message += (i == 0 ? " " : ", ") + FormSignature(*m.forms[i], m.has_self);
   }
   throw std::runtime_error(message);
+}
+
+void PadMissingArguments(lua_State* L, int base, int arity) {
+  const int missing = base + arity - 1 - lua_gettop(L);
+  if (missing <= 0) return;
+  if (missing > kAssuredStackSlots && !lua_checkstack(L, missing)) {
+    throw ScriptError("Lua stack overflow reading missing arguments");
+  }
+  lua_settop(L, base + arity - 1);
 }
 
 int CallMember(lua_State* L) {

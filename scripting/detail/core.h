@@ -191,6 +191,7 @@ struct Overload {
   using CheckFn = int (*)(lua_State* L, int base, const Overload* self);
   using CallFn = int (*)(lua_State* L, int base, const Overload* self);
   int arity = 0;
+  int min_arity = 0;  // trailing parameters that take nil may be left out
   CheckFn check = nullptr;
   CallFn call = nullptr;
   // The C function for a member with this one form (upvalue 1: the form).
@@ -212,6 +213,10 @@ struct Member {
 // or whose argument at `position` does not fit `form`.
 [[noreturn]] void ThrowNoFit(lua_State* L, const Member& m, int given);
 [[noreturn]] void ThrowBadArgument(lua_State* L, const Overload& form, int position);
+
+// Reads the arguments a call left out (between a form's min_arity and
+// arity) as nil: pushes nils up to the form's last parameter from `base`.
+void PadMissingArguments(lua_State* L, int base, int arity);
 
 // Fields and properties. Instance: self at index 1; the new value of a
 // write at index 3 (the __newindex layout). Static: the value at index 3.

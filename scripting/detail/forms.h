@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -14,7 +15,39 @@
 #include "scripting/detail/convert_core.h"
 #include "scripting/detail/push_result.h"
 
+namespace scripting {
+template <class Sig>
+class LuaFunction;
+class LuaTable;
+}  // namespace scripting
+
 namespace scripting::detail {
+
+// Parameter types that take nil, so a call may leave them out at its end.
+template <class P>
+struct AcceptsNil : std::false_type {};
+template <class T>
+struct AcceptsNil<T*> : std::true_type {};
+template <class T>
+struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct AcceptsNil<std::optional<T>> : std::true_type {};
+template <class Sig>
+struct AcceptsNil<LuaFunction<Sig>> : std::true_type {};
+template <class Sig>
+struct AcceptsNil<std::function<Sig>> : std::true_type {};
+template <>
+struct AcceptsNil<LuaTable> : std::true_type {};
+
+// The fewest arguments a call of a form with these parameters may give: up
+// to the last parameter that does not take nil.
+template <class... Ps>
+constexpr int MinArity() {
+  constexpr bool omissible[] = {AcceptsNil<std::remove_cvref_t<Ps>>::value..., false};
+  int n = static_cast<int>(sizeof...(Ps));
+  while (n > 0 && omissible[n - 1]) --n;
+  return n;
+}
 
 // One parameter of declared type P: how a Lua argument fits and converts.
 // Take(L, i, pos) checks and converts in one pass and throws BadArgument{pos}
@@ -124,7 +157,10 @@ int DirectBody(lua_State* L) noexcept {
   return Guarded(L, [L, form] {
     const int base = form->member->base;
     const int given = lua_gettop(L) - base + 1;
-    if (given != form->arity) ThrowNoFit(L, *form->member, given);
+    if (given != form->arity) {
+      if (given > form->arity || given < form->min_arity) ThrowNoFit(L, *form->member, given);
+      PadMissingArguments(L, base, form->arity);
+    }
     try {
       return F::Call(L, base, form);
     } catch (const BadArgument& bad) {
@@ -142,6 +178,7 @@ template <class Fn, class R, class... Ps>
 struct Form final : Overload {
   explicit Form(Fn f) : fn(std::move(f)) {
     arity = static_cast<int>(sizeof...(Ps));
+    min_arity = MinArity<Ps...>();
     check = &Check;
     call = &Call;
     direct = &DirectTrampoline<Form>;
@@ -193,13 +230,6 @@ struct Arg<NonNilSelf<P>> {
   static std::string Name() { return Arg<P>::Name(); }
 };
 
-template <class P>
-struct AcceptsNil : std::false_type {};
-template <class T>
-struct AcceptsNil<T*> : std::true_type {};
-template <class T>
-struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
-
 // The parameter through which a function takes the object.
 template <class P>
 using SelfParam = std::conditional_t<AcceptsNil<std::remove_cvref_t<P>>::value, NonNilSelf<P>, P>;
@@ -230,6 +260,7 @@ template <class T, class... Ps>
 struct ValueConstructor final : Overload {
   ValueConstructor() {
     arity = static_cast<int>(sizeof...(Ps));
+    min_arity = MinArity<Ps...>();
     check = &Check;
     call = &Call;
     direct = &DirectTrampoline<ValueConstructor>;

@@ -79,6 +79,7 @@ struct Counter {
   Kind kind = Kind::Green;
   scripting::HostList<int> list = scripting::MakeHostList<int>({10, 20, 30});
   scripting::LuaFunction<int(int)> stored;
+  std::function<int(int)> transform;
 
   int Add(int a) {
     ++calls;

@@ -80,14 +80,6 @@ int ValueGc(lua_State* L) {
 
 // Comparison and text.
 
-// A record's operator== is host code: it runs inside the guard.
-int CompareValues(lua_State* L, const void*) {
-  const Box* a = ToBox(L, 1);
-  const Box* b = ToBox(L, 2);
-  lua_pushboolean(L, a->type->value_equal(a->ptr, b->ptr) ? 1 : 0);
-  return 1;
-}
-
 // Lua passes the operands in their order, whichever one's metatable gave
 // __eq, so either may be the box of this type.
 int BoxEq(lua_State* L) {
@@ -103,7 +95,11 @@ int BoxEq(lua_State* L) {
       equal =
           a->type == b->type && static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
     } else if (a->type->kind == TypeKind::Value && a->type == b->type && a->type->value_equal) {
-      return RaiseIfFailed(L, RunGuarded(L, &CompareValues, nullptr));
+      // A record's operator== is host code: it runs inside the guard.
+      return RaiseIfFailed(L, Guarded(L, [L, a, b] {
+                             lua_pushboolean(L, a->type->value_equal(a->ptr, b->ptr) ? 1 : 0);
+                             return 1;
+                           }));
     } else {
       equal = a->identity == b->identity;
     }
@@ -145,29 +141,13 @@ int TypeToString(lua_State* L) {
 
 // ---- Member access on objects and values --------------------------------
 
-int RunProperty(lua_State* L, const void* data) {
-  const auto* p = static_cast<const Property*>(data);
-  return p->get(L, p);
+// Host code behind a property or the indexer, inside the guard.
+int GetProperty(lua_State* L, const Property* p) {
+  return RaiseIfFailed(L, Guarded(L, [L, p] { return p->get(L, p); }));
 }
 
-int RunSetter(lua_State* L, const void* data) {
-  const auto* p = static_cast<const Property*>(data);
-  return p->set(L, p);
-}
-
-int RunIndexGet(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->get(L, i);
-}
-
-int RunIndexSet(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->set(L, i);
-}
-
-int RunIndexCount(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->count(L, i);
+int UseIndexer(lua_State* L, const Indexer* indexer, Indexer::Fn Indexer::*use) {
+  return RaiseIfFailed(L, Guarded(L, [=] { return (indexer->*use)(L, indexer); }));
 }
 
 // __index with properties: upvalue 1 maps names to methods (functions) or
@@ -176,14 +156,14 @@ int ObjectIndex(lua_State* L) {
   if (lua_type(L, 2) == LUA_TSTRING) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const void* p = lua_touserdata(L, -1);
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
       lua_pop(L, 1);
-      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+      return GetProperty(L, p);
     }
     return 1;  // a method, or nil for unknown names
   }
-  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
-    return RaiseIfFailed(L, RunGuarded(L, &RunIndexGet, indexer));
+  if (const auto* indexer = static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(2)))) {
+    return UseIndexer(L, indexer, &Indexer::get);
   }
   lua_pushnil(L);
   return 1;
@@ -199,7 +179,7 @@ int SetNamedProperty(lua_State* L, int properties, const TypeInfo* type, const c
     if (p->set == nullptr) {
       return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
     }
-    return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
+    return RaiseIfFailed(L, Guarded(L, [L, p] { return p->set(L, p); }));
   }
   return luaL_error(L, "%s'%s' has no writable member '%s'", owner, type->DisplayName().c_str(),
                     lua_tostring(L, 2));
@@ -210,14 +190,15 @@ int SetNamedProperty(lua_State* L, int properties, const TypeInfo* type, const c
 int ObjectNewIndex(lua_State* L) {
   const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
   if (lua_type(L, 2) == LUA_TSTRING) return SetNamedProperty(L, lua_upvalueindex(1), type, "");
-  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
-    return RaiseIfFailed(L, RunGuarded(L, &RunIndexSet, indexer));
+  if (const auto* indexer = static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(2)))) {
+    return UseIndexer(L, indexer, &Indexer::set);
   }
   return luaL_error(L, "'%s' has no member %s", type->DisplayName().c_str(), luaL_typename(L, 2));
 }
 
 int ObjectLen(lua_State* L) {
-  return RaiseIfFailed(L, RunGuarded(L, &RunIndexCount, lua_touserdata(L, lua_upvalueindex(1))));
+  return UseIndexer(L, static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(1))),
+                    &Indexer::count);
 }
 
 // Class-wide members: upvalue 1 maps names to static properties (the
@@ -227,9 +208,9 @@ int StaticIndex(lua_State* L) {
   if (lua_type(L, 2) == LUA_TSTRING) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const void* p = lua_touserdata(L, -1);
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
       lua_pop(L, 1);
-      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+      return GetProperty(L, p);
     }
     return 1;
   }
@@ -259,7 +240,7 @@ int NoConstructor(lua_State* L) {
 
 // One form: its own trampoline; several: the dispatcher that picks one.
 void PushMemberClosure(lua_State* L, const Member* m) {
-  if (m->forms.size() == 1 && m->forms.front()->direct != nullptr) {
+  if (m->forms.size() == 1) {
     lua_pushlightuserdata(L, m->forms.front().get());
     lua_pushcclosure(L, m->forms.front()->direct, 1);
     return;

@@ -30,12 +30,6 @@ int ReportCurrentException(lua_State* L) noexcept {
     throw;
   } catch (const std::exception& e) {
     PushHostError(L, e.what());
-  } catch (const BadArgument& bad) {
-    // Forms name their member; an argument error of anything else says less.
-    lua_settop(L, 0);
-    luaL_where(L, 1);
-    lua_pushfstring(L, "bad argument #%d", bad.position);
-    lua_concat(L, 2);
   } catch (...) {
     PushHostError(L, "unknown host error");
   }

@@ -43,7 +43,7 @@ namespace scripting {
 
 class LuaEnvironment {
  public:
-  using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
+  using Loader = detail::Core::Loader;
 
   LuaEnvironment();
   ~LuaEnvironment();

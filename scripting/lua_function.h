@@ -39,12 +39,7 @@ class LuaFunction<R(A...)> {
   LuaFunction() = default;
 
   explicit operator bool() const { return ref_ != nullptr; }
-  bool IsEmpty() const { return ref_ == nullptr; }
   void Reset() { ref_.reset(); }
-  // Same Lua function (raw identity).
-  bool SameFunction(const LuaFunction& other) const {
-    return ref_ && other.ref_ && ref_->identity == other.ref_->identity;
-  }
 
   R operator()(A... args) const {
     detail::Core* core = detail::LiveCore(ref_.get(), "LuaFunction");

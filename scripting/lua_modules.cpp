@@ -20,7 +20,7 @@ int OpenSocket(lua_State* L) {
   return 1;
 }
 
-int SearchCustomLoaders(lua_State* L, const void*) {
+int SearchCustomLoaders(lua_State* L) {
   Core* core = CoreOf(L);
   size_t length = 0;
   const char* text = lua_tolstring(L, 1, &length);
@@ -45,7 +45,7 @@ int SearchCustomLoaders(lua_State* L, const void*) {
 
 int CustomSearcher(lua_State* L) {
   luaL_checkstring(L, 1);
-  return RaiseIfFailed(L, RunGuarded(L, &SearchCustomLoaders, nullptr));
+  return RaiseIfFailed(L, Guarded(L, [L] { return SearchCustomLoaders(L); }));
 }
 
 void WriteLogLine(const char* text, size_t length) noexcept {

@@ -36,8 +36,7 @@ std::string GivenSignature(lua_State* L, int first, int last) {
 
 // The first form whose arity allows the call (left-out trailing arguments
 // read as nil) and whose parameters fit.
-int Dispatch(lua_State* L, const void* data) {
-  const auto* m = static_cast<const Member*>(data);
+int Dispatch(lua_State* L, const Member* m) {
   const int given = lua_gettop(L) - m->base + 1;
   for (const auto& f : m->forms) {
     if (given > f->arity || given < f->min_arity) continue;
@@ -89,7 +88,8 @@ void PadMissingArguments(lua_State* L, int base, int arity) {
 }
 
 int CallMember(lua_State* L) {
-  return RaiseIfFailed(L, RunGuarded(L, &Dispatch, lua_touserdata(L, lua_upvalueindex(1))));
+  const auto* m = static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return RaiseIfFailed(L, Guarded(L, [L, m] { return Dispatch(L, m); }));
 }
 
 }  // namespace scripting::detail

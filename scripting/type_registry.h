@@ -49,7 +49,7 @@
 //   Field / ReadOnlyField      data members
 //   Property(name, get[, set]) getter (and setter) member functions or functions
 //                              taking the object first; no setter: read-only
-//   StaticField / ReadOnlyStaticField(name, &variable)
+//   StaticField(name, &variable)       read-only when the variable is const
 //   StaticProperty(name, get[, set])   functions without object
 //   Constant(name, value)      read-only class-wide value
 //   Base<B>()                  B's members (and extensions) apply to T, and a T is
@@ -154,13 +154,6 @@ class StaticMembers {
     using P = detail::StaticFieldProperty<V>;
     detail::AddProperty(info_->static_properties, *info_, name,
                         std::make_unique<P>(variable, !std::is_const_v<V>));
-    return self();
-  }
-  template <class V>
-  Self& ReadOnlyStaticField(std::string_view name, const V* variable) {
-    using P = detail::StaticFieldProperty<const V>;
-    detail::AddProperty(info_->static_properties, *info_, name,
-                        std::make_unique<P>(variable, false));
     return self();
   }
   template <class G>
@@ -332,12 +325,6 @@ void RegisterExtensions(std::string_view extension_class, Define&& define) {
   if (!detail::BeginExtensions(extension_class, typeid(T))) return;
   ExtensionBuilder<T> builder(&detail::TypeOf<T>(), &detail::StaticClass(extension_class));
   std::forward<Define>(define)(builder);
-}
-
-// Whether T was registered (as any kind).
-template <class T>
-bool IsRegistered() {
-  return detail::TypeOf<T>().kind != detail::TypeKind::Unregistered;
 }
 
 }  // namespace scripting

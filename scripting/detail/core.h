@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -52,7 +53,8 @@ struct Core : std::enable_shared_from_this<Core> {
   std::vector<TypeSlot> types;     // by TypeInfo::id
   int identity_cache = LUA_NOREF;  // weak table: object identity -> its userdata
 
-  using Loader = std::function<std::optional<std::string>(const std::string&)>;
+  // A custom module loader: the module's bytes, or nullopt to pass it on.
+  using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
   std::vector<Loader> loaders;
 };
 
@@ -119,11 +121,6 @@ int Guarded(lua_State* L, Body&& body) noexcept {
   }
   --core->zone;
   return results;
-}
-
-using GuardedBody = int (*)(lua_State* L, const void* data);
-inline int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept {
-  return Guarded(L, [=] { return body(L, data); });
 }
 
 inline int RaiseIfFailed(lua_State* L, int results) {
@@ -194,7 +191,8 @@ struct Overload {
   int min_arity = 0;  // trailing parameters that take nil may be left out
   CheckFn check = nullptr;
   CallFn call = nullptr;
-  // The C function for a member with this one form (upvalue 1: the form).
+  // The C function for a member with this one form (upvalue 1: the form);
+  // every form has one.
   lua_CFunction direct = nullptr;
   const Member* member = nullptr;              // set when added to a member
   std::vector<std::string (*)()> param_names;  // for error messages
@@ -242,7 +240,6 @@ enum class TypeKind { Unregistered, Object, Value, Enum, Static };
 
 struct TypeInfo {
   int id = 0;
-  const std::type_info* cpp = nullptr;  // null for static classes
   TypeKind kind = TypeKind::Unregistered;
   std::string full_name;  // "Tavik.Net.LuaRequest"
   std::string cpp_name;   // demangled C++ name, for messages about unregistered types
@@ -294,6 +291,10 @@ TypeInfo& TypeOf() {
 // ---- Pushing boxes (boxes.cpp) --------------------------------------------
 
 [[noreturn]] void ThrowNotRegistered(const TypeInfo& type);
+
+// Throws ScriptError: "<what> is <the Lua value at idx>, expected <expected>".
+[[noreturn]] void ThrowConversion(lua_State* L, int idx, std::string_view what,
+                                  const std::string& expected);
 
 // Pushes the object (reusing its userdata when Lua already holds it).
 void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* identity,

@@ -61,7 +61,6 @@ template <class P>
 struct Arg {
   using D = std::remove_cvref_t<P>;
   static bool Fits(lua_State* L, int i) { return Convert<D>::Fits(L, i); }
-  static D Get(lua_State* L, int i) { return Convert<D>::Get(L, i); }
   static D Take(lua_State* L, int i, int pos) {
     if constexpr (TryConvertible<D>) {
       D out;
@@ -110,11 +109,6 @@ struct Arg<T*> {
     return p;
   }
   static std::string Name() { return Convert<U>::Name(); }
-};
-
-template <class T>
-requires Boxed<std::remove_const_t<T>>
-struct Arg<T* const> : Arg<T*> {
 };
 
 // A list taken by non-const reference: the list object itself (its entries

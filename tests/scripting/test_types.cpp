@@ -121,6 +121,7 @@ void RegisterTestTypes() {
         "Instance", [] { return instance; },
         [](std::shared_ptr<Counter> c) { instance = std::move(c); });
     t.StaticField("Level", &static_level);
+    t.StaticField("Version", &static_version);
     t.Constant("Limit", 100);
     t.Constant("Label", "counter");
   });

@@ -114,6 +114,7 @@ struct Derived : Base {
 struct Unregistered {};
 
 inline int static_level = 3;
+inline const int static_version = 7;
 inline std::shared_ptr<Counter> instance;
 inline int register_runs = 0;
 // Host code that Lua runs through CS.Globals.RunHook().

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scripting/scripting.h"
+#include "tests/support/lua_eval.h"
 
 namespace scripting_test {
 
@@ -140,24 +141,13 @@ class LuaTest : public ::testing::Test {
     env.reset();
   }
 
-  // Runs `code`; fails the test on a Lua error.
-  void Run(const std::string& code) {
-    try {
-      env->DoString(code, "test");
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what() << "\nin:\n" << code;
-    }
-  }
+  // tests/support/lua_eval.h on this environment.
+  void Run(const std::string& code) { testsupport::RunLua(*env, code); }
   template <class T>
-  T Eval(const std::string& expression) {
-    Run("__result = " + expression);
-    return env->GetGlobal<T>("__result");
+  T Eval(const std::string& code) {
+    return testsupport::EvalLua<T>(*env, code);
   }
-  // The message of the error `code` raises, seen by Lua's pcall; empty if none.
-  std::string LuaErrorOf(const std::string& code) {
-    Run("local ok, e = pcall(function() " + code + " end)\n__error = ok and '' or tostring(e)");
-    return env->GetGlobal<std::string>("__error");
-  }
+  std::string LuaErrorOf(const std::string& code) { return testsupport::LuaErrorOf(*env, code); }
 
   std::unique_ptr<scripting::LuaEnvironment> env;
 };

@@ -19,10 +19,6 @@
 #include "platform/platform_objects.h"
 
 namespace app {
-namespace {
-
-// Every subsystem's Lua types; all must be registered before the Lua
-// environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
@@ -31,6 +27,8 @@ void RegisterLuaTypes() {
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
 }
+
+namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
 // the code updater, the boot view, the streaming-files reader, the tween reset.

@@ -18,6 +18,7 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/skeleton_lua.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,7 @@ void RegisterLuaTypes() {
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
+  ui::RegisterSkeletonLuaTypes();
 }
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:

@@ -10,7 +10,8 @@ namespace skeleton {
 
 namespace {
 
-using nlohmann::json;
+// Ordered, so attachments and animations keep the order of the file.
+using json = nlohmann::ordered_json;
 
 // Raised while reading; turned into a SkeletonDataError with the file's name.
 struct Refusal {
@@ -288,7 +289,7 @@ Attachment ReadClipping(const json& a, const std::string& where, const SkeletonD
   out.kind = AttachmentKind::Clipping;
   out.vertices = Points(a, where, "vertices", 3);
   if (std::abs(DoubleArea(out.vertices)) < 1e-6f)
-    Refuse(Member(where, "vertices"), "enclose no area");
+    Refuse(Member(where, "vertices"), "must enclose an area");
   if (!IsConvex(out.vertices)) Refuse(Member(where, "vertices"), "must form a convex polygon");
   if (!a.contains("end")) Refuse(where, "needs \"end\", the last slot it clips");
   const std::string end = Text(a, where, "end");

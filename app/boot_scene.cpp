@@ -17,6 +17,7 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/skeleton_lua.h"
 
 namespace app {
 void RegisterLuaTypes() {
@@ -26,6 +27,7 @@ void RegisterLuaTypes() {
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
+  ui::RegisterSkeletonLuaTypes();
 }
 
 namespace {

@@ -230,6 +230,8 @@ void Engine::DestroyAtEndOfFrame(const Ref<Object>& object) {
 }
 
 void Engine::DestroyAfter(const Ref<Object>& object, double seconds) {
+  // No delay: gone by the end of this frame, not at the start of the next.
+  if (!(seconds > 0)) return DestroyAtEndOfFrame(object);
   if (object) timed_destroys_.push_back({object, clock_.time + seconds});
 }
 
@@ -246,8 +248,7 @@ void Engine::AdvanceClock() {
     clock_.time = std::chrono::duration<double>(now - start_time_).count();
     clock_.delta = clock_.frame_count == 0 ? 1.0 / options_.target_fps : clock_.time - previous;
   }
-  clock_.smooth_delta =
-      clock_.frame_count == 0 ? clock_.delta : clock_.smooth_delta * 0.9 + clock_.delta * 0.1;
+  clock_.smooth_delta = frame_durations_.Add(clock_.delta);
   ++clock_.frame_count;
   last_frame_ = now;
 }

@@ -18,6 +18,7 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/ui_lua.h"
 
 namespace app {
 namespace {
@@ -28,6 +29,7 @@ void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
+  ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
 }

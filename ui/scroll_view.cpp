@@ -283,6 +283,15 @@ void ScrollView::UpdateCriticalItems() {
 
 // ---------------------------------------------------------------- engine hooks
 
+void ScrollView::OnCreate() {
+  for (const auto& other : Owner().GetComponents<ScrollView>())
+    if (other.get() != this) {
+      Owner().OwningEngine().Destroy(*this);
+      throw std::logic_error("\"" + Owner().Name() + "\" already has a ScrollView");
+    }
+  ScrollRectangle::OnCreate();
+}
+
 void ScrollView::SetContentAnchoredPosition(Vector2 position) {
   ScrollRectangle::SetContentAnchoredPosition(position);
   static const std::string kWhere = "ScrollView content move";

@@ -25,7 +25,8 @@
 //
 // Scene setup: the content's pivot at its top-left corner, the view's
 // viewport (or its own rectangle) around it, and an item template with a UI
-// rectangle.
+// rectangle. An object carries at most one scroll view: a second one is
+// destroyed as it is added, with an error in the log.
 
 #include <array>
 #include <functional>
@@ -93,6 +94,7 @@ class ScrollView : public engine::ui::ScrollRectangle {
  protected:
   void SetContentAnchoredPosition(engine::Vector2 position) override;
   void SetNormalizedPosition(float value, engine::ui::Axis axis) override;
+  void OnCreate() override;
   void OnFrame() override;
   void OnDestroy() override;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/engine.h"
@@ -113,19 +114,19 @@ bool Animator::Notify(int layer_index, Moment moment) {
   const AnimationStateInfo info = InfoOf(layer);
   // A behaviour may add states or behaviours: work on a copy of the list.
   auto behaviours = layer.states[static_cast<size_t>(layer.current)].behaviours;
+  static const std::string kEnter = "StateBehaviour.OnStateEnter";
+  static const std::string kUpdate = "StateBehaviour.OnStateUpdate";
+  static const std::string kExit = "StateBehaviour.OnStateExit";
   for (auto& b : behaviours) {
     switch (moment) {
       case Moment::Enter:
-        Engine::Guard("StateBehaviour.OnStateEnter",
-                      [&] { b->OnStateEnter(*this, info, layer_index); });
+        Engine::Guard(kEnter, [&] { b->OnStateEnter(*this, info, layer_index); });
         break;
       case Moment::Update:
-        Engine::Guard("StateBehaviour.OnStateUpdate",
-                      [&] { b->OnStateUpdate(*this, info, layer_index); });
+        Engine::Guard(kUpdate, [&] { b->OnStateUpdate(*this, info, layer_index); });
         break;
       case Moment::Exit:
-        Engine::Guard("StateBehaviour.OnStateExit",
-                      [&] { b->OnStateExit(*this, info, layer_index); });
+        Engine::Guard(kExit, [&] { b->OnStateExit(*this, info, layer_index); });
         break;
     }
     if (IsDestroyed()) return false;

@@ -317,6 +317,11 @@ TEST_F(ScrollViewTest, MissingPiecesAreClearErrors) {
   auto bare = engine_->CreateObject("bare")->AddComponent<ScrollView>();
   EXPECT_THROW(bare->UpdateData(), std::logic_error);  // no content
   EXPECT_FALSE(bare->Initialized());
+
+  auto second = view_object_->AddComponent<ScrollView>();
+  EXPECT_TRUE(log.Contains("\"view\" already has a ScrollView"));
+  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_EQ(view_object_->GetComponent<ScrollView>(), view_);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets/assets_lua.h"
+#include "engine/bundle_assets.h"
 #include "engine/log.h"
 #include "scripting/scripting.h"
 #include "tests/ui/scroll_view_fixture.h"
@@ -134,6 +135,9 @@ TEST_F(UILuaTest, ALuaErrorDuringAContentMoveEndsThatStepOnly) {
 TEST_F(UILuaTest, IsNullIsAMemberOfEveryEngineObjectAndTakesNil) {
   auto asset = std::make_shared<ui::CurveAsset>();
   env_->SetGlobal("asset", asset);
+  // Registered elsewhere: a bundle's asset, through its engine-object base.
+  env_->SetGlobal("bundled", std::make_shared<engine::BundleCurve>("fade", engine::Curve{}));
+  EXPECT_EQ(Eval("bundled:IsNull()"), "false");
   EXPECT_EQ(Eval("view:IsNull()"), "false");
   EXPECT_EQ(Eval("template:IsNull()"), "false");
   EXPECT_EQ(Eval("asset:IsNull()"), "false");

@@ -18,6 +18,7 @@
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
 #include "ui/skeleton_lua.h"
+#include "ui/ui_lua.h"
 
 namespace app {
 void RegisterLuaTypes() {
@@ -25,6 +26,7 @@ void RegisterLuaTypes() {
   luabridge::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
+  ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();

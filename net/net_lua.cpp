@@ -110,6 +110,7 @@ void RegisterPreparedRequests() {
 
 void RegisterClient() {
   scripting::RegisterHostType<NetworkClient>("Tavik.Net.NetworkClient", [](auto& t) {
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.StaticProperty("Instance", &NetworkClient::Instance);
     t.Field("timeoutMs", &NetworkClient::timeoutMs);
     t.Property("messageId", &NetworkClient::messageId);

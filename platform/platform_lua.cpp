@@ -57,6 +57,7 @@ void RegisterChannelManager() {
                                                {"CANCELED", ChannelLoginResult::CANCELED}});
 
   scripting::RegisterHostType<ChannelManager>("ChannelManager", [](auto& t) {
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.StaticProperty("Instance", &ChannelManager::Instance);
     t.Method("Login", &ChannelManager::Login);
     t.Method("TryAutoLogin", &ChannelManager::TryAutoLogin);
@@ -81,6 +82,7 @@ void RegisterChannelManager() {
 
 void RegisterNotificationManager() {
   scripting::RegisterHostType<NotificationManager>("NotificationManager", [](auto& t) {
+    t.template Base<engine::Object>();
     t.StaticProperty("Instance", &NotificationManager::Instance);
     t.Method("Send", &NotificationManager::Send);
     t.Method("CancelAll", &NotificationManager::CancelAll);

@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "board/board_lua.h"
+#include "boot/boot_lua.h"
+#include "boot/code_updater.h"
+#include "boot/init_view.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
@@ -22,6 +25,7 @@ namespace {
 // environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
+  boot::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
@@ -31,6 +35,10 @@ void RegisterLuaTypes() {
 // the code updater, the boot view, the streaming-files reader, the tween reset.
 void InstallLuaManagerHooks() {
   host::LuaManager::Hooks hooks;
+  hooks.add_code_updater = [](engine::SceneObject& lua_manager) {
+    lua_manager.AddComponent<boot::CodeUpdater>();
+  };
+  hooks.add_boot_view = [](engine::SceneObject& canvas) { canvas.AddComponent<boot::InitView>(); };
   host::LuaManager::SetHooks(std::move(hooks));
 }
 
@@ -44,13 +52,6 @@ void AddSubsystemObjects(engine::Engine& engine) {
   Tavik::Net::AddNetworkClient(
       engine, {.test_client_api_host = host::BuildConfig::Hosts().chinaTestClientApi,
                .ca_file = host::BuildConfig::CaFile()});
-}
-
-// Temporary hand-over to Lua, standing in for the boot screen's end of the
-// code update. An entry-script error is logged like any error of an engine
-// moment; the shell keeps running with nothing forwarded to Lua.
-void HandOverToLua(host::LuaManager& manager) {
-  engine::Engine::Guard("LuaManager.ActiveLua", [&] { manager.ActiveLua(); });
 }
 
 }  // namespace
@@ -72,9 +73,9 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   engine.CreateObject("Canvas");
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
   AddSubsystemObjects(engine);
-  auto manager =
-      engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
-  HandOverToLua(*manager);
+  // Its creation step adds the code updater and the boot screen; the entry
+  // script runs when the update ends (the boot screen's EnterPreload).
+  engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
 }
 
 }  // namespace app

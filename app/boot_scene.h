@@ -18,7 +18,8 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
 // creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
-// step runs at once.
+// step runs at once and adds the code updater and the boot screen. Lua starts
+// when the boot screen has faded in and the code update has ended.
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder);
 
 }  // namespace app

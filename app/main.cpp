@@ -6,6 +6,7 @@
 
 #include "app/boot_scene.h"
 #include "app/run_options.h"
+#include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/build_config.h"
@@ -32,7 +33,8 @@ int Run(const app::RunOptions& options) {
   engine::Engine engine(engine_options);
   app::BuildBootScene(engine, options.build_folder);
   engine.Run({.frames = options.frames, .seconds = options.seconds});
-  return 0;
+  // A Lua game that could not start is a failed run.
+  return boot::CodeUpdater::StartUpFailed() ? 1 : 0;
 }
 
 }  // namespace

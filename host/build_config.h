@@ -3,9 +3,10 @@
 // object whose keys are the GameCoreConfig field names without the leading
 // underscore ("offlineMode", "environmentName", ...), the public fields
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
-// cipher key), the seven endpoint host names and "caFile" (optional CA bundle
-// for HTTPS, relative to the build folder). Settings it does not name keep
-// their defaults.
+// cipher key), the seven endpoint host names, "caFile" (optional CA bundle
+// for HTTPS, relative to the build folder) and "verifyObjectIds" (default
+// true: every CDN object is checked against its id, the SHA-1 of its bytes).
+// Settings it does not name keep their defaults.
 
 #include <filesystem>
 #include <stdexcept>
@@ -47,8 +48,10 @@ class BuildConfig {
   static const EndpointHosts& Hosts();
   // CA bundle for HTTPS peers; empty: the system's default store.
   static const std::filesystem::path& CaFile();
+  // Objects fetched from the CDN must have the SHA-1 their id names.
+  static bool VerifyObjectIds();
 
-  // GameCoreConfig defaults, no hosts, no CA file, no cipher key (tests).
+  // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key (tests).
   static void ResetToDefaults();
 };
 

@@ -137,14 +137,17 @@ TEST_F(RunnerTest, FolderInPlaceOfConfigOrEntryScriptIsAClearError) {
   EXPECT_NE(run.output.find("entry.lua: it is a folder"), std::string::npos) << run.output;
 }
 
-TEST_F(RunnerTest, EntryScriptErrorIsLoggedAndTheShellKeepsRunning) {
+// The boot stops at the failed start: the error once, with its traceback,
+// no repetition in later frames, and a failed run.
+TEST_F(RunnerTest, EntryScriptErrorEndsTheBootOnceAndFailsTheRun) {
   const fs::path build = folder_.Path() / "build";
   MakeBuild(build, KeyConfig(), "function LuaUpdate() print('never') end\nerror('entry broke')");
-  const Outcome run = RunShell(Args(build, "--fast --frames 3"));
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("Unhandled error in LuaManager.ActiveLua"), std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("entry broke"), std::string::npos);
+  const Outcome run = RunShell(Args(build, "--fast --frames 200"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  const size_t first = run.output.find("entry broke");
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stack traceback"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("entry broke", first + 1), std::string::npos) << "logged once";
   EXPECT_EQ(run.output.find("never"), std::string::npos) << "references stay empty";
 }
 

@@ -65,8 +65,13 @@ void CodeUpdater::SetKeyPoint(const std::string& name) {
 
 // ------------------------------------------------------------- queue runner
 
+void CodeUpdater::NoteQueueEvent() {
+  last_queue_event_frame_ = engine::Engine::Current().Clock().frame_count;
+}
+
 void CodeUpdater::OnFrame() {
   if (!_codeDownloading) return;
+  if (engine::Engine::Current().Clock().frame_count <= last_queue_event_frame_) return;
   const auto queued = static_cast<int32_t>(_updateList.size());
   if (_startedRequest == _finishedRequest && _startedRequest < queued) {
     const MyRequest request = _updateList[_startedRequest];

@@ -140,6 +140,11 @@ class CodeUpdater : public host::DisposableBehaviour {
   bool m_codeUpdatePolicyUsed = false;
   std::vector<MyRequest> _updateList;
 
+  // The runner acts in the first frame after downloading started or a file
+  // completed, never in the frame of that event.
+  uint64_t last_queue_event_frame_ = 0;
+  void NoteQueueEvent();
+
   // The callback of the code file in flight (kept here, not in the exchange,
   // so LuaDispose can let go of it).
   std::function<void()> current_callback_;

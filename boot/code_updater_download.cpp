@@ -169,6 +169,7 @@ void CodeUpdater::DownloadCodes() {
     if (auto view = InitView::Instance()) view->SetLoadingSliderActive(true);
   }
   _codeDownloading = true;
+  NoteQueueEvent();
 }
 
 void CodeUpdater::GetCodeRequest(const std::string& url, const std::string& fileName,
@@ -209,6 +210,7 @@ void CodeUpdater::OnCodeFile(const std::string& url, const std::string& fileName
         engine::Log::Line("Download Success: " + fileName);
         if (current_callback_) current_callback_();
         ++_finishedRequest;
+        NoteQueueEvent();
       },
       OnSelf([url, fileName](CodeUpdater& u) {
         u.GetCodeRequest(url, fileName, u.current_callback_);

@@ -14,31 +14,39 @@ namespace {
 
 constexpr int kClientApiPort = 7784;
 
-// Whether address:port can be bound now (port 0: any port).
-bool CanBind(const std::string& address, int port) {
+// The port address:port binds to now (port 0: one the system picks); 0 when
+// it cannot be bound.
+int BindablePort(const std::string& address, int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return 0;
   int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_port = htons(static_cast<uint16_t>(port));
   ::inet_pton(AF_INET, address.c_str(), &sa.sin_addr);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+  int bound = 0;
+  socklen_t length = sizeof sa;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) == 0)
+    bound = ntohs(sa.sin_port);
   ::close(fd);
-  return ok;
+  return bound;
 }
 
 // A loopback address of its own (127.0.0.0/8 reaches the loopback interface
 // whole), so tests running side by side never share the fixed API port.
-std::string FreeLoopbackAddress(int port) {
+// The port is fixed once, so a stopped endpoint starts again where the
+// build configuration points.
+std::pair<std::string, int> FreeLoopbackEndpoint(int port) {
   std::random_device device;
   std::mt19937 random(device());
   std::uniform_int_distribution<int> octet(1, 254);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string address = "127." + std::to_string(octet(random)) + "." +
                                 std::to_string(octet(random)) + "." + std::to_string(octet(random));
-    if (address != "127.0.0.1" && CanBind(address, port)) return address;
+    if (address == "127.0.0.1") continue;
+    if (int bound = BindablePort(address, port)) return {address, bound};
   }
   throw std::runtime_error("no free loopback address for the test service");
 }
@@ -79,6 +87,8 @@ const char* FaultName(Fault fault) {
       return "WrongObjectId";
     case Fault::NotJson:
       return "NotJson";
+    case Fault::DuplicateKey:
+      return "DuplicateKey";
   }
   return "?";
 }
@@ -114,12 +124,8 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
     }
   });
   routes(*server_);
-  if (port_ == 0) {
-    port_ = server_->bind_to_any_port(address_);
-    if (port_ <= 0) throw std::runtime_error("test service: cannot bind " + address_);
-  } else if (!server_->bind_to_port(address_, port_)) {
+  if (!server_->bind_to_port(address_, port_))
     throw std::runtime_error("test service: cannot bind " + Host(true));
-  }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -138,11 +144,11 @@ std::string Endpoint::Host(bool with_port) const {
 // ------------------------------------------------------------- UpdateService
 
 UpdateService::UpdateService(bool api_https) {
-  const std::string api_address = FreeLoopbackAddress(kClientApiPort);
-  const std::string cdn_address = FreeLoopbackAddress(0);
+  const auto [api_address, api_port] = FreeLoopbackEndpoint(kClientApiPort);
+  const auto [cdn_address, cdn_port] = FreeLoopbackEndpoint(0);
   cert_ = std::make_unique<net_test::TestCertificate>("IP:" + api_address + ",IP:" + cdn_address);
-  api_ = std::make_unique<Endpoint>(api_address, kClientApiPort, api_https, *cert_);
-  cdn_ = std::make_unique<Endpoint>(cdn_address, 0, true, *cert_);
+  api_ = std::make_unique<Endpoint>(api_address, api_port, api_https, *cert_);
+  cdn_ = std::make_unique<Endpoint>(cdn_address, cdn_port, true, *cert_);
 }
 
 UpdateService::~UpdateService() {
@@ -305,6 +311,7 @@ void UpdateService::Answer(Fault fault, const std::string& body, const std::stri
     }
     case Fault::None:
     case Fault::Refused:
+    case Fault::DuplicateKey:
       break;
   }
   res.set_content(body, content_type);

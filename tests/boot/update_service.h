@@ -32,6 +32,7 @@ enum class Fault {
   Truncated,      // half the declared body, then an orderly close
   WrongObjectId,  // bytes that are not the object the id names
   NotJson,        // CDN information that is not JSON
+  DuplicateKey,   // a published table names a key twice (a publication, not an answer)
 };
 
 const char* KindName(Kind kind);
@@ -55,7 +56,7 @@ class Endpoint {
 
  private:
   std::string address_;
-  int port_;  // 0 until the first start picks one
+  int port_;
   bool https_;
   const net_test::TestCertificate& cert_;
   std::unique_ptr<httplib::Server> server_;

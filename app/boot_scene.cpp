@@ -4,8 +4,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "assets/assets_lua.h"
+#include "assets/folder_asset_delivery.h"
+#include "assets/scrambling_key.h"
+#include "assets/streaming_files.h"
 #include "board/board_lua.h"
 #include "boot/boot_lua.h"
+#include "boot/boot_screen_ui.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
 #include "engine/whole_file.h"
@@ -13,6 +18,7 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "luabridge/luabridge_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
@@ -26,7 +32,9 @@ namespace {
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   boot::RegisterLuaTypes();
+  luabridge::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
+  assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
 }
@@ -39,6 +47,7 @@ void InstallLuaManagerHooks() {
     lua_manager.AddComponent<boot::CodeUpdater>();
   };
   hooks.add_boot_view = [](engine::SceneObject& canvas) { canvas.AddComponent<boot::InitView>(); };
+  hooks.init_streaming_reader = &assets::InitStreamingReader;
   host::LuaManager::SetHooks(std::move(hooks));
 }
 
@@ -67,10 +76,15 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
 
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
   engine::TextAsset entry = ReadEntryScript(build_folder);
+  assets::SetScramblingKey(
+      host::BuildConfig::AssetBundleKey().value_or(assets::kDefaultScramblingKey));
   RegisterLuaTypes();
   InstallLuaManagerHooks();
+  // The install-time asset packs ship in the build folder.
+  assets::SetAssetDeliveryClient(
+      std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
-  engine.CreateObject("Canvas");
+  boot::BuildBootScreenTree(*engine.CreateObject("Canvas"));
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
   AddSubsystemObjects(engine);
   // Its creation step adds the code updater and the boot screen; the entry

@@ -9,6 +9,8 @@
 // The search on boards that fit a BitSet<N>. Cell (x, y) is bit x + stride * y with
 // stride = width + 1: the clear guard bit at the end of every row stops row runs from
 // wrapping into the next row, so runs and neighbours are found with word-wide shifts.
+// Ascending bits are the scan order of BoardPosition, and where a column and a row compete
+// the column wins, as in BoardVector::Direction2Ways.
 //
 // A Sink takes the patterns in output order:
 //   static constexpr bool kWantsCells;

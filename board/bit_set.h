@@ -6,8 +6,6 @@
 
 namespace board::detail {
 
-// A fixed set of N * 64 bits for the bit-set search. Trivially constructible, so that arrays
-// of them cost nothing until used; start from Zero().
 // Without a population-count instruction in the baseline instruction set, std::popcount
 // becomes a library call; this is a few inline operations.
 constexpr int CountBits(uint64_t w) {
@@ -17,6 +15,8 @@ constexpr int CountBits(uint64_t w) {
   return static_cast<int>((w * 0x0101010101010101ull) >> 56);
 }
 
+// A fixed set of N * 64 bits for the bit-set search. Trivially constructible, so that arrays
+// of them cost nothing until used; start from Zero().
 template <int N>
 struct BitSet {
   std::array<uint64_t, N> words;

@@ -27,10 +27,6 @@ std::vector<int32_t>& ArrayBuffer() {
   return buffer;
 }
 
-const char* LuaTypeName(lua_State* L, int type) {
-  return lua_typename(L, type);
-}
-
 }  // namespace
 }  // namespace board
 
@@ -76,7 +72,7 @@ struct scripting::Convert<board::LuaElementCodes> {
                                       " is not a 32-bit integer (" +
                                       (entry_type == LUA_TNUMBER
                                            ? std::string("number out of range or not integral")
-                                           : board::LuaTypeName(L, entry_type)) +
+                                           : lua_typename(L, entry_type)) +
                                       ")");
         }
         buffer[static_cast<size_t>(start) + static_cast<size_t>(k)] = static_cast<int32_t>(value);

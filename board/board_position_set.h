@@ -10,6 +10,8 @@ namespace board {
 
 // A set of cells of the board with a member count. Its walk is lazy: membership is read
 // when the walk reaches each cell, so changes made during a pass show up later in it.
+// The cells of CSElementPatternHelper::MatchPatternInfo; see Matrix for why the product's
+// search does without it.
 class BoardPositionSet {
  public:
   BoardPositionSet() = default;

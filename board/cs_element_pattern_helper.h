@@ -21,7 +21,10 @@ class CSElementPatternHelper {
  public:
   CSElementPatternHelper() = delete;
 
-  // A pattern inside the search.
+  // A pattern inside the search, in the form of the step-by-step search over the geometry
+  // types (BoardPositionSet and friends). The functions below find the same patterns on bit
+  // sets and flat cell arrays and never make one; the literal search that the tests check them
+  // against (tests/board/pattern_oracle.h) is written with it.
   struct MatchPatternInfo {
     MatchPatternType Type;
     std::optional<board::Element> Element;  // the region's element, once the board pass sets it

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "board/board_vector.h"
 #include "board/element.h"
 
 // The search for boards of any size, one cell at a time. Each region is labelled once with an
@@ -12,7 +12,8 @@
 // stack), and its patterns are found with one scan per kind: taking cells out of a region only
 // breaks runs, so a cell that starts no pattern of a kind never starts one later. Attaching
 // looks only near the pattern: a leftover cell can only line up through one of its cells.
-// Sinks are those of bit_board_search.h.
+// Cells are flat indices x + width * y, so ascending order is the scan order; steps come from
+// the direction tables of BoardVector, in their order. Sinks are those of bit_board_search.h.
 namespace board::detail {
 
 class GeneralSearch {
@@ -67,7 +68,9 @@ class GeneralSearch {
       state_[cell] = kInRegion;
       const int64_t x = cell % width_;
       const int64_t y = cell / width_;
-      for (const auto& [dx, dy] : kSteps) {
+      for (const BoardVector& step : BoardVector::Direction4Ways()) {
+        const int64_t dx = step.X();
+        const int64_t dy = step.Y();
         if (!OnBoard(x + dx, y + dy)) continue;
         const int64_t next = cell + dx + width_ * dy;
         if (visited_[next] || codes_[next] != code) continue;
@@ -79,7 +82,9 @@ class GeneralSearch {
 
   // A line of `length` from (x, y), downwards first, then to the right.
   bool FindLine(int64_t x, int64_t y, int length, std::vector<int64_t>& cells) const {
-    for (const auto& [dx, dy] : {std::array<int, 2>{0, 1}, std::array<int, 2>{1, 0}}) {
+    for (const BoardVector& step : BoardVector::Direction2Ways()) {
+      const int64_t dx = step.X();
+      const int64_t dy = step.Y();
       int k = 1;
       while (k < length && InRegion(x + k * dx, y + k * dy)) ++k;
       if (k == length) {
@@ -111,7 +116,9 @@ class GeneralSearch {
   }
 
   bool OnTripleInUnion(int64_t x, int64_t y) const {
-    for (const auto& [dx, dy] : {std::array<int, 2>{1, 0}, std::array<int, 2>{0, 1}}) {
+    for (const BoardVector& step : BoardVector::Direction2Ways()) {
+      const int64_t dx = step.X();
+      const int64_t dy = step.Y();
       for (int from = -2; from <= 0; ++from) {
         if (InUnion(x + from * dx, y + from * dy) &&
             InUnion(x + (from + 1) * dx, y + (from + 1) * dy) &&
@@ -149,7 +156,9 @@ class GeneralSearch {
       for (size_t i = 0; i < original; ++i) {
         const int64_t px = pattern.cells[i] % width_;
         const int64_t py = pattern.cells[i] / width_;
-        for (const auto& [dx, dy] : kSteps) {
+        for (const BoardVector& step : BoardVector::Direction4Ways()) {
+          const int64_t dx = step.X();
+          const int64_t dy = step.Y();
           for (int k = 1; k <= 2; ++k) {
             const int64_t x = px + k * dx;
             const int64_t y = py + k * dy;
@@ -173,8 +182,6 @@ class GeneralSearch {
       }
     }
   }
-
-  static constexpr std::array<std::array<int, 2>, 4> kSteps{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}};
 
   int64_t width_;
   int64_t height_;

@@ -14,6 +14,9 @@ namespace board {
 
 // A dense grid with one value per cell, sized from the board size in force at construction
 // and never resized. Reads off the board give the default of T; writes outside the grid fail.
+// With BoardPositionSet it is the storage of the search in its step-by-step form
+// (CSElementPatternHelper::MatchPatternInfo); the product's search keeps flat arrays and bit
+// sets in the same scan order instead, for speed.
 template <typename T>
 class Matrix {
  public:

@@ -5,10 +5,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "engine/resources.h"
+#include "engine/object.h"
+#include "engine/sprite.h"
 
 namespace boot {
 
@@ -28,9 +28,9 @@ class BootScreenElements {
   virtual void SetActive(Switchable element, bool active) = 0;
   // Local scale (factor, factor, 1).
   virtual void SetScale(Scaled element, float factor) = 0;
-  // The sprite into "Logo", the image sized to the sprite's pixels; nothing
+  // The sprite into "Logo", the image sized to the sprite's pixels; null
   // leaves the image without a sprite.
-  virtual void SetLogo(const std::optional<engine::Sprite>& sprite) = 0;
+  virtual void SetLogo(const engine::Ref<engine::Sprite>& sprite) = 0;
   virtual void AddConfirmListener(std::function<void()> listener) = 0;
   virtual void RemoveConfirmListeners() = 0;
 };

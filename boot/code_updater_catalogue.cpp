@@ -120,7 +120,6 @@ void CodeUpdater::GetCatalogueRequest(const std::string& catalogueSHA1) {
       [&] {
         engine::Log::Line("Download Start: Catalogue");
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Tavik::Net::CheckRequestUrl(ObjectUrl(catalogueSHA1));
         Client().GetAsync(ObjectUrl(catalogueSHA1),
                           [self, catalogueSHA1](Tavik::Net::LuaResponse response) {
                             if (auto u = self.lock(); u && !u->IsDestroyed())

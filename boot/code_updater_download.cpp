@@ -77,7 +77,6 @@ void CodeUpdater::DownloadMd5File() {
       "the Md5-File download",
       [&] {
         engine::Log::Line("Download Start: Md5-File");
-        Tavik::Net::CheckRequestUrl(ObjectUrl(id));
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
         Client().GetAsync(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnMd5File(id, response);
@@ -179,7 +178,6 @@ void CodeUpdater::GetCodeRequest(const std::string& url, const std::string& file
       "the download of " + fileName,
       [&] {
         engine::Log::Line("Download Start: " + fileName + " " + url);
-        Tavik::Net::CheckRequestUrl(url);
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
         Client().GetAsync(url, [self, url, fileName](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(url, fileName, response);

@@ -1,6 +1,7 @@
 -- Entry script of the demo build. It runs once when the shell hands over to
 -- Lua; the shell then calls the globals defined here.
 local Greeting = require("demo.greeting")
+local Ticker = require("demo.ticker")
 local Config = CS.GameCoreConfig
 
 print("demo: " .. Greeting.Hello("m3shell"))
@@ -9,12 +10,41 @@ print(string.format("demo: client version %s, environment %s, offline %s",
                     tostring(Config.IsOfflineMode)))
 print("demo: digest name of the module path " .. CS.Crypt.CryptSHA256String("demo/greeting"))
 
+-- Asset bundles built by m3pack (the demo_bundles target), from two sources.
+local Bundles = CS.AssetBundleHelper
+local function Trimmed(text) return (text:gsub("%s+$", "")) end
+local streamed = Bundles.LoadFromStreamingAssets("a/greeting.bundle")
+local badge = streamed:LoadAsset("badge")
+print(string.format("demo: streamed bundle says '%s' and has a %dx%d badge",
+                    Trimmed(streamed:LoadAsset("hello").text), badge.width, badge.height))
+local packed = Bundles.LoadFromAssetPack({"packed.bundle"}):Get("packed.bundle")
+print("demo: asset pack says '" .. Trimmed(packed:LoadAsset("message").text) .. "'")
+
 local frames = 0
 local lastFrame = 5
+
+-- The behaviour table of a new Lua component: an instance of its class.
+function CreateLuaComponent(sceneObject, class)
+  return setmetatable({sceneObject = sceneObject}, class)
+end
+
+-- A small scene made from Lua: an object with a Lua component and a box
+-- collider in front of the origin, found by a ray.
+local function BuildScene()
+  local Engine = CS.Engine
+  local ticker = Engine.SceneObject("Ticker")
+  ticker:AddLuaComponent(Ticker)
+  ticker.localPosition = Engine.Vector3(0, 0, 5)
+  ticker:AddComponent(Engine.BoxCollider)
+  local hit = CS.RaycastWithHit.Raycast(Engine.Ray(Engine.Vector3(0, 0, 0), Engine.Vector3(0, 0, 1)))
+  print(string.format("demo: a ray from the origin hits %s at distance %.1f",
+                      hit.collider.sceneObject.name, hit.distance))
+end
 
 function LuaUpdate()
   frames = frames + 1
   print("demo: frame " .. frames)
+  if frames == 1 then BuildScene() end
   if frames == lastFrame then
     print("demo: quitting after " .. frames .. " frames")
     CS.HostApplication.Quit()

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/asset_bundle.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -355,6 +356,7 @@ void Engine::Quit() {
   for (auto& root : roots) Destroy(*root);
   auto detached = detached_;
   for (auto& object : detached) Destroy(*object);
+  AssetBundle::UnloadAll(true);
   has_quit_ = true;
   Guard("saving preferences", [&] { prefs_->Save(); });
   CollectDeadComponents();

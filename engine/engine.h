@@ -97,7 +97,8 @@ class Engine {
   bool Paused() const { return paused_; }
   void RequestQuit() { quit_requested_ = true; }
   bool QuitRequested() const { return quit_requested_; }
-  // OnQuit to behaviours, destroy every object, save preferences. Idempotent.
+  // OnQuit to behaviours, destroy every object, unload every asset bundle with
+  // its assets, save preferences. Idempotent.
   void Quit();
   bool HasQuit() const { return has_quit_; }
 

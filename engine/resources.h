@@ -1,12 +1,15 @@
 #pragma once
 // Build resources: text assets and sprites from the build's resource folder,
 // looked up by resource name. A missing resource is an absent result; one that
-// is there but cannot be read whole is an error (std::runtime_error).
+// is there but cannot be read whole is an error (std::runtime_error). A sprite
+// file that is read but does not decode is absent, with an error line in the log.
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -16,12 +19,6 @@ struct TextAsset {
   const std::string& Text() const { return bytes; }
 };
 
-struct Sprite {
-  std::string name;  // resource name without extension
-  int width = 0;     // pixels
-  int height = 0;
-};
-
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
@@ -29,11 +26,13 @@ class Resources {
 
   // The file root/name, exactly. Names that leave the resource folder are absent.
   std::optional<TextAsset> LoadText(const std::string& name) const;
-  // The PNG file root/name + ".png"; its size comes from the PNG header.
-  std::optional<Sprite> LoadSprite(const std::string& name) const;
+  // The PNG file root/name + ".png" as a sprite of the whole image, named
+  // name, pivot in the centre, 100 pixels per unit; null when absent.
+  Ref<Sprite> LoadSprite(const std::string& name) const;
 
  private:
   std::optional<std::filesystem::path> Resolve(const std::string& name) const;
+  std::optional<std::string> ReadFile(const std::string& file_name) const;
   std::filesystem::path root_;
 };
 

@@ -38,6 +38,7 @@ void SceneObject::SetParent(const Ref<SceneObject>& parent) {
     if (p.get() == this) return;  // would make a cycle
   auto self = std::static_pointer_cast<SceneObject>(shared_from_this());
   bool was_active = ActiveInHierarchy() && InScene();
+  Vector3 local_position = transform_.LocalPosition();
   engine_->DetachFromParent(*this);
   if (parent) {
     parent_ = parent;
@@ -47,9 +48,16 @@ void SceneObject::SetParent(const Ref<SceneObject>& parent) {
     in_scene_root_ = true;
     engine_->roots_.push_back(self);
   }
+  // A laid-out object's position depends on its parent; it keeps its local place.
+  transform_.SetLocalPosition(local_position);
   bool now_active = ActiveInHierarchy() && InScene();
   if (was_active && !now_active) engine_->RunDisableFor(*this);
   if (!was_active && now_active) engine_->RunEnableFor(*this);
+}
+
+std::vector<Ref<SceneObject>>& SceneObject::Siblings() const {
+  if (auto parent = parent_.lock()) return parent->children_;
+  return in_scene_root_ ? engine_->roots_ : engine_->detached_;
 }
 
 Ref<SceneObject> SceneObject::FindChild(const std::string& name) const {

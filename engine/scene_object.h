@@ -1,6 +1,6 @@
 #pragma once
-// Scene objects: a name, an active flag, a place in the hierarchy (its
-// transform) and the components added to it at run time.
+// Scene objects: a name, an active flag, a place in the hierarchy with its
+// transform, and the components added to it at run time.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -31,16 +32,21 @@ class SceneObject : public Object {
   // False for objects made with CreateDetachedObject and their descendants.
   bool InScene() const;
 
-  // The transform: parent, children and a local position.
+  // Position, rotation, scale and sibling order (see transform.h).
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  // The hierarchy: parent and children, children in sibling order.
   SceneObject* Parent() const { return parent_.lock().get(); }
   Ref<SceneObject> ParentRef() const { return parent_.lock(); }
-  // Moves the object under a new parent (null: to the scene root).
+  // Moves the object under a new parent (null: to the scene root), as its last
+  // child, keeping its local placement.
   void SetParent(const Ref<SceneObject>& parent);
   const std::vector<Ref<SceneObject>>& Children() const { return children_; }
   // Direct child by name; null when none.
   Ref<SceneObject> FindChild(const std::string& name) const;
-  Vector3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(Vector3 p) { local_position_ = p; }
+  Vector3 LocalPosition() const { return transform_.LocalPosition(); }
+  void SetLocalPosition(Vector3 p) { transform_.SetLocalPosition(p); }
 
   // Adds a component; its OnCreate runs at once, then OnEnable when the object
   // is active in a scene. An error in either moment is logged and contained;
@@ -75,7 +81,10 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  friend class Transform;
   void Attach(const Ref<Component>& component);
+  // The list this object sits in: its parent's children or the engine's roots.
+  std::vector<Ref<SceneObject>>& Siblings() const;
 
   Engine* engine_;
   bool active_self_ = true;
@@ -84,7 +93,7 @@ class SceneObject : public Object {
   std::weak_ptr<SceneObject> parent_;
   std::vector<Ref<SceneObject>> children_;
   std::vector<Ref<Component>> components_;
-  Vector3 local_position_;
+  Transform transform_{*this};
 };
 
 }  // namespace engine

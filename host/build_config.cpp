@@ -24,6 +24,7 @@ struct Connection {
   EndpointHosts hosts;
   std::filesystem::path ca_file;
   bool verify_object_ids = true;
+  std::optional<uint8_t> asset_bundle_key;
 };
 
 // Everything a file sets, read whole before any of it is applied.
@@ -130,10 +131,18 @@ Setter IntoHost(std::string EndpointHosts::*field) {
   };
 }
 
+uint8_t GetByte(const std::string& key, const Json& v) {
+  const int32_t value = GetInt32(key, v);
+  if (value < 0 || value > 255) Fail(Quoted(key) + " must be an integer from 0 to 255");
+  return static_cast<uint8_t>(value);
+}
+
 // Every key but "caFile", which needs the build folder.
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
       {"fakeId", Into(&Settings::fakeId, GetInt32)},
+      {"assetBundleKey", [](Staged& s, const std::string& k,
+                            const Json& v) { s.connection.asset_bundle_key = GetByte(k, v); }},
       {"EnvironmentTest", Into(&Settings::EnvironmentTest, GetString)},
       {"EnvironmentPublish", Into(&Settings::EnvironmentPublish, GetString)},
       {"EnvironmentAbroad", Into(&Settings::EnvironmentAbroad, GetString)},
@@ -270,6 +279,10 @@ const std::filesystem::path& BuildConfig::CaFile() {
 
 bool BuildConfig::VerifyObjectIds() {
   return g_connection.verify_object_ids;
+}
+
+std::optional<uint8_t> BuildConfig::AssetBundleKey() {
+  return g_connection.asset_bundle_key;
 }
 
 void BuildConfig::ResetToDefaults() {

@@ -4,11 +4,14 @@
 // underscore ("offlineMode", "environmentName", ...), the public fields
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
 // cipher key), the seven endpoint host names, "caFile" (optional CA bundle
-// for HTTPS, relative to the build folder) and "verifyObjectIds" (default
-// true: every CDN object is checked against its id, the SHA-1 of its bytes).
-// Settings it does not name keep their defaults.
+// for HTTPS, relative to the build folder), "assetBundleKey" (optional, 0 to
+// 255) and "verifyObjectIds" (default true: every CDN object is checked
+// against its id, the SHA-1 of its bytes). Settings it does not name keep
+// their defaults.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +53,9 @@ class BuildConfig {
   static const std::filesystem::path& CaFile();
   // Objects fetched from the CDN must have the SHA-1 their id names.
   static bool VerifyObjectIds();
+  // "assetBundleKey", the one-byte key of the build's scrambled asset bundles;
+  // nothing when the file names none (the asset layer keeps the default).
+  static std::optional<uint8_t> AssetBundleKey();
 
   // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key (tests).
   static void ResetToDefaults();

@@ -34,10 +34,12 @@ void Check(CURLcode code, const char* what) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, ResponseCallback callback,
+CurlTransfer::CurlTransfer(HttpRequest request, int32_t timeout_ms, int64_t max_body_bytes,
+                           ResponseCallback callback,
                            std::shared_ptr<const ExtraCertificates> extra_ca)
     : request_(std::move(request)),
       deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms)),
+      max_body_bytes_(max_body_bytes),
       callback_(std::move(callback)),
       extra_ca_(std::move(extra_ca)) {}
 
@@ -87,23 +89,18 @@ void CurlTransfer::BuildHeaderList() {
 void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   easy_ = reuse ? reuse : curl_easy_init();
   if (!easy_) throw std::runtime_error("libcurl could not create a transfer");
-  // libcurl's clock starts when the handle is added; the exchange's started
-  // when it was sent.
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-  if (left.count() <= 0)
-    throw std::runtime_error("the time-out ran out before the request went out");
+  const std::string& scheme = request_.Scheme();
+  if (scheme != "http" && scheme != "https")
+    throw std::runtime_error("scheme \"" + scheme + "\" is not http or https");
   BuildHeaderList();
   curl_slist* headers = header_list_ ? header_list_ : default_headers;
 
-  Check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_), "error buffer");
   Check(curl_easy_setopt(easy_, CURLOPT_URL, request_.Url().c_str()), "URL");
   Check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
   Check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
   Check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
   Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
   Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");
-  Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())), "time-out");
   Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
@@ -133,6 +130,21 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   } else {
     Check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str()), "method");
   }
+  // A declared length above the limit fails as soon as the headers are in;
+  // OnBody holds every other body to it. The length a HEAD answer declares is
+  // that of a body it does not send.
+  if (method != "HEAD")
+    Check(curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(max_body_bytes_)),
+          "body limit");
+}
+
+void CurlTransfer::StartClock() {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    throw std::runtime_error("the time-out ran out before the request went out");
+  Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())), "time-out");
 }
 
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -168,6 +180,8 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
       curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
       transfer->body_.ExpectLength(declared);
     }
+    // A body without a declared length, or longer than declared.
+    if (static_cast<int64_t>(transfer->body_.Size() + n) > transfer->max_body_bytes_) return 0;
     transfer->body_.Append(data, n);
     return n;
   } catch (...) {
@@ -180,15 +194,12 @@ CURLcode CurlTransfer::OnSslContext(CURL*, void* ssl_ctx, void* self) {
   return CURLE_OK;
 }
 
-TransferOutcome CurlTransfer::Failure(std::string why) {
-  TransferOutcome outcome;
-  outcome.error = std::move(why);
-  return outcome;
+TransferOutcome CurlTransfer::Failure() {
+  return TransferOutcome{};
 }
 
 TransferOutcome CurlTransfer::Finish(CURLcode result) {
-  if (result != CURLE_OK)
-    return Failure(error_[0] ? std::string(error_) : std::string(curl_easy_strerror(result)));
+  if (result != CURLE_OK) return Failure();
   TransferOutcome outcome;
   outcome.completed = true;
   long status = 0;

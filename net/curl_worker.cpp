@@ -15,9 +15,9 @@ constexpr size_t kSpareHandles = 64;
 // Process-wide: libcurl's global state and the thread of every worker. A
 // released worker whose transfers are done is joined at once; one released
 // with transfers under way is joined after they end, by the next call here or
-// at exit. At exit every thread still
-// running, released or not, is told to stop and joined, before libcurl's
-// global clean-up, so no transfer is left on a thread that outlives libcurl.
+// at exit. At exit every thread still running, released or not, is told to
+// stop and joined, before libcurl's global clean-up, so no transfer is left on
+// a thread that outlives libcurl.
 class WorkerThreads {
  public:
   static WorkerThreads& Get() {
@@ -88,14 +88,12 @@ class WorkerThreads {
   std::vector<std::shared_ptr<CurlWorker>> workers_;
 };
 
-CurlWorker::CurlWorker(Private, Completion completion) : completion_(std::move(completion)) {
+CurlWorker::CurlWorker(Private, Completion completion)
+    : default_headers_(CurlTransfer::NewDefaultHeaderList()), completion_(std::move(completion)) {
   multi_ = curl_multi_init();
-  if (!multi_) throw std::runtime_error("libcurl could not create a multi handle");
-  try {
-    default_headers_ = CurlTransfer::NewDefaultHeaderList();
-  } catch (...) {
-    curl_multi_cleanup(multi_);
-    throw;
+  if (!multi_) {
+    curl_slist_free_all(default_headers_);
+    throw std::runtime_error("libcurl could not create a multi handle");
   }
 }
 
@@ -116,7 +114,7 @@ CurlWorker::~CurlWorker() {
   curl_slist_free_all(default_headers_);
 }
 
-void CurlWorker::Submit(std::unique_ptr<CurlTransfer> transfer) {
+void CurlWorker::Submit(std::unique_ptr<CurlTransfer>&& transfer) {
   std::lock_guard lock(mutex_);
   if (released_) throw std::logic_error("HTTP client used after release");
   if (aborting_) throw std::runtime_error("the HTTP client stopped at process exit");
@@ -126,6 +124,14 @@ void CurlWorker::Submit(std::unique_ptr<CurlTransfer> transfer) {
   pending_.push_back(std::move(transfer));
   ++in_flight_;
   if (wake) curl_multi_wakeup(multi_);
+}
+
+CURL* CurlWorker::TakeSpareHandle() {
+  std::lock_guard lock(mutex_);
+  if (spare_handles_.empty()) return nullptr;
+  CURL* spare = spare_handles_.back();
+  spare_handles_.pop_back();
+  return spare;
 }
 
 size_t CurlWorker::InFlight() const {
@@ -170,7 +176,7 @@ void CurlWorker::Loop() {
       aborting = aborting_;
     }
     if (aborting) {
-      FailEverything("the HTTP client stopped at process exit");
+      FailEverything();
       break;
     }
     if (released_and_idle()) break;
@@ -182,9 +188,9 @@ void CurlWorker::Loop() {
   }
   // Close the pooled connections now rather than whenever the last reference
   // to this object goes away.
+  std::lock_guard lock(mutex_);
   for (CURL* spare : spare_handles_) curl_easy_cleanup(spare);
   spare_handles_.clear();
-  std::lock_guard lock(mutex_);
   curl_multi_cleanup(multi_);
   multi_ = nullptr;
   finished_ = true;
@@ -198,18 +204,15 @@ void CurlWorker::StartPending() {
   }
   for (auto& transfer : incoming) {
     try {
-      CURL* reuse = nullptr;
-      if (!spare_handles_.empty()) {
-        reuse = spare_handles_.back();
-        spare_handles_.pop_back();
-      }
-      transfer->Prepare(reuse, default_headers_);
+      // Waiting for this thread counts against the time-out; running out here
+      // is the time-out firing.
+      transfer->StartClock();
       const CURLMcode added = curl_multi_add_handle(multi_, transfer->Handle());
       if (added != CURLM_OK) throw std::runtime_error(curl_multi_strerror(added));
       CURL* handle = transfer->Handle();
       active_.emplace(handle, std::move(transfer));
-    } catch (const std::exception& e) {
-      Complete(std::move(transfer), CurlTransfer::Failure(e.what()));
+    } catch (const std::exception&) {
+      Complete(std::move(transfer), CurlTransfer::Failure());
     }
   }
 }
@@ -228,24 +231,29 @@ void CurlWorker::CollectFinished() {
     TransferOutcome outcome;
     try {
       outcome = transfer->Finish(result);
-    } catch (const std::exception& e) {
-      outcome = CurlTransfer::Failure(e.what());
+    } catch (const std::exception&) {
+      outcome = CurlTransfer::Failure();
     }
     // Easy handles are kept for the next transfers: making one is costly.
-    if (spare_handles_.size() < kSpareHandles) {
-      curl_easy_reset(transfer->ReleaseHandle());
-      spare_handles_.push_back(handle);
+    CURL* spare = transfer->ReleaseHandle();
+    curl_easy_reset(spare);
+    bool kept;
+    {
+      std::lock_guard lock(mutex_);
+      kept = spare_handles_.size() < kSpareHandles;
+      if (kept) spare_handles_.push_back(spare);
     }
+    if (!kept) curl_easy_cleanup(spare);
     Complete(std::move(transfer), std::move(outcome));
   }
 }
 
-void CurlWorker::FailEverything(const std::string& why) {
+void CurlWorker::FailEverything() {
   for (auto& [handle, transfer] : active_) {
     curl_multi_remove_handle(multi_, handle);
     // Freed here, before libcurl's global clean-up, not with the transfer.
     curl_easy_cleanup(transfer->ReleaseHandle());
-    Complete(std::move(transfer), CurlTransfer::Failure(why));
+    Complete(std::move(transfer), CurlTransfer::Failure());
   }
   active_.clear();
   // Submitted after the last look at the pending list, before Submit refused.
@@ -254,7 +262,7 @@ void CurlWorker::FailEverything(const std::string& why) {
     std::lock_guard lock(mutex_);
     late.swap(pending_);
   }
-  for (auto& transfer : late) Complete(std::move(transfer), CurlTransfer::Failure(why));
+  for (auto& transfer : late) Complete(std::move(transfer), CurlTransfer::Failure());
 }
 
 void CurlWorker::Complete(std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome) {

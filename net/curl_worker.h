@@ -32,9 +32,16 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
   CurlWorker(const CurlWorker&) = delete;
   CurlWorker& operator=(const CurlWorker&) = delete;
 
-  // Thread-safe. The transfer is prepared; the completion runs for it exactly
-  // once.
-  void Submit(std::unique_ptr<CurlTransfer> transfer);
+  // Thread-safe. The transfer is prepared (with a handle from
+  // TakeSpareHandle, or a fresh one); the completion runs for it exactly once.
+  // Throws std::runtime_error, keeping the transfer, once the worker stopped
+  // at process exit.
+  void Submit(std::unique_ptr<CurlTransfer>&& transfer);
+
+  // Thread-safe. A reset easy handle left by an earlier transfer, or null.
+  CURL* TakeSpareHandle();
+  // For transfers without headers of their own; lives as long as the worker.
+  curl_slist* DefaultHeaders() const { return default_headers_; }
 
   // The owner is gone; see the lifetime note above. Call once.
   void Release();
@@ -54,12 +61,12 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
   void Loop();
   void StartPending();
   void CollectFinished();
-  void FailEverything(const std::string& why);
+  void FailEverything();
   void Complete(std::unique_ptr<CurlTransfer> transfer, TransferOutcome outcome);
   void Abort();  // process exit: end now
 
   CURLM* multi_ = nullptr;
-  curl_slist* default_headers_ = nullptr;
+  curl_slist* const default_headers_;
   Completion completion_;
   std::thread thread_;
 
@@ -69,10 +76,10 @@ class CurlWorker : public std::enable_shared_from_this<CurlWorker> {
   bool released_ = false;                               // guarded
   bool aborting_ = false;                               // guarded
   bool finished_ = false;                               // guarded
+  std::vector<CURL*> spare_handles_;                    // guarded; reset, ready for reuse
 
   // Worker thread only.
   std::unordered_map<CURL*, std::unique_ptr<CurlTransfer>> active_;
-  std::vector<CURL*> spare_handles_;  // reset, ready for the next transfer
 };
 
 }  // namespace Tavik::Net

@@ -20,7 +20,6 @@ class ExtraCertificates {
 
   // Adds the certificates to the trust store of an OpenSSL SSL_CTX.
   void AddToContext(void* ssl_ctx) const;
-  size_t Count() const { return certificates_.size(); }
 
  private:
   ExtraCertificates() = default;

@@ -30,7 +30,6 @@ class HeaderCollection {
   std::vector<std::string> Names() const;
   const std::vector<Entry>& Entries() const { return entries_; }
   size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
 
  private:
   const Entry* Find(std::string_view name) const;

@@ -13,6 +13,7 @@
 #include "engine/main_thread_queue.h"
 #include "net/http_request.h"
 #include "net/lua_response.h"
+#include "net/network_settings.h"
 
 namespace Tavik::Net {
 
@@ -22,11 +23,14 @@ class ExtraCertificates;
 struct HttpClientOptions {
   // PEM file of extra certificate authorities; empty: the system store alone.
   std::filesystem::path extra_ca_file;
+  // Largest body an exchange accepts (at least 1).
+  int64_t max_body_bytes = kDefaultMaxBodyBytes;
 };
 
 class HttpClient {
  public:
-  // Throws std::runtime_error when the CA file cannot be used.
+  // Throws std::runtime_error when the CA file cannot be used, and
+  // std::invalid_argument for a body limit below 1.
   explicit HttpClient(std::shared_ptr<engine::MainThreadQueue> queue,
                       HttpClientOptions options = {});
   // Exchanges under way still end and still post their completions.
@@ -34,18 +38,19 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Starts the exchange and returns. The callback, when present, runs once on
-  // the thread that drains the queue, with the filled record. A time-out
-  // below 1 ms has fired before anything goes out: the callback then runs
-  // before Send returns.
+  // Starts the exchange and returns. The callback, when present, runs once
+  // with the filled record: before Send returns when the send fails at once
+  // (a time-out below 1 ms, a scheme other than http or https, a request
+  // libcurl refuses to set up, a client stopped at process exit); otherwise
+  // later, on the thread that drains the queue.
   void Send(HttpRequest request, int32_t timeout_ms, ResponseCallback callback);
 
   // Exchanges started and not yet handed to the queue.
   size_t InFlight() const;
 
  private:
-  std::shared_ptr<engine::MainThreadQueue> queue_;
   std::shared_ptr<const ExtraCertificates> extra_ca_;
+  int64_t max_body_bytes_;
   std::shared_ptr<CurlWorker> worker_;
 };
 

@@ -51,26 +51,32 @@ std::string EscapeAfterAuthority(std::string_view url) {
   return escaped;
 }
 
-}  // namespace
-
-void CheckRequestUrl(std::string_view url) {
+// The URL's scheme, in lower case. Throws std::invalid_argument unless url is
+// an absolute URL ("scheme://..."); an http or https URL must name a host.
+std::string CheckRequestUrl(std::string_view url) {
   const std::string text(url);
   if (text.find('\0') != std::string::npos)
     throw std::invalid_argument("request URL holds a NUL byte");
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
   if (!parsed) throw std::bad_alloc();
-  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  // Any scheme parses, not only those this libcurl can fetch: which scheme is
+  // sent is the client's decision, not the parser's.
+  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+      CURLUE_OK)
     throw std::invalid_argument("request URL \"" + text + "\" does not parse");
   const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https")
-    throw std::invalid_argument("request URL \"" + text + "\" is not http or https");
   // libcurl forgives "http:/host" and "http:///host"; an absolute URL has
-  // exactly "//" and then the authority.
-  const auto authority = text.find("://");
-  if (authority == std::string::npos || authority + 3 >= text.size() ||
-      text[authority + 3] == '/' || UrlPart(parsed.get(), CURLUPART_HOST).empty())
+  // exactly "//" and then the authority, which for HTTP names a host.
+  const size_t authority = scheme.size() + 3;
+  if (text.compare(scheme.size(), 3, "://") != 0 || authority >= text.size())
+    throw std::invalid_argument("request URL \"" + text + "\" is not absolute");
+  if ((scheme == "http" || scheme == "https") &&
+      (text[authority] == '/' || UrlPart(parsed.get(), CURLUPART_HOST).empty()))
     throw std::invalid_argument("request URL \"" + text + "\" has no host");
+  return scheme;
 }
+
+}  // namespace
 
 HttpContent HttpContent::Text(std::string text, std::string_view media_type) {
   HttpContent content{Bytes(std::move(text))};
@@ -90,7 +96,7 @@ void HttpContent::AddHeader(std::string_view name, std::string_view value) {
 HttpRequest::HttpRequest(std::string_view method, std::string_view url)
     : method_(method), url_(EscapeAfterAuthority(url)) {
   if (!IsToken(method_)) throw std::invalid_argument("invalid HTTP method \"" + method_ + "\"");
-  CheckRequestUrl(url_);
+  scheme_ = CheckRequestUrl(url_);
 }
 
 void HttpRequest::AddHeader(std::string_view name, std::string_view value) {

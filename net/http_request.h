@@ -1,8 +1,9 @@
 #pragma once
-// A prepared HTTP request: method, absolute http/https URL, request headers and
-// an optional body with its own content headers. Everything is checked when it
-// is set, so a request that exists can be sent; bad input throws
-// std::invalid_argument.
+// A prepared HTTP request: method, absolute URL, request headers and an
+// optional body with its own content headers. Everything is checked when it is
+// set, so a request that exists can be sent; bad input throws
+// std::invalid_argument. A URL of a scheme other than http or https is a
+// request all the same: sending it fails (the client speaks HTTP only).
 
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ class HttpRequest {
   HttpRequest(std::string_view method, std::string_view url);
 
   const std::string& Method() const { return method_; }
-  const std::string& Url() const { return url_; }  // as it goes out
+  const std::string& Url() const { return url_; }        // as it goes out
+  const std::string& Scheme() const { return scheme_; }  // lower case
 
   // Sent in the order added; a name added twice is sent twice. Content headers
   // are refused here: they go on the content.
@@ -50,12 +52,9 @@ class HttpRequest {
  private:
   std::string method_;
   std::string url_;
+  std::string scheme_;
   std::vector<Header> headers_;
   std::optional<HttpContent> content_;
 };
-
-// Throws std::invalid_argument unless url is an absolute http or https URL
-// with a host.
-void CheckRequestUrl(std::string_view url);
 
 }  // namespace Tavik::Net

@@ -25,9 +25,11 @@ std::string WarmUpUrl(std::string_view host) {
 }
 
 NetworkClient::NetworkClient(NetworkSettings settings)
-    : settings_(std::move(settings)),
-      client(std::make_unique<HttpClient>(engine::Engine::Current().Queue(),
-                                          HttpClientOptions{settings_.ca_file})) {}
+    : test_client_api_host_(std::move(settings.test_client_api_host)),
+      client(std::make_unique<HttpClient>(
+          engine::Engine::Current().Queue(),
+          HttpClientOptions{.extra_ca_file = std::move(settings.ca_file),
+                            .max_body_bytes = settings.max_body_bytes})) {}
 
 engine::Ref<NetworkClient> NetworkClient::Instance() {
   return engine::CachedInstance(_instance, kObjectName);
@@ -37,25 +39,27 @@ void NetworkClient::OnCreate() {
   Owner().OwningEngine().KeepAcrossScenes(Owner());
   _instance = std::static_pointer_cast<NetworkClient>(shared_from_this());
   // Opens a connection to the game's service early; the answer is dropped.
-  if (!settings_.test_client_api_host.empty())
-    GetAsync(WarmUpUrl(settings_.test_client_api_host), nullptr);
+  if (!test_client_api_host_.empty()) GetAsync(WarmUpUrl(test_client_api_host_), nullptr);
 }
 
+void NetworkClient::OnDestroy() {
+  // Before the Lua environment is disposed: it refuses while references into
+  // it are held.
+  callbacks_->ReleaseAll();
+}
+
+// The request is built before the callback is taken in: one that cannot be
+// built throws and holds nothing.
 void NetworkClient::GetAsync(const std::string& url, ResponseCallback callback) {
-  engine::Engine::Guard("NetworkClient.GetAsync", [&] {
-    client->Send(HttpRequest("GET", url), timeoutMs, std::move(callback));
-  });
+  SendAsync(HttpRequest("GET", url), std::move(callback));
 }
 
 void NetworkClient::SendAsync(HttpRequest request, ResponseCallback callback) {
-  engine::Engine::Guard("NetworkClient.SendAsync",
-                        [&] { client->Send(std::move(request), timeoutMs, std::move(callback)); });
+  client->Send(std::move(request), timeoutMs, callbacks_->Hold(std::move(callback)));
 }
 
 void NetworkClient::LuaSendAsync(const LuaRequest& request, ResponseCallback callback) {
-  engine::Engine::Guard("NetworkClient.LuaSendAsync", [&] {
-    client->Send(BuildRequest(request), timeoutMs, std::move(callback));
-  });
+  SendAsync(BuildRequest(request), std::move(callback));
 }
 
 }  // namespace Tavik::Net

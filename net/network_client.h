@@ -1,12 +1,21 @@
 #pragma once
 // The one component through which the shell and the Lua game code talk HTTP.
 // It lives on the scene object "Network Client", survives scene changes, and
-// hands every exchange's record to its callback on the main thread, from the
-// frame loop.
+// hands every exchange's record to its callback on the main thread.
 //
-// The sending operations never throw: a request that cannot be built sends
-// nothing, calls no callback and is logged as an unhandled error. Every other
-// exchange calls its callback exactly once (when one is given).
+// Failure rule (every sending operation):
+// - A request that cannot be built (a URL that does not parse, headers absent,
+//   content absent on a POST, a header the client refuses) throws
+//   std::invalid_argument to the caller; nothing is sent, nothing calls back.
+// - A send that fails at once (a time-out below 1 ms, a scheme other than
+//   http or https, a request libcurl refuses to set up) calls back with rcode
+//   -1 before the sending call returns.
+// - Every other exchange calls back once, later, from the frame loop, with
+//   rcode 0 or -1.
+// When the component is destroyed it lets go of the callbacks of its
+// exchanges under way (Lua functions among them): they are never called, and
+// the exchanges run to their end unheard. A destroyed client still sends, and
+// calls nothing back.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +28,7 @@
 #include "net/lua_request.h"
 #include "net/lua_response.h"
 #include "net/network_settings.h"
+#include "net/pending_callbacks.h"
 
 namespace Tavik::Net {
 
@@ -26,7 +36,8 @@ class NetworkClient : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "Network Client";
 
-  // Creates the HTTP client; needs a current engine.
+  // Creates the HTTP client; needs a current engine. Throws when the settings
+  // cannot be used (an unreadable CA file, a body limit below 1).
   explicit NetworkClient(NetworkSettings settings = {});
 
   // The registered client; when there is none, or it was destroyed, the one on
@@ -47,10 +58,12 @@ class NetworkClient : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
-  const NetworkSettings settings_;
+  const std::string test_client_api_host_;
   const std::unique_ptr<HttpClient> client;
+  const std::shared_ptr<PendingCallbacks> callbacks_ = std::make_shared<PendingCallbacks>();
   uint64_t _messageId = 10000;
 
   static std::weak_ptr<NetworkClient> _instance;

@@ -25,11 +25,12 @@ std::optional<int64_t> ParseLength(std::string_view text) {
   return value;
 }
 
-}  // namespace
-
+// "text/html; charset=utf-8" -> "text/html".
 std::string MediaTypeOf(std::string_view content_type) {
   return std::string(Trim(content_type.substr(0, content_type.find(';'))));
 }
+
+}  // namespace
 
 LuaResponse FillResponse(TransferOutcome outcome) {
   LuaResponse record;

@@ -9,7 +9,4 @@ namespace Tavik::Net {
 
 LuaResponse FillResponse(TransferOutcome outcome);
 
-// "text/html; charset=utf-8" -> "text/html".
-std::string MediaTypeOf(std::string_view content_type);
-
 }  // namespace Tavik::Net

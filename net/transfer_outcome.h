@@ -9,9 +9,9 @@
 
 namespace Tavik::Net {
 
+// Default-made: a failed exchange.
 struct TransferOutcome {
   bool completed = false;  // status, headers and the whole body arrived
-  std::string error;       // why not, when !completed
   int32_t status_code = 0;
   // The final answer's status line and header lines as received (earlier
   // interim and redirect answers dropped).

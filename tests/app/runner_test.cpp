@@ -82,6 +82,22 @@ TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
   EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 }
 
+TEST_F(RunnerTest, DemoBuildMakesASceneWithALuaComponent) {
+  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 1000"));
+  const std::string& out = run.output;
+  const size_t ray = out.find("demo: a ray from the origin hits Ticker at distance 4.5");
+  const size_t start = out.find("demo: Ticker Start");
+  const size_t update = out.find("demo: Ticker Update 2");
+  const size_t destroyed = out.find("demo: Ticker OnDestroy after 4 updates");
+  const size_t lua_destroy = out.find("demo: LuaDestroy after 5 frames");
+  ASSERT_NE(ray, std::string::npos) << out;
+  ASSERT_NE(destroyed, std::string::npos) << out;
+  EXPECT_LT(ray, start);
+  EXPECT_LT(start, update);
+  EXPECT_LT(update, destroyed);
+  EXPECT_LT(destroyed, lua_destroy) << "components let go before LuaDestroy";
+}
+
 TEST_F(RunnerTest, BadConfigurationStopsStartUpWithOneLine) {
   struct Case {
     const char* what;

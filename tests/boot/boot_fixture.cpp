@@ -87,7 +87,7 @@ void BootTest::Boot(const std::string& entry) {
   options.screen_height = config_.screen_height;
   engine_ = std::make_unique<engine::Engine>(options);
 
-  engine_->CreateObject("Canvas");
+  boot::BuildBootScreenTree(*engine_->CreateObject("Canvas"));
   engine_->CreateObject("Reporter")->AddComponent<host::LogViewer>();
   auto channels = engine_->CreateObject(platform::ChannelManager::kObjectName)
                       ->AddComponent<platform::ChannelManager>();
@@ -120,22 +120,19 @@ void BootTest::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) engine_->Step();
 }
 
-boot::InMemoryBootScreen& BootTest::Screen() {
+boot::ToolkitBootScreen& BootTest::Screen() {
   auto view = boot::InitView::Instance();
   if (!view || !view->Elements()) throw std::logic_error("test: no boot screen");
-  return dynamic_cast<boot::InMemoryBootScreen&>(*view->Elements());
+  return dynamic_cast<boot::ToolkitBootScreen&>(*view->Elements());
 }
 
 bool BootTest::RetryWindowUp() {
-  using Group = boot::BootScreenElements::Group;
-  using Label = boot::BootScreenElements::Label;
-  auto& screen = Screen();
-  return screen.Alpha(Group::RetryWindow) >= 1 && screen.ConfirmListenerCount() == 1 &&
-         screen.Text(Label::InfoText) == boot::InitView::kConnectionFailedText;
+  return RetryWindowAlpha() >= 1 && ConfirmListeners() == 1 && ConfirmButtonShown() &&
+         InfoText() == boot::InitView::kConnectionFailedText;
 }
 
-void BootTest::Tap() {
-  Screen().ClickConfirm();
+bool BootTest::Tap() {
+  return Screen().retryConfirmButton->Click();
 }
 
 bool BootTest::UpdateEnded() {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "boot/in_memory_boot_screen.h"
+#include "boot/boot_screen_ui.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/channel_base.h"
@@ -88,11 +88,27 @@ class BootTest : public ::testing::Test {
   void StepFrames(int frames);
 
   engine::Engine& Engine() { return *engine_; }
-  boot::InMemoryBootScreen& Screen();
+  // The boot screen's UI tree as InitView found it.
+  boot::ToolkitBootScreen& Screen();
+  float RetryWindowAlpha() {
+    return Screen().retryWindow->GetComponent<engine::ui::CanvasGroup>()->Alpha();
+  }
+  float ContentAlpha() {
+    return Screen().content->GetComponent<engine::ui::CanvasGroup>()->Alpha();
+  }
+  std::string InfoText() { return Screen().errorInfoText->GetText(); }
+  std::string PhaseText() {
+    return Screen().loadingText->GetComponent<engine::ui::Text>()->GetText();
+  }
+  std::string ProgressText() { return Screen().progressText->GetText(); }
+  float SliderValue() { return Screen().slider->Value(); }
+  bool LoadingSliderShown() { return Screen().loadingSlider->ActiveSelf(); }
+  bool ConfirmButtonShown() { return Screen().retryConfirmButton->Owner().ActiveSelf(); }
+  size_t ConfirmListeners() { return Screen().retryConfirmButton->OnClick().ListenerCount(); }
   // Shown, with its one listener, saying "Connection Failed.".
   bool RetryWindowUp();
-  // A tap on "Confirm Button".
-  void Tap();
+  // A tap on "Confirm Button": a click through the UI toolkit.
+  bool Tap();
   // The update ended: the entry script ran or the start failed.
   bool UpdateEnded();
   // Until the retry window is up or the update ended; then the first.

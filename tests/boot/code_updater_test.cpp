@@ -20,8 +20,6 @@ namespace boot_test {
 namespace {
 
 namespace fs = std::filesystem;
-using Label = boot::BootScreenElements::Label;
-using Switchable = boot::BootScreenElements::Switchable;
 
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"game/main", "return 'main v1'"},
@@ -107,9 +105,7 @@ TEST_F(CodeUpdaterTest, KeyPointsOfEveryCaseAreRecordedUploadedAndShown) {
     c.before();
 
     Boot();
-    StepUntil([&] {
-      return UpdateEnded() || Screen().Text(Label::InfoText) == boot::InitView::kUpdateNoticeText;
-    });
+    StepUntil([&] { return UpdateEnded() || InfoText() == boot::InitView::kUpdateNoticeText; });
     StepFrames(30);  // nothing more follows
     EXPECT_EQ(KeyPoints(), c.expected);
 
@@ -128,12 +124,11 @@ TEST_F(CodeUpdaterTest, KeyPointsOfEveryCaseAreRecordedUploadedAndShown) {
 TEST_F(CodeUpdaterTest, UpdateNoticeStopsTheBootWithoutTheButton) {
   service_.SetCdnInfoAnswer(R"({"rcode":1})");
   Boot();
-  ASSERT_TRUE(
-      StepUntil([&] { return Screen().Alpha(boot::BootScreenElements::Group::RetryWindow) >= 1; }));
+  ASSERT_TRUE(StepUntil([&] { return RetryWindowAlpha() >= 1; }));
   StepFrames(60);
-  EXPECT_EQ(Screen().Text(Label::InfoText), "Please update to the latest version from the store.");
-  EXPECT_FALSE(Screen().Active(Switchable::ConfirmButton));
-  EXPECT_EQ(Screen().ConfirmListenerCount(), 0u);
+  EXPECT_EQ(InfoText(), "Please update to the latest version from the store.");
+  EXPECT_FALSE(ConfirmButtonShown());
+  EXPECT_EQ(ConfirmListeners(), 0u);
   EXPECT_EQ(EntryRuns(), 0);
   EXPECT_EQ(service_.Requests(Kind::Catalogue), 0);
   EXPECT_EQ(StoredFiles(), std::vector<std::string>{});
@@ -227,7 +222,7 @@ TEST_F(CodeUpdaterTest, BuildManifestEqualToTheCdnsQueuesNothingAndHidesTheBar) 
   EXPECT_EQ(EntryRuns(), 0);
   StepFrames(1);
   EXPECT_EQ(EntryRuns(), 1) << "the update ends at the queue runner's next frame step";
-  EXPECT_FALSE(Screen().Active(Switchable::LoadingSlider));
+  EXPECT_FALSE(LoadingSliderShown());
   EXPECT_EQ(service_.Requests(Kind::CodeFile), 0);
   EXPECT_TRUE(log_.Contains("没有使用代码更新策略文件，采用默认更新"));
 }
@@ -240,12 +235,12 @@ TEST_F(CodeUpdaterTest, OnlyTheFileWhoseMd5DiffersIsFetchedAndNotAgainNextStart)
   ASSERT_TRUE(BootToEnd());
   EXPECT_EQ(service_.Requests(Kind::CodeFile), 1);
   EXPECT_EQ(Count(CodeFileRequest("game/board")), 1);
-  EXPECT_TRUE(Screen().Active(Switchable::LoadingSlider));
+  EXPECT_TRUE(LoadingSliderShown());
   EXPECT_EQ(Pref("game/board"), p.file_ids.at("game/board"));
 
   ASSERT_TRUE(BootToEnd());
   EXPECT_EQ(service_.Requests(Kind::CodeFile), 1) << "stored this start, current next start";
-  EXPECT_FALSE(Screen().Active(Switchable::LoadingSlider));
+  EXPECT_FALSE(LoadingSliderShown());
 }
 
 TEST_F(CodeUpdaterTest, StoredCopyIsFetchedAgainWhenItsCatalogueIdChanged) {
@@ -321,7 +316,7 @@ TEST_F(CodeUpdaterTest, ProgressAfterEachOfThreeFilesIsZeroThenAThirdThenTwoThir
     auto updater = boot::CodeUpdater::Instance();
     if (updater->finishedRequest() > seen) {
       seen = updater->finishedRequest();
-      after_each.push_back(Screen().SliderValue());
+      after_each.push_back(SliderValue());
     }
     return UpdateEnded();
   }));
@@ -329,8 +324,8 @@ TEST_F(CodeUpdaterTest, ProgressAfterEachOfThreeFilesIsZeroThenAThirdThenTwoThir
   EXPECT_FLOAT_EQ(after_each[0], 0.0f);
   EXPECT_FLOAT_EQ(after_each[1], 1.0f / 3);
   EXPECT_FLOAT_EQ(after_each[2], 2.0f / 3);
-  EXPECT_FLOAT_EQ(Screen().SliderValue(), 1.0f);
-  EXPECT_EQ(Screen().Text(Label::ProgressText), "100%");
+  EXPECT_FLOAT_EQ(SliderValue(), 1.0f);
+  EXPECT_EQ(ProgressText(), "100%");
 }
 
 TEST_F(CodeUpdaterTest, DownloadsRunOneAtATimeInQueueOrder) {
@@ -351,7 +346,7 @@ TEST_F(CodeUpdaterTest, FailedFileInMidQueueWaitsForTheTapAndRepeatsTheSameFile)
   service_.SetObjectFault(shop, Fault::Status500);
   Boot();
   ASSERT_TRUE(StepUntilRetryWindow());
-  EXPECT_FLOAT_EQ(Screen().SliderValue(), 1.0f / 3) << "the bar keeps its value";
+  EXPECT_FLOAT_EQ(SliderValue(), 1.0f / 3) << "the bar keeps its value";
   StepFrames(60);
   EXPECT_EQ(Count(CodeFileRequest("game/shop")), 1) << "no retry without a tap";
   EXPECT_FALSE(fs::exists(CodeStoreFile("game/shop")));
@@ -417,9 +412,9 @@ TEST_F(CodeUpdaterTest, EntryScriptErrorIsLoggedOnceAndEndsTheBoot) {
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(log_.Contains("stack traceback"));
   EXPECT_FALSE(boot::CodeUpdater::Instance()->codeDownloading());
-  EXPECT_EQ(Screen().Text(Label::InfoText), "Start-up failed.");
-  EXPECT_FALSE(Screen().Active(Switchable::ConfirmButton));
-  EXPECT_GE(Screen().Alpha(boot::BootScreenElements::Group::RetryWindow), 1.0f);
+  EXPECT_EQ(InfoText(), "Start-up failed.");
+  EXPECT_FALSE(ConfirmButtonShown());
+  EXPECT_GE(RetryWindowAlpha(), 1.0f);
 }
 
 }  // namespace

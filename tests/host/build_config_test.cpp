@@ -84,6 +84,7 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_TRUE(BuildConfig::Hosts().abroadCdn.empty());
   EXPECT_TRUE(BuildConfig::CaFile().empty());
   EXPECT_TRUE(BuildConfig::VerifyObjectIds());
+  EXPECT_FALSE(BuildConfig::AssetBundleKey());
 }
 
 TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
@@ -93,6 +94,8 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
   };
   const Case cases[] = {
       {R"("fakeId": -2147483648)", [] { return GameCoreConfig::fakeId == INT32_MIN; }},
+      {R"("assetBundleKey": 0)", [] { return BuildConfig::AssetBundleKey() == 0; }},
+      {R"("assetBundleKey": 255)", [] { return BuildConfig::AssetBundleKey() == 255; }},
       {R"("EnvironmentTest": "t2")", [] { return GameCoreConfig::EnvironmentTest == "t2"; }},
       {R"("EnvironmentPublish": "p2")", [] { return GameCoreConfig::EnvironmentPublish == "p2"; }},
       {R"("EnvironmentAbroad": "a2")", [] { return GameCoreConfig::EnvironmentAbroad == "a2"; }},
@@ -212,6 +215,8 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("offlineMode": 1)"), "\"offlineMode\" must be true or false"},
       {WithKey(R"("appId": null)"), "\"appId\" must be a string"},
       {WithKey(R"("fakeId": 1.5)"), "\"fakeId\" must be an integer"},
+      {WithKey(R"("assetBundleKey": 256)"), "\"assetBundleKey\" must be an integer from 0 to 255"},
+      {WithKey(R"("assetBundleKey": -1)"), "\"assetBundleKey\" must be an integer from 0 to 255"},
       {WithKey(R"("fakeId": 2147483648)"), "\"fakeId\" must fit"},
       {WithKey(R"("fakeId": -2147483649)"), "\"fakeId\" must fit"},
       {WithKey(R"("assetBundleResource": 1)"), "\"assetBundleResource\" must be a string"},

@@ -3,6 +3,8 @@
 
 #include "net/curl_transfer.h"
 
+#include "net/network_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,15 +26,19 @@ class DefaultHeaders {
 
 TEST(CurlTransfer, TimeOutSpentBeforeTheWorkerStartsCounts) {
   DefaultHeaders defaults;
-  CurlTransfer fresh(HttpRequest("GET", "http://127.0.0.1:1/"), 30000, nullptr, nullptr);
-  EXPECT_NO_THROW(fresh.Prepare(nullptr, defaults.get()));
+  CurlTransfer fresh(HttpRequest("GET", "http://127.0.0.1:1/"), 30000, kDefaultMaxBodyBytes,
+                     nullptr, nullptr);
+  fresh.Prepare(nullptr, defaults.get());
+  EXPECT_NO_THROW(fresh.StartClock());
 
-  CurlTransfer late(HttpRequest("GET", "http://127.0.0.1:1/"), 20, nullptr, nullptr);
+  CurlTransfer late(HttpRequest("GET", "http://127.0.0.1:1/"), 20, kDefaultMaxBodyBytes, nullptr,
+                    nullptr);
+  late.Prepare(nullptr, defaults.get());
   // Past its deadline for certain: the deadline was set before this point.
   const auto made = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - made < std::chrono::milliseconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_THROW(late.Prepare(nullptr, defaults.get()), std::runtime_error);
+  EXPECT_THROW(late.StartClock(), std::runtime_error);
 }
 
 }  // namespace

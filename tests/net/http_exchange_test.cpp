@@ -518,6 +518,82 @@ TEST(HttpLargeBody, ThirtyMebibytesArriveIntact) {
   }
 }
 
+// A server that sends without end must not fill the memory: past the client's
+// limit the exchange fails. The time-out is out of reach, so only the limit
+// can end the endless answers.
+TEST(HttpBodyLimit, LargerBodiesFailTheExchange) {
+  constexpr int64_t kLimit = 64 << 10;
+  constexpr int32_t kOutOfReach = 600000;
+  auto chunked = [](size_t total) {
+    return [total](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider(
+          "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+            const std::string part(std::min<size_t>(4096, total - offset), 'c');
+            if (!sink.write(part.data(), part.size())) return false;
+            if (offset + part.size() == total) sink.done();
+            return true;
+          });
+    };
+  };
+  LoopbackServer server;
+  server.Routes().Get("/declared/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::string(std::stoul(req.matches[1]), 'd'), "application/octet-stream");
+  });
+  server.Routes().Get("/chunked/limit", chunked(kLimit));
+  server.Routes().Get("/chunked/over", chunked(kLimit + 1));
+  server.Routes().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [](size_t, httplib::DataSink& sink) {
+                                       const std::string part(1 << 16, 'e');
+                                       return sink.write(part.data(), part.size());
+                                     });
+  });
+  server.Start();
+  // Declares a length far past the limit, then sends nothing: only the
+  // declaration can end the exchange.
+  RawServer declares_a_lot([](RawConnection& c) {
+    c.ReadRequestHead();
+    c.Write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000000000\r\n\r\n");
+    c.ReadRequestHead();  // until the client gives up
+  });
+
+  struct Case {
+    std::string url;
+    int32_t rcode;
+    size_t body = 0;
+    const char* method = "GET";
+  };
+  const std::string over = server.Url("/declared/" + std::to_string(kLimit + 1));
+  const Case cases[] = {
+      {server.Url("/declared/" + std::to_string(kLimit)), ResultCode::Success, kLimit},
+      {server.Url("/chunked/limit"), ResultCode::Success, kLimit},
+      {over, ResultCode::Timeout},
+      {server.Url("/chunked/over"), ResultCode::Timeout},
+      {server.Url("/endless"), ResultCode::Timeout},
+      {declares_a_lot.Url("/"), ResultCode::Timeout},
+      // The length a HEAD answer declares is that of a body it does not send.
+      {over, ResultCode::Success, 0, "HEAD"},
+  };
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  HttpClient client(queue, {.extra_ca_file = {}, .max_body_bytes = kLimit});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.url);
+    std::optional<LuaResponse> got;
+    client.Send(HttpRequest(c.method, c.url), kOutOfReach,
+                [&](LuaResponse r) { got = std::move(r); });
+    ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
+    EXPECT_EQ(got->rcode, c.rcode);
+    if (c.rcode == ResultCode::Success) {
+      EXPECT_EQ(got->content.size(), c.body);
+    } else {
+      EXPECT_EQ(got->message, nullptr);
+      EXPECT_TRUE(got->content.IsNull());
+    }
+  }
+  EXPECT_THROW(HttpClient(queue, {.extra_ca_file = {}, .max_body_bytes = 0}),
+               std::invalid_argument);
+}
+
 // ---------------------------------------------------------------- HTTPS
 
 TEST(Https, SelfSignedServerNeedsTheConfiguredCaFile) {

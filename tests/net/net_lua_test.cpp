@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <concepts>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "net/network_client_object.h"
 #include "scripting/scripting.h"
 #include "tests/net/loopback_server.h"
+#include "tests/net/raw_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace Tavik::Net {
@@ -187,7 +189,9 @@ TEST_F(NetLuaTest, BadInputFromLua) {
     local Net = CS.Tavik.Net
     local req = Net.LuaRequest()
     req.url = base .. "/echo"           -- headers left nil: cannot be built
-    Net.NetworkClient.Instance:LuaSendAsync(req, function() called = true end)
+    ok_send, send_error = pcall(function()
+      Net.NetworkClient.Instance:LuaSendAsync(req, function() called = true end)
+    end)
     ok_bad_url = pcall(function() return Net.HttpRequest("GET", "no url") end)
     ok_bad_header = pcall(function()
       Net.HttpRequest("GET", base):AddHeader("Content-Type", "a/b")
@@ -199,12 +203,12 @@ TEST_F(NetLuaTest, BadInputFromLua) {
   )");
   ASSERT_TRUE(StepUntil("later"));
   EXPECT_FALSE(Eval<bool>("called == true"));
+  // A request that cannot be built is a Lua error of the sending call.
+  EXPECT_FALSE(Eval<bool>("ok_send"));
+  EXPECT_THAT(Eval<std::string>("tostring(send_error)"), HasSubstr("headers"));
   EXPECT_FALSE(Eval<bool>("ok_bad_url"));
   EXPECT_FALSE(Eval<bool>("ok_bad_header"));
-  const auto errors = log.Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("NetworkClient.LuaSendAsync"));
-  EXPECT_THAT(errors[0], HasSubstr("headers"));
+  EXPECT_TRUE(log.Errors().empty());
   std::lock_guard lock(mutex);
   EXPECT_EQ(seen_method, "GET");  // "post" is not "POST"
 }
@@ -240,6 +244,38 @@ TEST_F(NetLuaTest, CallbackLeftOutOrNilStillSends) {
     client:SendAsync(Net.HttpRequest("GET", base .. "/echo"))
   )");
   ASSERT_TRUE(StepUntil([&] { return SeenCount() == 4; }));
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+// At shutdown the client goes before the Lua environment, which refuses to be
+// disposed while the host holds Lua functions: the client must let go of the
+// callbacks of exchanges still under way, and never call them.
+TEST_F(NetLuaTest, DestroyedClientLetsTheEnvironmentGo) {
+  std::atomic<bool> client_gave_up{false};
+  net_test::RawServer silent([&](net_test::RawConnection& c) {
+    c.ReadRequestHead();
+    c.ReadRequestHead();  // returns when the client closes the connection
+    client_gave_up = true;
+  });
+  auto client = AddNetworkClient(engine, {});
+  env->SetGlobal("silent", silent.Url("/"));
+  engine::LogCapture log;
+  Run(R"(
+    local client = CS.Tavik.Net.NetworkClient.Instance
+    client.timeoutMs = 300   -- ends it soon after the environment is gone
+    client:GetAsync(silent, function() called = true end)
+  )");
+  while (silent.Accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine.Destroy(client->Owner());
+  EXPECT_NO_THROW(env->Dispose());
+  // The exchange ends by its time-out, and nothing calls into the disposed environment.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!client_gave_up && std::chrono::steady_clock::now() < give_up) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(client_gave_up);
+  for (int i = 0; i < 3; ++i) engine.Step();
   EXPECT_TRUE(log.Errors().empty());
 }
 

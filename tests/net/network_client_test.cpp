@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "net/network_client_object.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/raw_server.h"
@@ -30,9 +31,14 @@ class NetworkClientTest : public ::testing::Test {
     server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& res) {
       server.gate().Wait();
       res.set_content("held answer", "text/plain");
+      ++served;
     });
-    server.Routes().Get("/fast", [](const httplib::Request&, httplib::Response& res) {
+    server.Routes().Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content("fast answer", "text/plain");
+      ++fast_served;
+    });
+    server.Routes().Get("/twelve", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("twelve bytes", "text/plain");
     });
     server.Start();
   }
@@ -56,6 +62,8 @@ class NetworkClientTest : public ::testing::Test {
   }
 
   std::atomic<int> warm_ups{0};
+  std::atomic<int> served{0};       // answers of /held
+  std::atomic<int> fast_served{0};  // answers of /fast
   LoopbackServer server;
   testsupport::TempDir folder;
   engine::Engine engine{Options()};
@@ -148,54 +156,145 @@ TEST_F(NetworkClientTest, EachExchangeKeepsTheTimeOutItStartedWith) {
   EXPECT_EQ(first->content.View(), "held answer");
 }
 
-TEST_F(NetworkClientTest, RequestsThatCannotBeBuiltAreLoggedAndNeverCallBack) {
-  auto client = AddNetworkClient(engine, {});
-  engine::LogCapture log;
-  int called = 0;
-  auto count = [&](LuaResponse) { ++called; };
+// One rule for every sending operation: a request that cannot be built throws
+// to the caller and never calls back; a send that fails at once calls back
+// with -1 before the call returns; everything else calls back later, from the
+// frame loop.
+TEST_F(NetworkClientTest, FailureRule) {
+  enum class Outcome { kThrows, kFailsAtOnce, kLater };
+  using Send = std::function<void(NetworkClient&, ResponseCallback)>;
+  auto get = [](std::string url) {
+    return Send([url](NetworkClient& c, ResponseCallback cb) { c.GetAsync(url, std::move(cb)); });
+  };
+  auto lua = [](LuaRequest request) {
+    return Send([request](NetworkClient& c, ResponseCallback cb) {
+      c.LuaSendAsync(request, std::move(cb));
+    });
+  };
+  // Nothing of the sends that fail at once may reach it.
+  net_test::RawServer bystander([](net_test::RawConnection& c) { c.ReadRequestHead(); });
+  auto at_bystander = [&](std::string scheme) {
+    return scheme + "://127.0.0.1:" + std::to_string(bystander.Port()) + "/x";
+  };
+  int refused_port;
+  {
+    net_test::RawServer closed([](net_test::RawConnection&) {});
+    refused_port = closed.Port();
+  }
   const HeaderList none = MakeHeaders();
-  client->LuaSendAsync(LuaRequest{"GET", "not a url", none, Bytes()}, count);
-  client->LuaSendAsync(LuaRequest{"GET", server.Url("/fast"), nullptr, Bytes()}, count);
-  client->LuaSendAsync(LuaRequest{"POST", server.Url("/fast"), none, Bytes()}, count);
-  client->LuaSendAsync(
-      LuaRequest{"POST", server.Url("/fast"), MakeHeaders({{"Content-Type", "a/b"}}), Bytes("x")},
-      count);
-  client->GetAsync("http:///nohost", count);
-  // A later good request still works, and is the only one that calls back.
-  client->GetAsync(server.Url("/fast"), count);
-  ASSERT_TRUE(StepUntil([&] { return called == 1; }));
-  for (int i = 0; i < 3; ++i) engine.Step();
-  EXPECT_EQ(called, 1);
-  const auto errors = log.Errors();
-  ASSERT_EQ(errors.size(), 5u);
-  EXPECT_TRUE(errors[0].starts_with("Unhandled error in NetworkClient.LuaSendAsync: "));
-  EXPECT_NE(errors[1].find("headers"), std::string::npos);
-  EXPECT_NE(errors[2].find("content"), std::string::npos);
-  EXPECT_NE(errors[3].find("Content-Type"), std::string::npos);
-  EXPECT_TRUE(errors[4].starts_with("Unhandled error in NetworkClient.GetAsync: "));
-}
-
-TEST_F(NetworkClientTest, ExchangeUnderWayWhenTheComponentGoesStillCallsBack) {
+  struct Case {
+    const char* name;
+    Send send;
+    Outcome outcome;
+    int32_t timeout_ms = 60000;
+  };
+  const Case cases[] = {
+      {"URL that does not parse", get("not a url"), Outcome::kThrows},
+      {"relative URL", get("/api/catalogue"), Outcome::kThrows},
+      {"http URL without a host", get("http:///nohost"), Outcome::kThrows},
+      {"scheme without //", get("mailto:someone@example.com"), Outcome::kThrows},
+      {"headers absent", lua(LuaRequest{"GET", server.Url("/fast"), nullptr, Bytes()}),
+       Outcome::kThrows},
+      {"content absent on a POST", lua(LuaRequest{"POST", server.Url("/fast"), none, Bytes()}),
+       Outcome::kThrows},
+      {"content header on the request",
+       lua(LuaRequest{"POST", server.Url("/fast"), MakeHeaders({{"Content-Type", "a/b"}}),
+                      Bytes("x")}),
+       Outcome::kThrows},
+      {"ftp URL", get(at_bystander("ftp")), Outcome::kFailsAtOnce},
+      {"ftp URL through LuaSendAsync", lua(LuaRequest{"GET", at_bystander("ftp"), none, Bytes()}),
+       Outcome::kFailsAtOnce},
+      {"scheme libcurl does not know", get(at_bystander("foo")), Outcome::kFailsAtOnce},
+      {"file URL", get("file:///etc/hostname"), Outcome::kFailsAtOnce},
+      {"time-out of 0", get(server.Url("/fast")), Outcome::kFailsAtOnce, 0},
+      {"time-out below 0", get(server.Url("/fast")), Outcome::kFailsAtOnce, -5},
+      // A method is any token; libcurl refuses one this long when it is set up.
+      {"method libcurl refuses",
+       [&](NetworkClient& c, ResponseCallback cb) {
+         c.SendAsync(HttpRequest(std::string(8'000'001, 'M'), at_bystander("http")), std::move(cb));
+       },
+       Outcome::kFailsAtOnce},
+      {"answer", get(server.Url("/fast")), Outcome::kLater},
+      {"connection refused", get("http://127.0.0.1:" + std::to_string(refused_port) + "/"),
+       Outcome::kLater},
+      {"time-out", get(server.Url("/held")), Outcome::kLater, 100},
+  };
   auto client = AddNetworkClient(engine, {});
-  std::optional<LuaResponse> got;
-  client->GetAsync(server.Url("/held"), [&](LuaResponse r) { got = std::move(r); });
-  ASSERT_TRUE(server.gate().WaitForArrivals(1));
-  engine.Destroy(client->Owner());
-  client.reset();
-  engine.Step();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client->timeoutMs = c.timeout_ms;
+    int calls = 0;
+    std::optional<LuaResponse> got;
+    auto note = [&](LuaResponse r) {
+      ++calls;
+      got = std::move(r);
+    };
+    switch (c.outcome) {
+      case Outcome::kThrows:
+        EXPECT_THROW(c.send(*client, note), std::invalid_argument);
+        break;
+      case Outcome::kFailsAtOnce:
+        EXPECT_NO_THROW(c.send(*client, note));
+        ASSERT_EQ(calls, 1) << "called back before the call returned";
+        EXPECT_EQ(got->rcode, ResultCode::Timeout);
+        EXPECT_EQ(got->statusCode, 0);
+        EXPECT_EQ(got->message, nullptr);
+        break;
+      case Outcome::kLater:
+        EXPECT_NO_THROW(c.send(*client, note));
+        EXPECT_EQ(calls, 0);
+        ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+        break;
+    }
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(calls, c.outcome == Outcome::kThrows ? 0 : 1);
+  }
+  EXPECT_EQ(bystander.Accepted(), 0);
   server.gate().Open();
-  ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
-  EXPECT_EQ(got->rcode, ResultCode::Success);
-  EXPECT_EQ(got->content.View(), "held answer");
 }
 
-TEST_F(NetworkClientTest, TimeOutOfZeroCallsBackBeforeTheCallReturns) {
+TEST_F(NetworkClientTest, DestroyedClientLetsGoOfItsCallbacks) {
   auto client = AddNetworkClient(engine, {});
-  client->timeoutMs = 0;
-  std::optional<LuaResponse> got;
-  client->GetAsync(server.Url("/fast"), [&](LuaResponse r) { got = std::move(r); });
-  ASSERT_TRUE(got.has_value());
-  EXPECT_EQ(got->rcode, ResultCode::Timeout);
+  int calls = 0;
+  // The callback owns the token: the token's end is the callback's end.
+  auto token = std::make_shared<int>();
+  std::weak_ptr<int> under_way = token;
+  client->GetAsync(server.Url("/held"),
+                   [&calls, token = std::move(token)](LuaResponse) { ++calls; });
+  ASSERT_TRUE(server.gate().WaitForArrivals(1));
+  EXPECT_FALSE(under_way.expired());
+  engine.Destroy(client->Owner());
+  EXPECT_TRUE(under_way.expired()) << "let go in the destroy step";
+
+  // The exchange still ends, unheard.
+  server.gate().Open();
+  ASSERT_TRUE(StepUntil([&] { return served == 1; }));
+  for (int i = 0; i < 3; ++i) engine.Step();
+
+  // A destroyed client still sends, and holds no callback.
+  auto later = std::make_shared<int>();
+  std::weak_ptr<int> sent_later = later;
+  client->GetAsync(server.Url("/fast"),
+                   [&calls, later = std::move(later)](LuaResponse) { ++calls; });
+  EXPECT_TRUE(sent_later.expired());
+  ASSERT_TRUE(StepUntil([&] { return fast_served == 1; }));
+  for (int i = 0; i < 3; ++i) engine.Step();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NetworkClientTest, BodyLimitComesFromTheSettings) {
+  NetworkSettings settings;
+  settings.max_body_bytes = 11;  // "fast answer" is 11 bytes
+  auto client = AddNetworkClient(engine, settings);
+  std::optional<LuaResponse> fits, too_large;
+  client->GetAsync(server.Url("/fast"), [&](LuaResponse r) { fits = std::move(r); });
+  client->GetAsync(server.Url("/twelve"), [&](LuaResponse r) { too_large = std::move(r); });
+  ASSERT_TRUE(StepUntil([&] { return fits && too_large; }));
+  EXPECT_EQ(fits->rcode, ResultCode::Success);
+  EXPECT_EQ(too_large->rcode, ResultCode::Timeout);
+
+  settings.max_body_bytes = 0;
+  EXPECT_THROW(NetworkClient{settings}, std::invalid_argument);
 }
 
 }  // namespace

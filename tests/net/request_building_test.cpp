@@ -66,8 +66,8 @@ TEST(BuildRequest, RequestsThatCannotBeBuilt) {
       {"relative URL", Lua("GET", none, Bytes(), "/api/catalogue")},
       {"empty URL", Lua("GET", none, Bytes(), "")},
       {"no host", Lua("GET", none, Bytes(), "http:///path")},
-      {"not http", Lua("GET", none, Bytes(), "file:///etc/passwd")},
-      {"not http either", Lua("GET", none, Bytes(), "ftp://127.0.0.1/x")},
+      {"single slash", Lua("GET", none, Bytes(), "ftp:/127.0.0.1/x")},
+      {"no // at all", Lua("GET", none, Bytes(), "mailto:someone@example.com")},
       {"content header on the request",
        Lua("POST", MakeHeaders({{"Content-Type", "application/json"}}), Bytes("{}"))},
       {"content header in other case", Lua("GET", MakeHeaders({{"content-length", "3"}}), Bytes())},
@@ -97,6 +97,15 @@ TEST(HttpRequest, SpacesAndTextBeyondAsciiAfterTheHostAreEscaped) {
   // The host itself, and control characters anywhere, still do not parse.
   for (const char* bad : {"http://exa mple.com/", "http://h/a\tb", "http://h/a\r\nX: y"})
     EXPECT_THROW(HttpRequest("GET", bad), std::invalid_argument) << bad;
+}
+
+// Sending decides what a scheme other than http or https gets; building does not.
+TEST(HttpRequest, AnyAbsoluteUrlBuildsAndKnowsItsScheme) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://h/", "http"},          {"HTTPS://h/", "https"}, {"ftp://127.0.0.1/x", "ftp"},
+      {"file:///etc/passwd", "file"}, {"foo://h/x", "foo"},
+  };
+  for (auto [url, scheme] : cases) EXPECT_EQ(HttpRequest("GET", url).Scheme(), scheme) << url;
 }
 
 TEST(HttpRequest, ContentHeadersBelongToTheContent) {

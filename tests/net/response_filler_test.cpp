@@ -21,9 +21,7 @@ TransferOutcome Answer(int status, const std::vector<Header>& headers, std::stri
 }
 
 TEST(FillResponse, FailedTransferLeavesEverythingZeroOrNull) {
-  TransferOutcome refused;
-  refused.error = "Connection refused";
-  const auto record = FillResponse(refused);
+  const auto record = FillResponse(TransferOutcome{});
   EXPECT_EQ(record.rcode, ResultCode::Timeout);
   EXPECT_EQ(record.statusCode, 0);
   EXPECT_EQ(record.message, nullptr);

@@ -1,0 +1,74 @@
+#include "app/pack_arguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/pack_command.h"
+
+namespace app {
+
+PackArguments ReadPackArguments(const std::vector<std::string>& args,
+                                const std::vector<std::string>& known, size_t positional_count) {
+  PackArguments out;
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_done && arg == "--") {
+      options_done = true;
+      continue;
+    }
+    if (options_done || arg.size() < 2 || arg.rfind("-", 0) != 0) {
+      out.positional.push_back(arg);
+      continue;
+    }
+    std::string name = arg;
+    std::string value;
+    bool has_value = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    if (std::find(known.begin(), known.end(), name) == known.end())
+      throw UsageError("unknown option '" + name + "'");
+    if (!has_value) {
+      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+      value = args[++i];
+    }
+    if (out.options.count(name)) throw UsageError(name + " is given twice");
+    out.options[name] = value;
+  }
+  if (out.positional.size() != positional_count)
+    throw UsageError("expected " + std::to_string(positional_count) + " paths, got " +
+                     std::to_string(out.positional.size()));
+  return out;
+}
+
+uint8_t ParseKeyArgument(const std::string& text) {
+  const bool hex = text.size() > 2 && (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0);
+  const char* begin = text.data() + (hex ? 2 : 0);
+  const char* end = text.data() + text.size();
+  unsigned value = 0;
+  auto [stop, ec] = std::from_chars(begin, end, value, hex ? 16 : 10);
+  if (text.empty() || ec != std::errc() || stop != end || value > 255)
+    throw UsageError("--key expects a number from 0 to 255 (or 0x00 to 0xff), got '" + text + "'");
+  return static_cast<uint8_t>(value);
+}
+
+uint64_t ParseByteCount(const std::string& option, const std::string& text) {
+  uint64_t value = 0;
+  auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || stop != text.data() + text.size() || value == 0)
+    throw UsageError(option + " expects a positive number of bytes, got '" + text + "'");
+  return value;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace app

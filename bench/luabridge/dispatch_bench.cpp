@@ -1,0 +1,249 @@
+// Per-frame dispatch of "Update" to 10,000 Lua components against a plain Lua
+// loop calling the same 10,000 functions with their tables, in one run. Every
+// side runs one engine frame, so the engine's own frame work is in all of
+// them; the report prints the ratios of the medians of seven repetitions,
+// run in random order.
+//
+//   Dispatch_OneObject      one scene object carrying 10,000 components
+//   Dispatch_HundredObjects 100 scene objects with 100 components each
+//   PlainLuaLoop            the baseline: the same calls from one Lua loop
+//   NoUpdate_OneObject      10,000 components none of which has "Update"
+//   NoUpdate_SingleComponent  the same object with one such component: the
+//                           difference is what the 9,999 others cost a frame
+//   NoUpdate_HundredObjects the hundred objects' frame work without any call
+//   EmptyFrame              the frame with every component's object inactive
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "host/host_lua.h"
+#include "host/lua_manager.h"
+#include "luabridge/luabridge_lua.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kComponents = 10000;
+constexpr const char* kGroups[] = {"one", "hundred", "idle", "idle_single", "idle_hundred"};
+
+constexpr const char* kEntry = R"(
+  local Updating = {}
+  Updating.__index = Updating
+  function Updating:Update() self.n = self.n + 1 end
+
+  local Idle = {}  -- some other keys, but no "Update"
+  Idle.__index = Idle
+  function Idle:Start() end
+  function Idle:OnDestroy() end
+
+  function CreateLuaComponent(sceneObject, class)
+    return setmetatable({n = 0}, class)
+  end
+
+  local E = CS.Engine
+  groups = {}
+  local function Group(name, objects, each, class)
+    local group = {}
+    for i = 1, objects do
+      local o = E.SceneObject(name .. i)
+      for _ = 1, each do o:AddLuaComponent(class) end
+      o.active = false
+      group[i] = o
+    end
+    groups[name] = group
+  end
+  -- Components can be added once the entry script has run (and the host
+  -- holds CreateLuaComponent).
+  function Populate()
+    Group("one", 1, 10000, Updating)
+    Group("hundred", 100, 100, Updating)
+    Group("idle", 1, 10000, Idle)
+    Group("idle_single", 1, 1, Idle)
+    Group("idle_hundred", 100, 100, Idle)
+    MakeBaseline()
+  end
+
+  function SetActive(name, active)
+    for _, o in ipairs(groups[name]) do o.active = active end
+  end
+
+  -- The baseline's arrays: the functions and tables of the "one" object.
+  local functions, behaviours = {}, {}
+  function MakeBaseline()
+    local list = groups.one[1]:GetLuaComponents()
+    for i = 0, list.Count - 1 do
+      behaviours[i + 1] = list[i]
+      functions[i + 1] = list[i].Update
+    end
+  end
+  function PlainLoop()
+    for i = 1, #functions do functions[i](behaviours[i]) end
+  end
+)";
+
+struct Setup {
+  Setup()
+      : folder(fs::temp_directory_path() / ("m3luabridge-bench-" + std::to_string(::getpid()))) {
+    engine::Log::SetConsole(false);
+    host::RegisterLuaTypes();
+    luabridge::RegisterLuaTypes();
+    engine::EngineOptions options;
+    options.persistent_data_folder = folder;
+    options.clock_mode = engine::ClockMode::Virtual;
+    engine = std::make_unique<engine::Engine>(options);
+    engine->CreateObject("Canvas");
+    engine->CreateObject("Reporter");
+    manager = engine->CreateObject(host::LuaManager::kObjectName)
+                  ->AddComponent<host::LuaManager>(engine::TextAsset{"entry.lua", kEntry});
+    manager->ActiveLua();
+    auto& env = *manager->LuaEnvironment();
+    env.GetFunction<void()>("Populate")();
+    set_active = env.GetFunction<void(std::string, bool)>("SetActive");
+    plain_loop = env.GetFunction<void()>("PlainLoop");
+    // Start every group once, so later frames only update.
+    for (const char* group : kGroups) set_active(group, true);
+    engine->Step();
+    for (const char* group : kGroups) set_active(group, false);
+  }
+  ~Setup() {
+    set_active.Reset();
+    plain_loop.Reset();
+    manager.reset();
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  fs::path folder;
+  std::unique_ptr<engine::Engine> engine;
+  std::shared_ptr<host::LuaManager> manager;
+  scripting::LuaFunction<void(std::string, bool)> set_active;
+  scripting::LuaFunction<void()> plain_loop;
+};
+
+Setup& Shared() {
+  static Setup* setup = new Setup;
+  return *setup;
+}
+
+// Frames with one group's objects active.
+void Frames(benchmark::State& state, const char* group) {
+  auto& s = Shared();
+  if (group != nullptr) s.set_active(group, true);
+  for (auto _ : state) s.engine->Step();
+  if (group != nullptr) s.set_active(group, false);
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+void Dispatch_OneObject(benchmark::State& state) {
+  Frames(state, "one");
+}
+void Dispatch_HundredObjects(benchmark::State& state) {
+  Frames(state, "hundred");
+}
+void NoUpdate_OneObject(benchmark::State& state) {
+  Frames(state, "idle");
+}
+void NoUpdate_SingleComponent(benchmark::State& state) {
+  Frames(state, "idle_single");
+}
+void NoUpdate_HundredObjects(benchmark::State& state) {
+  Frames(state, "idle_hundred");
+}
+void EmptyFrame(benchmark::State& state) {
+  Frames(state, nullptr);
+}
+void PlainLuaLoop(benchmark::State& state) {
+  auto& s = Shared();
+  for (auto _ : state) {
+    s.engine->Step();
+    s.plain_loop();
+  }
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+BENCHMARK(PlainLuaLoop);
+BENCHMARK(Dispatch_OneObject);
+BENCHMARK(Dispatch_HundredObjects);
+BENCHMARK(NoUpdate_OneObject);
+BENCHMARK(NoUpdate_SingleComponent);
+BENCHMARK(NoUpdate_HundredObjects);
+BENCHMARK(EmptyFrame);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // The median of the repetitions when there are several, else the one run.
+    for (const auto& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.function_name;
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      ns_[name] = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+  }
+  void PrintRatios() const {
+    const double plain = Of("PlainLuaLoop");
+    if (plain <= 0) return;
+    std::printf("\nper frame, 10,000 components                   frame ns   vs the plain loop\n");
+    for (const char* name : {"Dispatch_OneObject", "Dispatch_HundredObjects"})
+      if (const double t = Of(name); t > 0)
+        std::printf("%-44s %10.0f   %5.2fx  (goal <= 1.5: %s)\n", name, t, t / plain,
+                    t / plain <= 1.5 ? "met" : "NOT MET");
+    for (const char* name : {"PlainLuaLoop", "NoUpdate_OneObject", "NoUpdate_SingleComponent",
+                             "NoUpdate_HundredObjects", "EmptyFrame"})
+      std::printf("%-44s %10.0f\n", name, Of(name));
+    const double idle = Of("NoUpdate_OneObject");
+    const double single = Of("NoUpdate_SingleComponent");
+    if (idle > 0 && single > 0)
+      std::printf("without Update, 10,000 components vs 1: %+.0f ns a frame (%+.3f ns each)\n",
+                  idle - single, (idle - single) / (kComponents - 1));
+    const double spread = Of("Dispatch_HundredObjects");
+    const double spread_idle = Of("NoUpdate_HundredObjects");
+    if (spread > 0 && spread_idle > 0)
+      std::printf("hundred objects, less their frame work without Update: %.0f ns, %.2fx\n",
+                  spread - spread_idle + Of("EmptyFrame"),
+                  (spread - spread_idle + Of("EmptyFrame")) / plain);
+  }
+
+ private:
+  double Of(const std::string& name) const {
+    auto it = ns_.find(name);
+    return it == ns_.end() ? 0 : it->second;
+  }
+  std::map<std::string, double> ns_;
+  std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The machine may be shared: repetitions in random order, compared by their
+  // medians. Flags given on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  std::string defaults[] = {"--benchmark_repetitions=7",
+                            "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_display_aggregates_only=true"};
+  for (auto& flag : defaults) args.push_back(flag.data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "engine/texture.h"
+
+#include <png.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a positive size");
+  if (pixels_.size() != size_t(width) * size_t(height) * 4)
+    throw std::invalid_argument("a texture's pixels must be width * height * 4 bytes");
+}
+
+Ref<Texture> Texture::FromPng(std::string_view bytes) {
+  // libpng's simplified reader reports failures in image.message instead of
+  // jumping out, and converts every colour type and bit depth to RGBA8.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    throw std::runtime_error(std::string("not a PNG image: ") + image.message);
+  image.format = PNG_FORMAT_RGBA;
+  // Decoding needs width * height * 4 bytes; refuse sizes that would not fit
+  // in memory rather than letting a tiny file ask for gigabytes.
+  constexpr png_uint_32 kMaxSide = 16384;
+  if (image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
+    throw std::runtime_error("PNG image too large: " + std::to_string(image.width) + " x " +
+                             std::to_string(image.height));
+  }
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  // A negative row stride writes the top row last: bottom row first.
+  auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+    std::string reason = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("PNG image does not decode: " + reason);
+  }
+  return std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height),
+                                   std::move(pixels));
+}
+
+Color32 Texture::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw std::out_of_range("pixel outside the texture");
+  const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine

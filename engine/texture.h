@@ -1,0 +1,37 @@
+#pragma once
+// A 2D texture: RGBA pixels, 8 bits per channel, decoded from PNG.
+// Rows are stored bottom row first, so pixel (x, y) has y growing upwards like
+// UI coordinates and texture coordinates.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Texture : public Object {
+ public:
+  // pixels holds width * height * 4 bytes, bottom row first; throws
+  // std::invalid_argument when the size does not match or is not positive.
+  Texture(int width, int height, std::vector<uint8_t> pixels);
+
+  // Decodes a PNG file's bytes (any colour type, converted to RGBA); throws
+  // std::runtime_error with the decoder's reason when they are no PNG image.
+  static Ref<Texture> FromPng(std::string_view bytes);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Throws std::out_of_range outside the texture.
+  Color32 PixelAt(int x, int y) const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

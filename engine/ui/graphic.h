@@ -1,0 +1,49 @@
+#pragma once
+// A graphic: something a canvas draws in a UI rectangle. It has a colour,
+// answers pointer hits unless raycastTarget is off, and builds its mesh on
+// request into the object's canvas renderer. Adding a graphic adds the UI
+// rectangle and canvas renderer it needs when the object has none.
+
+#include "engine/math.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/mesh.h"
+#include "engine/ui/ui_behaviour.h"
+#include "engine/ui/ui_rectangle.h"
+
+namespace engine::ui {
+
+class Graphic : public UIBehaviour {
+ public:
+  Color GetColor() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+  bool RaycastTarget() const { return raycast_target_; }
+  void SetRaycastTarget(bool on) { raycast_target_ = on; }
+
+  UIRectangle& Rectangle() const { return *rectangle_; }
+  CanvasRenderer& Renderer() const { return *renderer_; }
+  // The nearest canvas at or above the graphic; null when none.
+  Canvas* OwningCanvas() const { return CanvasAbove(Owner()); }
+
+  // The alpha it is drawn with: its colour's alpha times the renderer's alpha
+  // times the canvas groups above it.
+  float EffectiveAlpha() const;
+
+  // Builds the current mesh (PopulateMesh) and gives it to the renderer.
+  void RebuildMesh();
+  // The mesh of this graphic in its rectangle's local space; by default the
+  // rectangle as one quad in the colour.
+  virtual void PopulateMesh(Mesh& mesh) const;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Color color_{1, 1, 1, 1};
+  bool raycast_target_ = true;
+  Ref<UIRectangle> rectangle_;
+  Ref<CanvasRenderer> renderer_;
+  Ref<Mesh> mesh_;
+};
+
+}  // namespace engine::ui

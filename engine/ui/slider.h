@@ -1,0 +1,58 @@
+#pragma once
+// A slider: a value between a minimum and a maximum, shown by a fill rectangle
+// that spans the filled part of its parent (through its anchors, or through the
+// fill amount when the fill carries a filled image) and by an optional handle
+// placed at the value. Setting the value clamps it (and rounds it with whole
+// numbers); OnValueChanged runs only when the stored value actually changes.
+
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_rectangle.h"
+
+namespace engine::ui {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public Selectable {
+ public:
+  float MinValue() const { return min_; }
+  float MaxValue() const { return max_; }
+  // The value is clamped into the new range, which may notify.
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
+  bool WholeNumbers() const { return whole_numbers_; }
+  void SetWholeNumbers(bool on);
+
+  float Value() const { return value_; }
+  // Throws std::invalid_argument for NaN.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  // Where the value lies in the range, 0..1; 0 when the range is empty.
+  float NormalizedValue() const;
+  void SetNormalizedValue(float t);
+
+  SliderDirection Direction() const { return direction_; }
+  void SetDirection(SliderDirection direction);
+  const Ref<UIRectangle>& FillRect() const { return fill_; }
+  void SetFillRect(Ref<UIRectangle> fill);
+  const Ref<UIRectangle>& HandleRect() const { return handle_; }
+  void SetHandleRect(Ref<UIRectangle> handle);
+
+  UIEvent<float>& OnValueChanged() { return on_value_changed_; }
+
+ private:
+  float Constrained(float v) const;
+  void Set(float v, bool notify);
+  void UpdateVisuals();
+
+  float min_ = 0;
+  float max_ = 1;
+  bool whole_numbers_ = false;
+  float value_ = 0;
+  SliderDirection direction_ = SliderDirection::LeftToRight;
+  Ref<UIRectangle> fill_;
+  Ref<UIRectangle> handle_;
+  UIEvent<float> on_value_changed_;
+};
+
+}  // namespace engine::ui

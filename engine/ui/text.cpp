@@ -1,0 +1,12 @@
+#include "engine/ui/text.h"
+
+#include <stdexcept>
+
+namespace engine::ui {
+
+void Text::SetFontSize(int size) {
+  if (size < 1) throw std::invalid_argument("a font size must be at least 1");
+  font_size_ = size;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,153 @@
+#include "luabridge/engine_lua.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/physics/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/raycast.h"
+#include "luabridge/component_types.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using engine::SceneObject;
+using ObjectRef = std::shared_ptr<SceneObject>;
+
+void RegisterValues() {
+  scripting::RegisterValueType<engine::Vector3>("Engine.Vector3", [](auto& t) {
+    t.Constructor();
+    t.template Constructor<float, float, float>();
+    t.Field("x", &engine::Vector3::x);
+    t.Field("y", &engine::Vector3::y);
+    t.Field("z", &engine::Vector3::z);
+  });
+  scripting::RegisterValueType<engine::Ray>("Engine.Ray", [](auto& t) {
+    t.template Constructor<engine::Vector3, engine::Vector3>();
+    t.Field("origin", &engine::Ray::origin);
+    t.Field("direction", &engine::Ray::direction);
+  });
+}
+
+void RegisterSceneObjects() {
+  scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
+    t.Property(
+        "name", [](const engine::Object& o) { return o.Name(); },
+        [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });
+    t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
+  });
+
+  scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](const std::string& name) { return engine::Engine::Current().CreateObject(name); });
+    t.Factory([](const std::string& name, const ObjectRef& parent) {
+      return engine::Engine::Current().CreateObject(name, parent);
+    });
+    t.StaticMethod("Find",
+                   [](const std::string& name) { return engine::Engine::Current().Find(name); });
+    t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
+    t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
+    t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent);
+    t.Property("childCount",
+               [](const SceneObject& o) { return static_cast<int64_t>(o.Children().size()); });
+    t.Method("GetChild", [](const SceneObject& o, int64_t index) {
+      const auto& children = o.Children();
+      if (index < 0 || index >= static_cast<int64_t>(children.size()))
+        throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
+                                std::to_string(children.size()) + " children)");
+      return children[static_cast<size_t>(index)];
+    });
+    t.Method("FindChild", &SceneObject::FindChild);
+    t.Property("localPosition", &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+    t.Property(
+        "layer", [](const SceneObject& o) { return engine::LayerOf(o); },
+        [](SceneObject& o, int layer) { engine::SetLayer(o, layer); });
+    t.Method("AddComponent", &AddComponentOfType);
+    t.Method("GetComponent", &GetComponentOfType);
+  });
+
+  RegisterComponentType<engine::Component>("Engine.Component", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Property("sceneObject", &engine::Component::OwnerRef);
+  });
+  RegisterComponentType<engine::Behaviour>("Engine.Behaviour", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Property("enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled);
+    t.Property("isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled);
+  });
+}
+
+void RegisterPhysics() {
+  RegisterComponentType<engine::Collider>("Engine.Collider", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Field("isTrigger", &engine::Collider::isTrigger);
+    t.Field("enabled", &engine::Collider::enabled);
+  });
+  RegisterComponentType<engine::BoxCollider>("Engine.BoxCollider", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Collider>();
+    t.Field("center", &engine::BoxCollider::center);
+    t.Field("size", &engine::BoxCollider::size);
+  });
+  RegisterComponentType<engine::SphereCollider>(
+      "Engine.SphereCollider", LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Collider>();
+        t.Field("center", &engine::SphereCollider::center);
+        t.Field("radius", &engine::SphereCollider::radius);
+      });
+  RegisterComponentType<engine::Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Field("forward", &engine::Camera::forward);
+    t.Field("up", &engine::Camera::up);
+    t.Field("fieldOfView", &engine::Camera::fieldOfView);
+    t.Property("aspect", &engine::Camera::Aspect);
+    t.Method("ScreenPointToRay", &engine::Camera::ScreenPointToRay);
+  });
+
+  scripting::RegisterValueType<engine::RayHit>("Engine.RayHit", [](auto& t) {
+    t.ReadOnlyField("point", &engine::RayHit::point);
+    t.ReadOnlyField("normal", &engine::RayHit::normal);
+    t.ReadOnlyField("distance", &engine::RayHit::distance);
+    t.ReadOnlyField("collider", &engine::RayHit::collider);
+  });
+
+  // Masks cross as integers; only their low 32 bits count, so ~0 and
+  // ~(1 << 2) work as Lua writes them.
+  using Hit = std::optional<engine::RayHit>;
+  auto cast = [](const engine::Ray& ray, float max_distance, int64_t mask) -> Hit {
+    engine::RayHit hit;
+    if (!engine::Raycast(engine::Engine::Current(), ray, hit, max_distance,
+                         static_cast<uint32_t>(mask & 0xFFFFFFFF)))
+      return std::nullopt;
+    return hit;
+  };
+  scripting::RegisterStaticClass("Engine.Physics", [cast](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("Raycast", [cast](const engine::Ray& ray) {
+      return cast(ray, engine::kUnlimitedDistance, engine::kDefaultRaycastLayers);
+    });
+    t.StaticMethod("Raycast", [cast](const engine::Ray& ray, float max_distance) {
+      return cast(ray, max_distance, engine::kDefaultRaycastLayers);
+    });
+    t.StaticMethod("Raycast", cast);
+    t.StaticProperty("queriesHitTriggers", &engine::QueriesHitTriggers,
+                     &engine::SetQueriesHitTriggers);
+    t.Constant("AllLayers", static_cast<int64_t>(engine::kAllLayers));
+    t.Constant("DefaultRaycastLayers", static_cast<int64_t>(engine::kDefaultRaycastLayers));
+    t.Constant("IgnoreRaycastLayer", engine::kIgnoreRaycastLayer);
+  });
+}
+
+}  // namespace
+
+void RegisterEngineLuaTypes() {
+  RegisterValues();
+  RegisterSceneObjects();
+  RegisterPhysics();
+}
+
+}  // namespace luabridge

@@ -1,0 +1,89 @@
+#include "luabridge/lua_behaviour_manager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "host/lua_manager.h"
+
+namespace luabridge {
+namespace {
+
+using scripting::LuaTable;
+using Info = LuaBehaviourManager::LuaBehaviourInfo;
+
+constexpr BehaviourFunction Info::*kFunctionMembers[kBehaviourKeyCount] = {
+    &Info::Update,    &Info::LateUpdate,  &Info::OnEnable, &Info::OnDisable,
+    &Info::OnDestroy, &Info::OnUIDestroy, &Info::Start};
+
+[[noreturn]] void Refuse(const std::string& why) {
+  throw std::runtime_error("LuaBehaviourManager.AddComponent: " + why);
+}
+
+}  // namespace
+
+BehaviourFunction& Info::Function(BehaviourKey key) {
+  return this->*kFunctionMembers[IndexOf(key)];
+}
+
+const BehaviourFunction& Info::Function(BehaviourKey key) const {
+  return this->*kFunctionMembers[IndexOf(key)];
+}
+
+void Info::Clear() {
+  LuaType.Reset();
+  Behaviour.Reset();
+  for (auto member : kFunctionMembers) (this->*member).Reset();
+}
+
+LuaTable LuaBehaviourManager::AddComponent(const LuaTable& luaType) {
+  if (!luaType) Refuse("the Lua type is nil");
+  // References recorded now would outlive the destroy step that releases them.
+  if (IsDestroyed()) Refuse("the manager was destroyed");
+  auto host = host::LuaManager::Instance();
+  if (!host) Refuse("there is no Lua manager");
+  if (!host->CreateLuaComponent) Refuse("Lua did not define CreateLuaComponent");
+  scripting::LuaEnvironment* env = host->LuaEnvironment();
+  if (env == nullptr) Refuse("the Lua environment is gone");
+
+  Info info;
+  info.LuaType = luaType;
+  info.Behaviour = host->CreateLuaComponent(OwnerRef(), luaType);
+  if (!info.Behaviour) Refuse("CreateLuaComponent returned nil");
+  BehaviourCallLists::Functions functions{};
+  for (size_t k = 0; k < kBehaviourKeyCount; ++k) {
+    auto& function = info.*kFunctionMembers[k];
+    function = info.Behaviour.Get<BehaviourFunction>(kBehaviourKeyNames[k]);
+    functions[k] = &function;
+  }
+  calls_.Append(*env, info.Behaviour, functions);
+  _behaviourInfos.push_back(std::move(info));
+  return _behaviourInfos.back().Behaviour;
+}
+
+LuaTable LuaBehaviourManager::GetComponent(const LuaTable& luaType) const {
+  if (!luaType) return {};
+  for (const auto& info : _behaviourInfos)
+    if (info.LuaType == luaType) return info.Behaviour;
+  return {};
+}
+
+std::vector<LuaTable> LuaBehaviourManager::GetComponents() const {
+  std::vector<LuaTable> behaviours;
+  behaviours.reserve(_behaviourInfos.size());
+  for (const auto& info : _behaviourInfos) behaviours.push_back(info.Behaviour);
+  return behaviours;
+}
+
+void LuaBehaviourManager::UIDestroy() {
+  if (m_UIDestroyed) return;
+  m_UIDestroyed = true;
+  Dispatch(BehaviourKey::OnUIDestroy);
+}
+
+void LuaBehaviourManager::LuaDispose() {
+  Dispatch(BehaviourKey::OnDestroy);
+  for (auto& info : _behaviourInfos) info.Clear();
+  calls_.Release();
+}
+
+}  // namespace luabridge

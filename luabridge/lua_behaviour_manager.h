@@ -1,0 +1,94 @@
+#pragma once
+// LuaBehaviourManager: the one component on a scene object that carries its
+// Lua components. Each Lua component is a behaviour table built by the Lua
+// global "CreateLuaComponent"; the manager forwards the engine's moments to
+// the functions that table defined when it was added:
+//
+//   start (once per manager)  "Start"        every frame     "Update"
+//   enabled                   "OnEnable"     late frame      "LateUpdate"
+//   disabled                  "OnDisable"    UIDestroy()     "OnUIDestroy" (at most once)
+//   destroyed or LuaDispose   "OnDestroy", then every reference is let go
+//
+// Each function is called with its behaviour table, in the order the
+// components were added. The seven keys are read once, when a component is
+// added, with ordinary indexing (so functions inherited through __index are
+// found); later changes to the table do not change what is called. The first
+// Lua error ends a dispatch: in an engine moment it goes to the engine's log,
+// in UIDestroy or LuaDispose it reaches the caller.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/disposable_behaviour.h"
+#include "luabridge/behaviour_call_lists.h"
+#include "luabridge/behaviour_keys.h"
+#include "scripting/lua_table.h"
+
+namespace luabridge {
+
+class LuaBehaviourManager : public host::DisposableBehaviour {
+ public:
+  // One Lua component. Its references keep their Lua values alive until
+  // Clear (which LuaDispose runs).
+  struct LuaBehaviourInfo {
+    scripting::LuaTable LuaType;
+    scripting::LuaTable Behaviour;
+    BehaviourFunction Update;
+    BehaviourFunction LateUpdate;
+    BehaviourFunction OnEnable;
+    BehaviourFunction OnDisable;
+    BehaviourFunction OnDestroy;
+    BehaviourFunction OnUIDestroy;
+    BehaviourFunction Start;
+
+    BehaviourFunction& Function(BehaviourKey key);
+    const BehaviourFunction& Function(BehaviourKey key) const;
+    // Sets all nine references to null.
+    void Clear();
+  };
+
+  // Builds the behaviour with the Lua manager's CreateLuaComponent (this
+  // manager's scene object, luaType), reads its seven keys and appends the
+  // component. Throws, recording nothing, when there is no Lua manager or no
+  // CreateLuaComponent, when it returns nil, when a key holds something
+  // other than a function or nil, when luaType is nil, and on a destroyed
+  // manager.
+  scripting::LuaTable AddComponent(const scripting::LuaTable& luaType);
+  // The behaviour of the first component added with this very table (raw
+  // identity); empty when none.
+  scripting::LuaTable GetComponent(const scripting::LuaTable& luaType) const;
+  // Every component's behaviour in order; a disposed one gives an empty entry.
+  std::vector<scripting::LuaTable> GetComponents() const;
+
+  // Dispatches "OnUIDestroy" the first time only; the flag is set before any
+  // call.
+  void UIDestroy();
+  // Dispatches "OnDestroy", then clears every component (entries stay). When
+  // an "OnDestroy" fails nothing is cleared. A second call calls nothing.
+  void LuaDispose() override;
+
+  const std::vector<LuaBehaviourInfo>& BehaviourInfos() const { return _behaviourInfos; }
+
+  // The engine names a behaviour in every moment it runs; a fixed name spares
+  // it reading the type name each frame, for each of these many components.
+  std::string KindName() const override { return "LuaBehaviourManager"; }
+  bool UIDestroyed() const { return m_UIDestroyed; }
+
+ protected:
+  void OnEnable() override { Dispatch(BehaviourKey::OnEnable); }
+  void OnDisable() override { Dispatch(BehaviourKey::OnDisable); }
+  void OnBeforeFirstFrame() override { Dispatch(BehaviourKey::Start); }
+  void OnFrame() override { Dispatch(BehaviourKey::Update); }
+  void OnLateFrame() override { Dispatch(BehaviourKey::LateUpdate); }
+
+ private:
+  void Dispatch(BehaviourKey key) { calls_.Run(key); }
+
+  std::vector<LuaBehaviourInfo> _behaviourInfos;
+  bool m_UIDestroyed = false;
+  // The functions of _behaviourInfos by key, mirrored into Lua for dispatch.
+  BehaviourCallLists calls_;
+};
+
+}  // namespace luabridge

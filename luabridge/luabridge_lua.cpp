@@ -1,0 +1,37 @@
+#include "luabridge/luabridge_lua.h"
+
+#include "luabridge/component_types.h"
+#include "luabridge/engine_lua.h"
+#include "luabridge/lua_behaviour_helper.h"
+#include "luabridge/lua_behaviour_manager.h"
+#include "luabridge/raycast_with_hit.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+
+void RegisterLuaTypes() {
+  RegisterEngineLuaTypes();
+
+  // Added only through AddLuaComponent, which keeps it one per object.
+  RegisterComponentType<LuaBehaviourManager>(
+      "LuaBehaviourManager", LuaAdding::Refused, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        t.Method("AddComponent", &LuaBehaviourManager::AddComponent);
+        t.Method("GetComponent", &LuaBehaviourManager::GetComponent);
+        t.Method("GetComponents", &LuaBehaviourManager::GetComponents);
+        t.Method("UIDestroy", &LuaBehaviourManager::UIDestroy);
+        t.Method("LuaDispose", &LuaBehaviourManager::LuaDispose);
+      });
+
+  scripting::RegisterExtensions<engine::SceneObject>("LuaBehaviourHelper", [](auto& t) {
+    t.Method("AddLuaComponent", &LuaBehaviourHelper::AddLuaComponent);
+    t.Method("GetLuaComponent", &LuaBehaviourHelper::GetLuaComponent);
+    t.Method("GetLuaComponents", &LuaBehaviourHelper::GetLuaComponents);
+  });
+
+  scripting::RegisterStaticClass("RaycastWithHit", [](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("Raycast", &RaycastWithHit::Raycast);
+  });
+}
+
+}  // namespace luabridge

@@ -1,0 +1,70 @@
+// The demo build's bundles and asset pack are what m3pack makes of
+// demo/bundles, and the demo's Lua loads them from two sources.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "app/asset_pack_tool.h"
+#include "app/bundle_tool.h"
+#include "tests/assets/bundle_fixture.h"
+
+namespace assets_test {
+namespace {
+
+const fs::path kDemo = M3_DEMO_DIR;
+constexpr const char* kStale = "demo's bundles are stale: build the demo_bundles target";
+
+TEST(DemoBundlesTest, TheStreamedBundleIsItsSourceBuiltWithTheDefaultKey) {
+  testsupport::TempDir out;
+  app::WriteScrambledBundle(kDemo / "bundles" / "greeting", out / "greeting.bundle",
+                            "greeting.bundle", assets::kDefaultScramblingKey);
+  ASSERT_TRUE(fs::exists(kDemo / "streaming" / "a" / "greeting.bundle")) << kStale;
+  EXPECT_EQ(ReadFile(kDemo / "streaming" / "a" / "greeting.bundle"),
+            ReadFile(out / "greeting.bundle"))
+      << kStale;
+}
+
+TEST(DemoBundlesTest, TheAssetPackIsItsSourceBundleBuiltAndPacked) {
+  testsupport::TempDir out;
+  app::WriteScrambledBundle(kDemo / "bundles" / "packed", out / "bundles" / "packed.bundle",
+                            "packed.bundle", assets::kDefaultScramblingKey);
+  app::WriteAssetPack(out / "bundles", out / "pack", app::kDefaultMaxPackFileBytes);
+  const fs::path pack = kDemo / "assetpacks" / "EncryptedAssetBundles";
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(out / "pack")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    EXPECT_EQ(ReadFile(pack / entry.path().filename()), ReadFile(entry.path())) << kStale;
+  }
+  EXPECT_EQ(files, 2u);
+  size_t demo_files = 0;
+  for (const auto& entry : fs::directory_iterator(pack)) demo_files += entry.is_regular_file();
+  EXPECT_EQ(demo_files, files) << kStale;
+}
+
+TEST(DemoBundlesTest, TheDemosLuaPrintsFromBothSources) {
+  testsupport::TempDir data;
+  const std::string command = std::string(M3SHELL_PATH) + " --build '" + kDemo.string() +
+                              "' --data '" + data.Path().string() + "' --fast --frames 200 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string out;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("demo: streamed bundle says 'hello from the streamed demo bundle' and has a "
+                     "4x2 badge"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Available\ndemo: asset pack says 'hello from the demo asset pack'"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace assets_test

@@ -1,0 +1,91 @@
+// The engine's web read of local file URLs, on a worker thread.
+
+#include "engine/web_read.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/assets/bundle_fixture.h"
+
+namespace assets_test {
+namespace {
+
+using engine::WebRead;
+
+void WaitUntilDone(const WebRead& read) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!read.IsDone() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(read.IsDone());
+}
+
+TEST(WebReadTest, ReadsAFileWhoseNameNeedsEscaping) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / "a b%c#d\xc3\xa9.bin";
+  WriteFile(file, std::string("\0bytes\xff", 7));
+  const std::string url = WebRead::FileUrl(file);
+  EXPECT_EQ(url.rfind("file:///", 0), 0u);
+  EXPECT_EQ(url.find(' '), std::string::npos);
+  EXPECT_NE(url.find("a%20b%25c%23d%C3%A9.bin"), std::string::npos) << url;
+  auto read = WebRead::Start(url);
+  WaitUntilDone(*read);
+  EXPECT_EQ(read->Error(), "");
+  EXPECT_EQ(read->Bytes(), std::string("\0bytes\xff", 7));
+  EXPECT_EQ(read->TakeBytes(), std::string("\0bytes\xff", 7));
+  EXPECT_EQ(read->TakeBytes(), "");
+}
+
+TEST(WebReadTest, FailuresEndTheReadWithAnErrorAndNoBytes) {
+  testsupport::TempDir dir;
+  const struct {
+    std::string url;
+    const char* error;
+  } cases[] = {
+      {WebRead::FileUrl(dir / "missing"), "file not found"},
+      {WebRead::FileUrl(dir.Path()), "it is a folder"},
+      {"http://example.test/a", "unsupported URL"},
+      {"file://host/a", "unsupported URL"},
+      {"file:///a%2", "unsupported URL"},
+      {"file:///a%zz", "unsupported URL"},
+      {"file:///a%00b", "unsupported URL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto read = WebRead::Start(c.url);
+    WaitUntilDone(*read);
+    EXPECT_NE(read->Error().find(c.error), std::string::npos) << read->Error();
+    EXPECT_EQ(read->Bytes(), "");
+  }
+}
+
+TEST(WebReadTest, TheCompletionRunsFromTheMainThreadQueue) {
+  testsupport::TempDir dir;
+  WriteFile(dir / "f", "x");
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  const auto main_thread = std::this_thread::get_id();
+  std::thread::id ran_on;
+  int calls = 0;
+  auto read = WebRead::Start(WebRead::FileUrl(dir / "f"), queue, [&] {
+    ran_on = std::this_thread::get_id();
+    ++calls;
+  });
+  WaitUntilDone(*read);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (queue->PendingCount() == 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(calls, 0) << "nothing runs before the queue does";
+  queue->RunPending();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ran_on, main_thread);
+}
+
+TEST(WebReadTest, DroppingAReadWaitsForItsWorker) {
+  testsupport::TempDir dir;
+  WriteFile(dir / "big", std::string(8 << 20, 'b'));
+  for (int i = 0; i < 20; ++i) WebRead::Start(WebRead::FileUrl(dir / "big"));
+}
+
+}  // namespace
+}  // namespace assets_test

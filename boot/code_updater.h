@@ -124,7 +124,7 @@ class CodeUpdater : public host::DisposableBehaviour {
   // An action that runs fn on this updater, when it is still alive.
   std::function<void()> OnSelf(std::function<void(CodeUpdater&)> fn);
   std::string ObjectUrl(const std::string& id) const { return _cdnFileUrlPrefix + id; }
-  const std::string& CatalogueIdOf(const std::string& manifestKey) const;
+  std::string CatalogueIdOf(std::string_view manifestKey) const;
 
   std::string _catalogueUrl;
   std::string _cdnFileUrlPrefix;

@@ -33,24 +33,24 @@ bool FileExists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, ec);
 }
 
-std::string CatalogueKeyOf(const std::string& manifestKey) {
-  return std::string(kScriptsPrefix) + manifestKey;
+std::string CatalogueKeyOf(std::string_view manifestKey) {
+  return std::string(kScriptsPrefix) + std::string(manifestKey);
 }
 
 }  // namespace
 
-const std::string& CodeUpdater::CatalogueIdOf(const std::string& manifestKey) const {
-  const std::string* id = _catalogue.Find(CatalogueKeyOf(manifestKey));
+std::string CodeUpdater::CatalogueIdOf(std::string_view manifestKey) const {
+  const std::string_view* id = _catalogue.Find(CatalogueKeyOf(manifestKey));
   if (!id)
     throw InconsistentPublication("the catalogue has no entry \"" + CatalogueKeyOf(manifestKey) +
                                   "\" for a key of the code manifest");
-  return *id;
+  return std::string(*id);
 }
 
 // ------------------------------------------------------------- manifest
 
 void CodeUpdater::CheckMd5File() {
-  const std::string* id = _catalogue.Find(kCdnManifestKey);
+  const std::string_view* id = _catalogue.Find(kCdnManifestKey);
   if (id && !host::GameCoreConfig::IsIgnoreCdnCode()) {
     engine::Engine& engine = TheEngine();
     const auto file = InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath);
@@ -72,7 +72,7 @@ void CodeUpdater::CheckMd5File() {
 }
 
 void CodeUpdater::DownloadMd5File() {
-  const std::string id = *_catalogue.Find(kCdnManifestKey);
+  const std::string id(*_catalogue.Find(kCdnManifestKey));
   RunStep(
       "the Md5-File download",
       [&] {
@@ -113,7 +113,7 @@ void CodeUpdater::OnMd5File(const std::string& id, const Tavik::Net::LuaResponse
 LuaTableDictionary CodeUpdater::ParseCdnManifest(std::string_view ciphered) const {
   LuaTableDictionary manifest;
   LuaTableToDictionary(host::Crypt::CryptBytes(ciphered), manifest);
-  for (const auto* entry : manifest.Entries()) CatalogueIdOf(entry->first);
+  for (const auto& [key, md5] : manifest.Entries()) CatalogueIdOf(key);
   return manifest;
 }
 
@@ -135,18 +135,17 @@ void CodeUpdater::CheckCodes() {
   if (m_codeUpdatePolicyUsed) return;
 
   engine::Log::Line("没有使用代码更新策略文件，采用默认更新");
-  for (const auto* entry : _cdnMd5.Entries())
-    if (NeedDownload(entry->first))
-      AddRequest(ObjectUrl(CatalogueIdOf(entry->first)), entry->first);
+  for (const auto& [key, md5] : _cdnMd5.Entries())
+    if (NeedDownload(std::string(key))) AddRequest(ObjectUrl(CatalogueIdOf(key)), std::string(key));
 }
 
 bool CodeUpdater::NeedDownload(const std::string& fileName) const {
-  const std::string* md5 = _cdnMd5.Find(fileName);
+  const std::string_view* md5 = _cdnMd5.Find(fileName);
   if (!md5) throw std::out_of_range("the code manifest has no key \"" + fileName + "\"");
   engine::Engine& engine = TheEngine();
   if (FileExists(host::CodeStoreFile(engine.PersistentDataFolder(), fileName)))
     return engine.Prefs().GetString(fileName) != CatalogueIdOf(fileName);
-  const std::string* local = _localMd5.Find(fileName);
+  const std::string_view* local = _localMd5.Find(fileName);
   return !local || *local != *md5;
 }
 
@@ -200,8 +199,8 @@ void CodeUpdater::OnCodeFile(const std::string& url, const std::string& fileName
 
         engine::Engine& engine = TheEngine();
         StoreWholeFile(host::CodeStoreFile(engine.PersistentDataFolder(), fileName), body.View());
-        if (const std::string* catalogued = _catalogue.Find(CatalogueKeyOf(fileName)))
-          engine.Prefs().SetString(fileName, *catalogued);
+        if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(fileName)))
+          engine.Prefs().SetString(fileName, std::string(*catalogued));
         if (auto view = InitView::Instance())
           view->SetLoadingProgessValue(static_cast<float>(static_cast<double>(_finishedRequest) /
                                                           static_cast<double>(_updateList.size())));

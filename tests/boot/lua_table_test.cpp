@@ -15,7 +15,7 @@ Entries Parse(std::string_view text) {
   LuaTableDictionary dict;
   LuaTableToDictionary(text, dict);
   Entries entries;
-  for (const auto* e : dict.Entries()) entries.emplace_back(e->first, e->second);
+  for (const auto& [key, value] : dict.Entries()) entries.emplace_back(key, value);
   return entries;
 }
 

@@ -113,6 +113,7 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
   if (!server_->is_valid()) throw std::runtime_error("test service: the server cannot start");
   server_->new_task_queue = [] { return new httplib::ThreadPool(16); };
   server_->set_keep_alive_max_count(1000);
+  server_->set_tcp_nodelay(true);
   // Accepted connections take the listening socket's options, so a zero
   // linger time there makes every close a reset.
   server_->set_socket_options([reset_on_close](socket_t fd) {

@@ -140,7 +140,7 @@ TEST_P(FaultTableTest, RetryWindowNothingStoredThenSuccessAfterTheTap) {
 
   ShellConfig config;
   config.environment = row().api_https ? "abroad" : "test";
-  config.timeout_ms = 500;
+  config.timeout_ms = 2000;  // the Timeout rows wait this long; the others never come close
   Configure(config, &service_);
 
   switch (row().fault) {

@@ -1,7 +1,5 @@
 #include "app/boot_scene.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "assets/assets_lua.h"
@@ -19,12 +17,9 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/skeleton_lua.h"
 
 namespace app {
-namespace {
-
-// Every subsystem's Lua types; all must be registered before the Lua
-// environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
@@ -32,7 +27,10 @@ void RegisterLuaTypes() {
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
+  ui::RegisterSkeletonLuaTypes();
 }
+
+namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
 // the code updater, the boot view, the streaming-files reader, the tween reset.
@@ -72,7 +70,8 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
   }
 }
 
-void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder) {
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
+                    const std::function<void(host::LuaManager&)>& before_lua) {
   engine::TextAsset entry = ReadEntryScript(build_folder);
   assets::SetScramblingKey(
       host::BuildConfig::AssetBundleKey().value_or(assets::kDefaultScramblingKey));
@@ -87,6 +86,7 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   AddSubsystemObjects(engine);
   auto manager =
       engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
+  if (before_lua) before_lua(*manager);
   HandOverToLua(*manager);
 }
 

@@ -5,11 +5,21 @@
 // one place where those lines go.
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
 
+namespace host {
+class LuaManager;
+}
+
 namespace app {
+
+// Every subsystem's Lua types; all must be registered before the Lua
+// environment is created (the Lua manager's creation step). Registering
+// twice changes nothing.
+void RegisterLuaTypes();
 
 // build_folder/entry.lua as the entry script asset (named "entry.lua").
 // Throws std::runtime_error when the file is missing or unreadable.
@@ -18,7 +28,9 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
 // creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
-// step runs at once.
-void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder);
+// step runs at once. before_lua, when set, gets the manager before any Lua
+// code runs.
+void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
+                    const std::function<void(host::LuaManager&)>& before_lua = {});
 
 }  // namespace app

@@ -1,8 +1,6 @@
 #include "app/cipher_tool.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/atomic_file.h"
@@ -19,7 +17,6 @@ void UseKeyOfBuild(const fs::path& build_folder) {
 
 void CipherFile(const fs::path& input, const fs::path& output) {
   const std::string bytes = engine::ReadExistingFile(input);
-  if (output.has_parent_path()) fs::create_directories(output.parent_path());
   engine::WriteFileAtomically(output, host::Crypt::CryptBytes(bytes));
 }
 

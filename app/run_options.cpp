@@ -1,6 +1,8 @@
 #include "app/run_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,6 +15,24 @@ T ParseNumber(const std::string& flag, const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size())
     throw std::invalid_argument(flag + " expects a number, got '" + text + "'");
+  return value;
+}
+
+// A finite --seconds above 0; nan, inf and 0 could never end a run.
+double ParseSeconds(const std::string& flag, const std::string& text) {
+  const double value = ParseNumber<double>(flag, text);
+  if (!std::isfinite(value) || value <= 0)
+    throw std::invalid_argument(flag + " must be a finite number above 0, got '" + text + "'");
+  return value;
+}
+
+// A frame length the clock can advance by and the pacing can wait for.
+double ParseFps(const std::string& flag, const std::string& text) {
+  const double value = ParseNumber<double>(flag, text);
+  if (!(value >= kMinFps && value <= kMaxFps))
+    throw std::invalid_argument(flag + " must be between " +
+                                std::to_string(static_cast<int>(kMinFps)) + " and " +
+                                std::to_string(static_cast<int>(kMaxFps)) + ", got '" + text + "'");
   return value;
 }
 
@@ -35,11 +55,9 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     } else if (flag == "--frames") {
       options.frames = ParseNumber<uint64_t>(flag, value());
     } else if (flag == "--seconds") {
-      options.seconds = ParseNumber<double>(flag, value());
-      if (*options.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
+      options.seconds = ParseSeconds(flag, value());
     } else if (flag == "--fps") {
-      options.fps = ParseNumber<double>(flag, value());
-      if (!(options.fps > 0)) throw std::invalid_argument("--fps must be positive");
+      options.fps = ParseFps(flag, value());
     } else if (flag == "--fast") {
       options.fast = true;
     } else {
@@ -50,6 +68,15 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   if (options.frames && options.seconds)
     throw std::invalid_argument("--frames and --seconds exclude each other");
   return options;
+}
+
+std::optional<double> InterruptDeadline(const RunOptions& options) {
+  constexpr double kGrace = 2;
+  std::optional<double> span;
+  if (options.seconds) span = *options.seconds;
+  if (options.frames) span = static_cast<double>(*options.frames) / options.fps;
+  if (!span) return std::nullopt;
+  return *span + std::max(*span, kGrace);
 }
 
 std::filesystem::path DefaultDataFolder(const std::string& app_id) {

@@ -3,6 +3,7 @@
 // a temporary file in the same folder, is flushed to disk, then renamed over
 // the target. A crash at any moment leaves the old or the new content.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -12,5 +13,11 @@ namespace engine {
 // before_rename, when set, runs between the flush and the rename.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content,
                          void (*before_rename)() = nullptr);
+
+// Removes what writes of the target left behind when their process was killed
+// before the rename: regular files named <target>.tmp.<pid> whose pid is this
+// process or no running process. Files of running processes (another instance
+// saving right now) stay. Best effort: never throws; returns how many went.
+size_t RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 
 }  // namespace engine

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-Ref<SceneObject> Component::OwnerRef() const {
-  return owner_ref_;
-}
-
 std::string Component::KindName() const {
   // The demangled type name without its namespaces: "host::LuaManager" -> "LuaManager".
   const char* mangled = typeid(*this).name();
@@ -49,6 +45,7 @@ void Behaviour::StartRoutine(Routine routine) {
   if (!IsActiveAndEnabled())
     throw std::logic_error("cannot start a routine on a behaviour that is not active");
   auto it = routines_.insert(routines_.end(), std::move(routine));
+  if (!routines_listed_) Owner().OwningEngine().ListRoutines(*this);
   ++routine_depth_;
   try {
     it->Begin();

@@ -2,7 +2,13 @@
 // Components live on scene objects and receive the engine's moments.
 // Component has the creation and destroy moments; Behaviour adds enable state,
 // the per-frame moments and timed routines.
+//
+// The per-frame moments (OnPhysicsStep, OnFrame, OnLateFrame) are private in
+// Behaviour: a kind overrides the ones it needs, at any access, and never calls
+// the base versions. Those do nothing but tell the engine that the kind has no
+// such moment, so an idle behaviour costs a frame nothing after its first one.
 
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -20,7 +26,7 @@ class Component : public Object {
   // life; after destruction it still names the old (destroyed) owner.
   SceneObject& Owner() const { return *owner_; }
   bool HasOwner() const { return owner_ != nullptr; }
-  Ref<SceneObject> OwnerRef() const;
+  const Ref<SceneObject>& OwnerRef() const { return owner_; }
 
   // Short type name for log lines.
   virtual std::string KindName() const;
@@ -34,10 +40,9 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class SceneObject;
-  SceneObject* owner_ = nullptr;
   // Strong, so Owner() stays valid memory after destruction; the owner drops
   // its components when destroyed, which breaks the cycle.
-  Ref<SceneObject> owner_ref_;
+  Ref<SceneObject> owner_;
 };
 
 class Behaviour : public Component {
@@ -59,9 +64,6 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnBeforeFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
   // The engine's pause flag: true when the app goes to the background.
   virtual void OnPause(bool /*paused*/) {}
   // The app is about to quit; runs before objects are destroyed.
@@ -69,11 +71,25 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+
+  // Every physics step, every frame, and every frame after the routines.
+  virtual void OnPhysicsStep() { base_moment_ran_ = true; }
+  virtual void OnFrame() { base_moment_ran_ = true; }
+  virtual void OnLateFrame() { base_moment_ran_ = true; }
+  // Set by the base versions above (only the engine calls them), cleared by
+  // the engine as soon as it sees it: false outside such a call.
+  static inline bool base_moment_ran_ = false;
+
+  // Gets the per-frame moments: started, and OnEnable ran with no OnDisable since.
+  bool Runs() const { return started_ && enable_seen_; }
+
   bool enabled_ = true;
   bool started_ = false;
-  bool enable_seen_ = false;     // OnEnable ran and no OnDisable since
-  std::list<Routine> routines_;  // stable: a step may start another routine
-  int routine_depth_ = 0;        // >0 while a routine of this behaviour runs
+  bool enable_seen_ = false;      // OnEnable ran and no OnDisable since
+  bool routines_listed_ = false;  // in the engine's list of behaviours with routines
+  uint32_t index_ = 0;            // place in the engine's behaviour list: creation order
+  std::list<Routine> routines_;   // stable: a step may start another routine
+  int routine_depth_ = 0;         // >0 while a routine of this behaviour runs
   bool stop_routines_pending_ = false;
 };
 

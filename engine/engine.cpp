@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +16,38 @@ Engine* g_current = nullptr;
 void CollectTree(const Ref<SceneObject>& root, std::vector<Ref<SceneObject>>& out) {
   out.push_back(root);
   for (auto& child : root->Children()) CollectTree(child, out);
+}
+
+// Logs the exception being handled as "Unhandled error in <where>: <message>".
+void LogCurrentError(std::string_view where) {
+  std::string line = "Unhandled error in ";
+  line += where;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += ": ";
+    line += e.what();
+  } catch (...) {
+  }
+  Log::Error(line);
+}
+
+// Counts a loop over lists that must not shrink meanwhile.
+class WalkScope {
+ public:
+  explicit WalkScope(int& depth) : depth_(depth) { ++depth_; }
+  ~WalkScope() { --depth_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+void RequireFinitePositive(double value, const char* what) {
+  if (!std::isfinite(value) || value <= 0)
+    throw std::invalid_argument(std::string("the engine's ") + what +
+                                " must be a finite number above 0");
 }
 
 template <class Fn>
@@ -45,6 +78,9 @@ Engine::Engine(EngineOptions options)
       queue_(std::make_shared<MainThreadQueue>()),
       previous_current_(g_current) {
   if (persistent_.empty()) throw std::invalid_argument("the persistent data folder is not set");
+  RequireFinitePositive(options_.target_fps, "frame rate");
+  RequireFinitePositive(options_.fixed_delta, "physics step");
+  RequireFinitePositive(options_.max_delta, "maximum delta");
   std::filesystem::create_directories(persistent_);
   prefs_ = std::make_unique<Preferences>(persistent_ / "preferences.json");
   clock_.fixed_delta = options_.fixed_delta;
@@ -67,14 +103,22 @@ Engine* Engine::CurrentOrNull() {
   return g_current;
 }
 
-void Engine::Guard(const std::string& where, const std::function<void()>& fn) {
+void Engine::Guard(std::string_view where, const std::function<void()>& fn) {
   try {
     fn();
-  } catch (const std::exception& e) {
-    Log::Error("Unhandled error in " + where + ": " + e.what());
   } catch (...) {
-    Log::Error("Unhandled error in " + where);
+    LogCurrentError(where);
   }
+}
+
+void Engine::LogMomentError(const Component& component, const char* moment) {
+  std::string where;
+  try {
+    where = component.KindName() + "." + moment;
+  } catch (...) {
+    where = moment;
+  }
+  LogCurrentError(where);
 }
 
 // ---------------------------------------------------------------- scene
@@ -105,7 +149,10 @@ Ref<SceneObject> Engine::Find(const std::string& name) const {
 }
 
 std::vector<Ref<SceneObject>> Engine::RootObjects() const {
-  return roots_;
+  std::vector<Ref<SceneObject>> out;
+  for (auto& root : roots_)
+    if (!root->IsDestroyed()) out.push_back(root);  // one a bulk destroy has not dropped yet
+  return out;
 }
 
 void Engine::KeepAcrossScenes(SceneObject& object) {
@@ -115,26 +162,81 @@ void Engine::KeepAcrossScenes(SceneObject& object) {
 }
 
 void Engine::LoadScene(const std::function<void(Engine&)>& builder) {
-  auto roots = roots_;
-  for (auto& root : roots)
-    if (!root->kept_) Destroy(*root);
+  {
+    WalkScope bulk(bulk_destroys_);
+    auto roots = roots_;
+    for (auto& root : roots)
+      if (!root->kept_) Destroy(*root);
+  }
+  DropDestroyedRoots();
   if (builder) builder(*this);
+}
+
+void Engine::DropDestroyedRoots() {
+  if (bulk_destroys_ > 0) return;
+  auto destroyed = [](const Ref<SceneObject>& o) { return o->IsDestroyed(); };
+  std::erase_if(roots_, destroyed);
+  std::erase_if(detached_, destroyed);
 }
 
 void Engine::Register(const Ref<Component>& component) {
   all_components_.push_back(component);
+  auto b = std::dynamic_pointer_cast<Behaviour>(component);
+  if (!b) return;
+  const auto index = static_cast<uint32_t>(behaviours_.size() + 1);
+  b->index_ = index;
+  unstarted_.push_back(b.get());
+  for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
+    walk->push_back({b.get(), index});
+  runs_.push_back(false);
+  behaviours_.push_back(std::move(b));
 }
 
-std::vector<Ref<Behaviour>> Engine::LiveBehaviours() const {
-  std::vector<Ref<Behaviour>> out;
-  out.reserve(all_components_.size());
-  for (auto& weak : all_components_)
-    if (auto c = weak.lock(); c && !c->IsDestroyed())
-      if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) out.push_back(std::move(b));
-  return out;
+void Engine::ListRoutines(Behaviour& b) {
+  b.routines_listed_ = true;
+  if (walking_routines_ > 0)
+    routines_to_list_.push_back(&b);
+  else
+    InsertByCreation(routine_behaviours_, b);
+}
+
+void Engine::InsertByCreation(Walk& walk, Behaviour& b) {
+  auto at = std::upper_bound(
+      walk.begin(), walk.end(), b.index_,
+      [](uint32_t index, const Behaviour* other) { return index < other->index_; });
+  walk.insert(at, &b);
+}
+
+void Engine::DropFinishedBehaviours() {
+  if (walking_ > 0 || !walks_need_pruning_) return;
+  walks_need_pruning_ = false;
+  auto dead = [](const Behaviour* b) { return b->IsDestroyed() || b->Owner().IsDestroyed(); };
+  std::erase_if(unstarted_, [&](Behaviour* b) { return b->started_ || dead(b); });
+  for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
+    std::erase_if(*walk,
+                  [&](const MomentEntry& e) { return e.index == kNeverRuns || dead(e.behaviour); });
+  std::erase_if(routine_behaviours_, [&](Behaviour* b) {
+    if (!b->routines_.empty() && !dead(b)) return false;
+    b->routines_listed_ = false;
+    return true;
+  });
+  // Last, as the walks point into them; the survivors are numbered afresh.
+  size_t kept = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (dead(behaviours_[i].get())) continue;
+    behaviours_[kept] = std::move(behaviours_[i]);
+    runs_[kept + 1] = runs_[i + 1];
+    behaviours_[kept]->index_ = static_cast<uint32_t>(kept + 1);
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  runs_.resize(kept + 1);
+  for (MomentWalk* walk : {&physics_behaviours_, &frame_behaviours_, &late_behaviours_})
+    for (auto& e : *walk) e.index = e.behaviour->index_;
 }
 
 void Engine::CollectDeadComponents() {
+  components_destroyed_ = false;
   std::erase_if(all_components_, [](const std::weak_ptr<Component>& w) {
     auto c = w.lock();
     return !c || c->IsDestroyed();
@@ -144,16 +246,20 @@ void Engine::CollectDeadComponents() {
 // ---------------------------------------------------------------- enable / disable
 
 void Engine::EnableBehaviour(Behaviour& b) {
-  if (b.enable_seen_ || !b.IsActiveAndEnabled()) return;
+  // Nothing on its way to destruction is enabled again (the frame walks trust
+  // enable_seen_).
+  if (b.enable_seen_ || !b.IsActiveAndEnabled() || b.destroying_ || b.Owner().destroying_) return;
   b.enable_seen_ = true;
-  Guard(b.KindName() + ".OnEnable", [&] { b.OnEnable(); });
+  SyncRuns(b);
+  GuardMoment(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
 void Engine::DisableBehaviour(Behaviour& b) {
   if (!b.enable_seen_) return;
   b.enable_seen_ = false;
+  SyncRuns(b);
   b.StopAllRoutines();
-  Guard(b.KindName() + ".OnDisable", [&] { b.OnDisable(); });
+  GuardMoment(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
 void Engine::RunEnableFor(SceneObject& object) {
@@ -182,6 +288,7 @@ void Engine::DestroyObjectTree(SceneObject& object) {
   std::vector<Ref<SceneObject>> tree;
   CollectTree(keep, tree);
   for (auto& o : tree) o->destroying_ = true;
+  walks_need_pruning_ = components_destroyed_ = true;
   // Disable everything first, then destroy: an active object's behaviours all
   // see OnDisable before any of them sees OnDestroy.
   for (auto& o : tree) {
@@ -194,11 +301,13 @@ void Engine::DestroyObjectTree(SceneObject& object) {
     for (auto& c : components) {
       if (c->IsDestroyed() || c->destroying_) continue;
       c->destroying_ = true;
-      Guard(c->KindName() + ".OnDestroy", [&] { c->OnDestroy(); });
+      GuardMoment(*c, "OnDestroy", [&] { c->OnDestroy(); });
       c->MarkDestroyed();
     }
   }
-  DetachFromParent(object);
+  // A bulk destroy drops its roots in one pass afterwards: one by one, each
+  // would shift the rest of the list.
+  if (bulk_destroys_ == 0 || object.Parent()) DetachFromParent(object);
   for (auto& o : tree) {
     o->MarkDestroyed();
     o->components_.clear();
@@ -210,8 +319,9 @@ void Engine::DestroyComponent(Component& component) {
   auto keep = std::static_pointer_cast<Component>(component.shared_from_this());
   component.destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&component)) DisableBehaviour(*b);
-  Guard(component.KindName() + ".OnDestroy", [&] { component.OnDestroy(); });
+  GuardMoment(component, "OnDestroy", [&] { component.OnDestroy(); });
   component.MarkDestroyed();
+  walks_need_pruning_ = components_destroyed_ = true;
   if (component.owner_) std::erase(component.owner_->components_, keep);
 }
 
@@ -236,30 +346,33 @@ void Engine::DestroyAfter(const Ref<Object>& object, double seconds) {
 // ---------------------------------------------------------------- frame loop
 
 void Engine::AdvanceClock() {
-  auto now = std::chrono::steady_clock::now();
-  double previous = clock_.time;
-  if (options_.clock_mode == ClockMode::Virtual) {
-    double step = 1.0 / options_.target_fps;
-    clock_.time = clock_.frame_count == 0 ? 0 : previous + step;
-    clock_.delta = step;
+  const auto now = std::chrono::steady_clock::now();
+  const double frame_length = 1.0 / options_.target_fps;
+  if (clock_.frame_count == 0) {
+    clock_.time = options_.clock_mode == ClockMode::Virtual
+                      ? 0
+                      : std::chrono::duration<double>(now - start_time_).count();
+    clock_.delta = frame_length;
   } else {
-    clock_.time = std::chrono::duration<double>(now - start_time_).count();
-    clock_.delta = clock_.frame_count == 0 ? 1.0 / options_.target_fps : clock_.time - previous;
+    const double measured = options_.clock_mode == ClockMode::Virtual || resumed_
+                                ? frame_length
+                                : std::chrono::duration<double>(now - last_frame_).count();
+    clock_.delta = std::min(measured, std::max(options_.max_delta, frame_length));
+    clock_.time += clock_.delta;
   }
+  if (resumed_) physics_accumulator_ = 0;
+  resumed_ = false;
   clock_.smooth_delta =
       clock_.frame_count == 0 ? clock_.delta : clock_.smooth_delta * 0.9 + clock_.delta * 0.1;
   ++clock_.frame_count;
   last_frame_ = now;
 }
 
-void Engine::Step() {
-  if (has_quit_) return;
-  AdvanceClock();
-  queue_->RunPending();
-
-  // Timed destroys that came due.
-  auto due = std::move(timed_destroys_);
-  timed_destroys_.clear();
+void Engine::RunTimedDestroys() {
+  // Swapped with a spare so a destroy that schedules another one is safe, and
+  // steady frames reuse the storage.
+  auto due = std::move(spare_timed_);
+  due.swap(timed_destroys_);
   for (auto& t : due) {
     auto object = t.object.lock();
     if (!object) continue;
@@ -268,51 +381,97 @@ void Engine::Step() {
     else
       timed_destroys_.push_back(std::move(t));
   }
+  due.clear();
+  spare_timed_ = std::move(due);
+}
 
-  auto behaviours = LiveBehaviours();
-  for (auto& b : behaviours) {
-    if (!b->started_ && b->IsActiveAndEnabled()) {
-      b->started_ = true;
-      Guard(b->KindName() + ".OnBeforeFirstFrame", [&] { b->OnBeforeFirstFrame(); });
+void Engine::RunEndOfFrameDestroys() {
+  auto end_of_frame = std::move(spare_end_of_frame_);
+  end_of_frame.swap(end_of_frame_destroys_);
+  for (auto& object : end_of_frame) Destroy(*object);
+  end_of_frame.clear();
+  spare_end_of_frame_ = std::move(end_of_frame);
+}
+
+void Engine::Step() {
+  if (has_quit_) return;
+  DropFinishedBehaviours();
+  {
+    WalkScope walk(walking_);
+    RunFrame();
+  }
+  if (clock_.frame_count % 64 == 0 && components_destroyed_) CollectDeadComponents();
+}
+
+void Engine::RunFrame() {
+  AdvanceClock();
+  queue_->RunPending();
+  RunTimedDestroys();
+
+  // Behaviours added from here on wait for the next frame.
+  const size_t unstarted = unstarted_.size(), physics = physics_behaviours_.size(),
+               frame = frame_behaviours_.size(), late = late_behaviours_.size();
+  for (size_t i = 0; i < unstarted; ++i) {
+    Behaviour& b = *unstarted_[i];
+    if (!b.started_ && b.IsActiveAndEnabled()) {
+      b.started_ = true;
+      SyncRuns(b);
+      walks_need_pruning_ = true;
+      GuardMoment(b, "OnBeforeFirstFrame", [&] { b.OnBeforeFirstFrame(); });
     }
   }
 
   physics_accumulator_ += clock_.delta;
   while (physics_accumulator_ >= clock_.fixed_delta - 1e-9) {
     physics_accumulator_ -= clock_.fixed_delta;
-    for (auto& b : behaviours)
-      if (b->started_ && b->IsActiveAndEnabled())
-        Guard(b->KindName() + ".OnPhysicsStep", [&] { b->OnPhysicsStep(); });
+    RunMoment(physics_behaviours_, physics, "OnPhysicsStep",
+              [](Behaviour& b) { b.OnPhysicsStep(); });
   }
+  RunMoment(frame_behaviours_, frame, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
+  RunRoutines();
+  RunMoment(late_behaviours_, late, "OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
 
-  for (auto& b : behaviours)
-    if (b->started_ && b->IsActiveAndEnabled())
-      Guard(b->KindName() + ".OnFrame", [&] { b->OnFrame(); });
+  RunEndOfFrameDestroys();
+  SavePreferences();
+}
 
-  for (auto& b : behaviours) StepRoutines(*b);
+template <class Call>
+void Engine::RunMoment(MomentWalk& walk, size_t count, const char* name, Call call) {
+  // The walk may grow (and move) during a call: entries are read by index.
+  constexpr size_t kAhead = 16;  // behaviours are scattered over the heap
+  for (size_t i = 0; i < count; ++i) {
+    __builtin_prefetch(walk[std::min(i + kAhead, count - 1)].behaviour);
+    if (!runs_[walk[i].index]) continue;
+    Behaviour& b = *walk[i].behaviour;
+    GuardMoment(b, name, [&] { call(b); });
+    if (Behaviour::base_moment_ran_) {  // the kind has no such moment
+      Behaviour::base_moment_ran_ = false;
+      walk[i].index = kNeverRuns;
+      walks_need_pruning_ = true;
+    }
+  }
+}
 
-  for (auto& b : behaviours)
-    if (b->started_ && b->IsActiveAndEnabled())
-      Guard(b->KindName() + ".OnLateFrame", [&] { b->OnLateFrame(); });
-
-  auto end_of_frame = std::move(end_of_frame_destroys_);
-  end_of_frame_destroys_.clear();
-  for (auto& object : end_of_frame) Destroy(*object);
-
-  Guard("saving preferences", [&] { prefs_->Save(); });
-  if (clock_.frame_count % 64 == 0) CollectDeadComponents();
+void Engine::RunRoutines() {
+  {
+    WalkScope walk(walking_routines_);
+    const size_t count = routine_behaviours_.size();
+    for (size_t i = 0; i < count; ++i) StepRoutines(*routine_behaviours_[i]);
+  }
+  if (walking_routines_ > 0) return;
+  for (Behaviour* b : routines_to_list_) InsertByCreation(routine_behaviours_, *b);
+  routines_to_list_.clear();
 }
 
 void Engine::StepRoutines(Behaviour& b) {
+  if (b.routines_.empty()) walks_need_pruning_ = true;
   if (b.routines_.empty() || !b.IsActiveAndEnabled()) return;
   for (auto it = b.routines_.begin(); it != b.routines_.end();) {
     ++b.routine_depth_;
     try {
       it->Step(clock_.frame_count);
-    } catch (const std::exception& e) {
-      Log::Error("Unhandled error in routine of " + b.KindName() + ": " + e.what());
     } catch (...) {
-      Log::Error("Unhandled error in routine of " + b.KindName());
+      LogCurrentError("routine of " + b.KindName());
     }
     --b.routine_depth_;
     if (b.stop_routines_pending_) break;
@@ -343,22 +502,43 @@ void Engine::Run(const RunLimits& limits) {
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  for (auto& b : LiveBehaviours())
-    if (b->IsActiveAndEnabled()) Guard(b->KindName() + ".OnPause", [&] { b->OnPause(paused); });
+  if (!paused) resumed_ = true;
+  WalkScope walk(walking_);
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour& b = *behaviours_[i];
+    if (b.IsActiveAndEnabled()) GuardMoment(b, "OnPause", [&] { b.OnPause(paused); });
+  }
+}
+
+void Engine::SavePreferences() {
+  if (!prefs_->Dirty()) return;
+  Guard("saving preferences", [&] { prefs_->Save(); });
 }
 
 void Engine::Quit() {
   if (has_quit_) return;
   quit_requested_ = true;
-  for (auto& b : LiveBehaviours())
-    if (b->IsActiveAndEnabled()) Guard(b->KindName() + ".OnQuit", [&] { b->OnQuit(); });
-  auto roots = roots_;
-  for (auto& root : roots) Destroy(*root);
-  auto detached = detached_;
-  for (auto& object : detached) Destroy(*object);
+  {
+    WalkScope walk(walking_);
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour& b = *behaviours_[i];
+      if (b.IsActiveAndEnabled()) GuardMoment(b, "OnQuit", [&] { b.OnQuit(); });
+    }
+  }
+  {
+    WalkScope bulk(bulk_destroys_);
+    auto roots = roots_;
+    for (auto& root : roots) Destroy(*root);
+    auto detached = detached_;
+    for (auto& object : detached) Destroy(*object);
+  }
+  DropDestroyedRoots();
   AssetBundle::UnloadAll(true);
   has_quit_ = true;
-  Guard("saving preferences", [&] { prefs_->Save(); });
+  SavePreferences();
+  DropFinishedBehaviours();
   CollectDeadComponents();
 }
 

@@ -4,6 +4,18 @@
 //
 // One engine is current per process at a time (the last constructed and not yet
 // destroyed); components find it through Engine::Current().
+//
+// The clock. A virtual clock advances one frame length (1 / target_fps) per
+// frame; a real-time one measures the time since the previous frame. Either
+// way a frame's delta is capped at max_delta (but never below one frame
+// length), and the clock advances by the capped delta: after a stall the
+// clock falls behind real time instead of catching up, so a frame runs at
+// most max_delta / fixed_delta + 1 physics steps. The first frame after a
+// resume from pause has a delta of one frame length and no physics backlog.
+//
+// A frame of behaviours that have nothing to do allocates nothing: the names
+// in error lines are built only when a moment fails, and the per-frame lists
+// keep their storage.
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/clock.h"
@@ -29,8 +42,9 @@ struct EngineOptions {
   std::filesystem::path streaming_root;          // the build's streaming files
   std::filesystem::path resource_root;           // the build's resources
   ClockMode clock_mode = ClockMode::Virtual;
-  double target_fps = 60;     // real-time pacing; also the virtual delta (1/fps)
-  double fixed_delta = 0.02;  // physics step
+  double target_fps = 60;      // real-time pacing; also the virtual delta (1/fps)
+  double fixed_delta = 0.02;   // physics step
+  double max_delta = 1.0 / 3;  // cap of a frame's delta (at least one frame length)
   int screen_width = 1080;
   int screen_height = 1920;
 };
@@ -42,6 +56,8 @@ struct RunLimits {
 
 class Engine {
  public:
+  // Throws std::invalid_argument when the persistent data folder is not set,
+  // or target_fps, fixed_delta or max_delta is not a finite number above 0.
   explicit Engine(EngineOptions options);
   ~Engine();  // quits (when not yet quit) and destroys every object
   Engine(const Engine&) = delete;
@@ -90,10 +106,11 @@ class Engine {
   // Steps until Quit is requested or a limit is reached; then quits.
   void Run(const RunLimits& limits = {});
   const ClockReading& Clock() const { return clock_; }
-  ClockMode Mode() const { return options_.clock_mode; }
 
   // --- application ---
-  void SetPaused(bool paused);  // OnPause(paused) to active behaviours, when it changes
+  // OnPause(paused) to active behaviours, when it changes. The frame after a
+  // resume starts the clock afresh (one frame length, no physics backlog).
+  void SetPaused(bool paused);
   bool Paused() const { return paused_; }
   void RequestQuit() { quit_requested_ = true; }
   bool QuitRequested() const { return quit_requested_; }
@@ -119,16 +136,39 @@ class Engine {
   void SetNetworkReachability(Reachability r) { reachability_ = r; }
 
   // Runs fn, logging an exception as "Unhandled error in <where>: <message>".
-  static void Guard(const std::string& where, const std::function<void()>& fn);
+  static void Guard(std::string_view where, const std::function<void()>& fn);
+  // As Guard, with <where> = "<kind name>.<moment>", built only when fn throws.
+  template <class Fn>
+  static void GuardMoment(const Component& component, const char* moment, Fn&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      LogMomentError(component, moment);
+    }
+  }
 
  private:
   friend class SceneObject;
   friend class Behaviour;
 
+  // Behaviours a frame walks, by index, in creation order. Entries are only
+  // appended while a walk runs; finished ones are dropped between walks.
+  using Walk = std::vector<Behaviour*>;
+  // A walk of one per-frame moment. It reads whether a behaviour runs from
+  // runs_, so a frame touches only the behaviours it calls.
+  struct MomentEntry {
+    Behaviour* behaviour;
+    uint32_t index;  // the behaviour's index_; kNeverRuns once its kind has no such moment
+  };
+  using MomentWalk = std::vector<MomentEntry>;
+
   struct TimedDestroy {
     std::weak_ptr<Object> object;
     double at_time;
   };
+
+  // Logs the exception being handled; only inside a catch block.
+  static void LogMomentError(const Component& component, const char* moment);
 
   void Register(const Ref<Component>& component);
   void RunEnableFor(SceneObject& object);
@@ -138,9 +178,21 @@ class Engine {
   void DestroyObjectTree(SceneObject& object);
   void DestroyComponent(Component& component);
   void DetachFromParent(SceneObject& object);
-  std::vector<Ref<Behaviour>> LiveBehaviours() const;
+  void DropDestroyedRoots();
+  void RunFrame();  // Step's work, while the lists are being walked
+  // One per-frame moment for the first count behaviours of the walk.
+  template <class Call>
+  void RunMoment(MomentWalk& walk, size_t count, const char* name, Call call);
+  void SyncRuns(const Behaviour& b) { runs_[b.index_] = b.Runs(); }
+  void RunRoutines();
   void AdvanceClock();
+  void RunTimedDestroys();
+  void RunEndOfFrameDestroys();
+  void SavePreferences();
   void StepRoutines(Behaviour& b);
+  void ListRoutines(Behaviour& b);  // b has routines: the routine walk visits it
+  void InsertByCreation(Walk& walk, Behaviour& b);
+  void DropFinishedBehaviours();
   void CollectDeadComponents();
 
   EngineOptions options_;
@@ -149,16 +201,38 @@ class Engine {
   std::shared_ptr<MainThreadQueue> queue_;
   std::unique_ptr<Preferences> prefs_;
 
-  std::vector<Ref<SceneObject>> roots_;
+  std::vector<Ref<SceneObject>> roots_;  // may hold destroyed ones while bulk_destroys_ > 0
   std::vector<Ref<SceneObject>> detached_;
+  int bulk_destroys_ = 0;  // >0 while LoadScene or Quit destroys every root
   std::vector<std::weak_ptr<Component>> all_components_;
+  bool components_destroyed_ = false;  // all_components_ may hold dead entries
+  // Every behaviour, in creation order. Held strongly, so the walks below can
+  // hold plain pointers; destroyed ones are dropped between walks.
+  std::vector<Ref<Behaviour>> behaviours_;
+  // By index_: Runs() of each behaviour; behaviours_[i] has index_ i + 1, and
+  // the first entry, kNeverRuns, stays false.
+  static constexpr uint32_t kNeverRuns = 0;
+  std::vector<uint8_t> runs_ = {false};
+  Walk unstarted_;                 // before OnBeforeFirstFrame
+  MomentWalk physics_behaviours_;  // with a physics-step moment, or not known to lack one
+  MomentWalk frame_behaviours_;    // the same for the frame moment
+  MomentWalk late_behaviours_;     // and for the late frame moment
+  Walk routine_behaviours_;        // with routines
+  Walk routines_to_list_;          // got routines while the routine walk ran
+  bool walks_need_pruning_ = false;
+  int walking_ = 0;           // >0 while a loop walks the lists (may nest)
+  int walking_routines_ = 0;  // >0 while the routine walk runs
   std::vector<Ref<Object>> end_of_frame_destroys_;
   std::vector<TimedDestroy> timed_destroys_;
+  // Storage the frame loop swaps in and out so steady frames do not allocate.
+  std::vector<Ref<Object>> spare_end_of_frame_;
+  std::vector<TimedDestroy> spare_timed_;
 
   ClockReading clock_;
   std::chrono::steady_clock::time_point start_time_;
   std::chrono::steady_clock::time_point last_frame_;
   double physics_accumulator_ = 0;
+  bool resumed_ = false;  // the next frame follows a resume from pause
   bool paused_ = false;
   bool quit_requested_ = false;
   bool has_quit_ = false;

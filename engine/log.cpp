@@ -1,6 +1,5 @@
 #include "engine/log.h"
 
-#include <atomic>
 #include <cstdio>
 #include <map>
 

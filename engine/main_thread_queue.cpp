@@ -15,7 +15,8 @@ bool MainThreadQueue::Post(Job job) {
 }
 
 size_t MainThreadQueue::RunPending() {
-  std::vector<Job> batch;
+  // The two buffers trade places, so steady posting reuses their storage.
+  std::vector<Job> batch = std::move(spare_);
   {
     std::lock_guard lock(mutex_);
     batch.swap(jobs_);
@@ -29,7 +30,10 @@ size_t MainThreadQueue::RunPending() {
       Log::Error("Unhandled error in a main-thread job");
     }
   }
-  return batch.size();
+  const size_t ran = batch.size();
+  batch.clear();
+  spare_ = std::move(batch);
+  return ran;
 }
 
 void MainThreadQueue::Close() {

@@ -30,6 +30,7 @@ class MainThreadQueue {
  private:
   mutable std::mutex mutex_;
   std::vector<Job> jobs_;
+  std::vector<Job> spare_;  // main thread only: storage for the next batch
   bool closed_ = false;
 };
 

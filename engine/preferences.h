@@ -2,11 +2,14 @@
 // Key-value preferences (string, integer, float) persisted in one file of the
 // persistent data folder. Values are visible at once; Save writes the whole
 // file to a temporary name, flushes it and renames it over the old one.
+//
+// The file is one JSON object. Strings are byte strings: valid UTF-8 is stored
+// as a JSON string, any other bytes as {"hex": "<two digits per byte>"}, so
+// every value round-trips and no value can make a save fail.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -16,8 +19,10 @@ class Preferences {
  public:
   using Value = std::variant<std::string, int64_t, double>;
 
-  // Loads the file when present. A file that cannot be parsed is kept aside
-  // (renamed with ".corrupt") and the preferences start empty.
+  // Loads the file when present, after removing the temporary files of saves
+  // that were killed before their rename. A file that cannot be parsed is kept
+  // aside (renamed with ".corrupt") and the preferences start empty; one that
+  // is there but cannot be read throws std::runtime_error.
   explicit Preferences(std::filesystem::path file);
 
   bool HasKey(const std::string& key) const;
@@ -43,7 +48,8 @@ class Preferences {
   static void SetBeforeRenameHookForTesting(void (*hook)());
 
  private:
-  std::optional<Value> Find(const std::string& key) const;
+  const Value* Find(const std::string& key) const;
+  void Load(const std::string& text);
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;

@@ -1,6 +1,7 @@
 #include "engine/scene_object.h"
 
 #include "engine/engine.h"
+#include "engine/hierarchy_version.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void SceneObject::SetParent(const Ref<SceneObject>& parent) {
     in_scene_root_ = true;
     engine_->roots_.push_back(self);
   }
+  NoteHierarchyChanged();
   // A laid-out object's position depends on its parent; it keeps its local place.
   transform_.SetLocalPosition(local_position);
   bool now_active = ActiveInHierarchy() && InScene();
@@ -67,11 +69,10 @@ Ref<SceneObject> SceneObject::FindChild(const std::string& name) const {
 }
 
 void SceneObject::Attach(const Ref<Component>& component) {
-  component->owner_ = this;
-  component->owner_ref_ = std::static_pointer_cast<SceneObject>(shared_from_this());
+  component->owner_ = std::static_pointer_cast<SceneObject>(shared_from_this());
   components_.push_back(component);
   engine_->Register(component);
-  Engine::Guard(component->KindName() + ".OnCreate", [&] { component->OnCreate(); });
+  Engine::GuardMoment(*component, "OnCreate", [&] { component->OnCreate(); });
   if (auto b = std::dynamic_pointer_cast<Behaviour>(component); b && b->IsActiveAndEnabled())
     engine_->EnableBehaviour(*b);
 }

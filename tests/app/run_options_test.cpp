@@ -16,21 +16,77 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(o.fps, 30);
   EXPECT_TRUE(o.fast);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--seconds", "2.5"}).seconds, 2.5);
+  EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1"}).fps, 1);
+  EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1000"}).fps, 1000);
 }
 
-TEST(RunOptionsTest, RejectsBadArguments) {
-  const Args bad[] = {
-      {},
-      {"--frames", "3"},
-      {"--build"},
-      {"--build", "b", "--frames", "x"},
-      {"--build", "b", "--frames", "-1"},
-      {"--build", "b", "--fps", "0"},
-      {"--build", "b", "--seconds", "-2"},
-      {"--build", "b", "--frames", "1", "--seconds", "1"},
-      {"--build", "b", "--colour"},
+TEST(RunOptionsTest, RejectsBadArgumentsWithOneLine) {
+  struct Case {
+    Args args;
+    const char* message;  // part of the error
   };
-  for (auto& args : bad) EXPECT_THROW(app::ParseRunOptions(args), std::invalid_argument);
+  const Case cases[] = {
+      {{}, "--build DIR is required"},
+      {{"--frames", "3"}, "--build DIR is required"},
+      {{"--build"}, "--build needs a value"},
+      {{"--build", "b", "--frames", "x"}, "--frames expects a number, got 'x'"},
+      {{"--build", "b", "--frames", "-1"}, "--frames expects a number"},
+      {{"--build", "b", "--frames", "1", "--seconds", "1"}, "exclude each other"},
+      {{"--build", "b", "--colour"}, "unknown argument '--colour'"},
+      // Time limits: finite and above zero.
+      {{"--build", "b", "--seconds", "-2"}, "--seconds must be a finite number above 0, got '-2'"},
+      {{"--build", "b", "--seconds", "0"}, "--seconds must be a finite number above 0"},
+      {{"--build", "b", "--seconds", "nan"}, "--seconds must be a finite number above 0"},
+      {{"--build", "b", "--seconds", "-nan"}, "--seconds must be a finite number above 0"},
+      {{"--build", "b", "--seconds", "inf"}, "--seconds must be a finite number above 0"},
+      {{"--build", "b", "--seconds", "1e999"}, "--seconds expects a number, got '1e999'"},
+      // Frame rates: 1 to 1000 frames per second.
+      {{"--build", "b", "--fps", "0"}, "--fps must be between 1 and 1000, got '0'"},
+      {{"--build", "b", "--fps", "inf"}, "--fps must be between 1 and 1000"},
+      {{"--build", "b", "--fps", "nan"}, "--fps must be between 1 and 1000"},
+      {{"--build", "b", "--fps", "1e-300"}, "--fps must be between 1 and 1000"},
+      {{"--build", "b", "--fps", "0.5"}, "--fps must be between 1 and 1000"},
+      {{"--build", "b", "--fps", "1e300"}, "--fps must be between 1 and 1000"},
+      {{"--build", "b", "--fps", "60x"}, "--fps expects a number, got '60x'"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    try {
+      app::ParseRunOptions(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+// The real time after which Lua still running is interrupted: the limit's
+// span (the seconds, or the frames at the frame rate) and as much again, at
+// least 2 s more.
+TEST(RunOptionsTest, InterruptDeadlineFollowsTheLimit) {
+  struct Case {
+    Args args;
+    std::optional<double> deadline;
+  };
+  const Case cases[] = {
+      {{"--build", "b"}, std::nullopt},
+      {{"--build", "b", "--frames", "3"}, 3.0 / 60 + 2},
+      {{"--build", "b", "--frames", "0"}, 2.0},
+      {{"--build", "b", "--frames", "600", "--fps", "30", "--fast"}, 40.0},
+      {{"--build", "b", "--seconds", "0.5"}, 2.5},
+      {{"--build", "b", "--seconds", "10"}, 20.0},
+  };
+  for (const auto& c : cases) {
+    auto deadline = app::InterruptDeadline(app::ParseRunOptions(c.args));
+    ASSERT_EQ(deadline.has_value(), c.deadline.has_value()) << c.args.size();
+    if (deadline) {
+      EXPECT_DOUBLE_EQ(*deadline, *c.deadline) << c.args.size();
+    }
+  }
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
+// A run that hangs is killed after two minutes (exit status 124).
 Outcome RunShell(const std::string& arguments) {
-  const std::string command = std::string(M3SHELL_PATH) + " " + arguments + " 2>&1";
+  const std::string command =
+      "timeout -k 5 120 " + std::string(M3SHELL_PATH) + " " + arguments + " 2>&1";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return outcome;
@@ -162,6 +164,59 @@ TEST_F(RunnerTest, EntryScriptErrorIsLoggedAndTheShellKeepsRunning) {
       << run.output;
   EXPECT_NE(run.output.find("entry broke"), std::string::npos);
   EXPECT_EQ(run.output.find("never"), std::string::npos) << "references stay empty";
+}
+
+// A limit also ends a run whose Lua never returns: the call still running
+// when the limit has passed (with its grace) is interrupted, and the run fails.
+TEST_F(RunnerTest, LuaThatNeverReturnsIsInterruptedPastTheLimit) {
+  struct Case {
+    const char* what;
+    const char* entry;
+    const char* limit;
+    const char* where;  // the moment whose error is logged
+  };
+  const Case cases[] = {
+      {"entry script", "while true do end", "--fast --frames 3", "LuaManager.ActiveLua"},
+      {"LuaUpdate", "function LuaUpdate() while true do end end", "--seconds 0.2",
+       "LuaManager.OnFrame"},
+      {"LuaFixedUpdate", "function LuaFixedUpdate() while true do end end", "--frames 3",
+       "LuaManager.OnPhysicsStep"},
+      {"error caught by pcall",
+       "function LuaUpdate() while true do pcall(function() while true do end end) end end",
+       "--fast --frames 3", "LuaManager.OnFrame"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path build = folder_.Path() / c.what;
+    MakeBuild(build, KeyConfig(), c.entry);
+    const Outcome run = RunShell(Args(build, c.limit));
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("Unhandled error in ") + c.where), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Lua interrupted: the run is past its limit"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("m3shell: Lua was interrupted"), std::string::npos) << run.output;
+  }
+}
+
+// LuaDestroy still runs at the end of a run that ends at its limit.
+TEST_F(RunnerTest, RunThatEndsAtItsLimitShutsDownNormally) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(),
+            "local n = 0\nfunction LuaUpdate() n = n + 1 end\n"
+            "function LuaDestroy() print('destroyed after ' .. n) end");
+  const Outcome run = RunShell(Args(build, "--fast --frames 4"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("destroyed after 4"), std::string::npos) << run.output;
+}
+
+TEST_F(RunnerTest, LimitsThatCannotEndARunAreRefused) {
+  for (const char* limit : {"--seconds nan", "--seconds inf", "--fps inf", "--fps 1e-300"}) {
+    SCOPED_TRACE(limit);
+    const Outcome run = RunShell(Args(M3_DEMO_DIR, limit));
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("m3shell: --", 0), 0u) << run.output;
+  }
 }
 
 }  // namespace

@@ -205,6 +205,42 @@ TEST_F(LifecycleTest, ComponentAddedDuringFrameStartsNextFrame) {
                                "N:frame", "N:late"}));
 }
 
+// A component added to an object that is being destroyed is never enabled
+// and gets no frames.
+TEST_F(LifecycleTest, ComponentAddedWhileItsObjectIsDestroyedStaysOff) {
+  struct Adder : engine::Behaviour {
+    Journal* j;
+    explicit Adder(Journal* journal) : j(journal) {}
+    void OnDestroy() override { Owner().AddComponent<Recorder>("late", j); }
+  };
+  auto o = engine_->CreateObject("a");
+  o->AddComponent<Adder>(&journal_);
+  engine_->Destroy(*o);
+  engine_->Step();
+  engine_->Step();
+  EXPECT_EQ(journal_, Journal{"late:create"});
+}
+
+// Quit and LoadScene destroy the roots in order; while they do, a root is
+// found and listed until its own destruction is over, and not after.
+TEST_F(LifecycleTest, RootsDestroyedTogetherStayFindableUntilTheirTurn) {
+  struct Looker : engine::Behaviour {
+    Journal* j;
+    explicit Looker(Journal* journal) : j(journal) {}
+    void OnDestroy() override {
+      auto& e = Engine::Current();
+      j->push_back(Owner().Name() + " sees b: " + (e.Find("b") ? "yes" : "no") + ", roots " +
+                   std::to_string(e.RootObjects().size()));
+    }
+  };
+  for (const char* name : {"a", "b", "c"})
+    engine_->CreateObject(name)->AddComponent<Looker>(&journal_);
+  engine_->LoadScene(nullptr);
+  EXPECT_EQ(journal_,
+            (Journal{"a sees b: yes, roots 3", "b sees b: yes, roots 2", "c sees b: no, roots 1"}));
+  EXPECT_TRUE(engine_->RootObjects().empty());
+}
+
 TEST_F(LifecycleTest, DestroyAfterDelayWaitsForTheClock) {
   auto o = engine_->CreateObject("a");
   engine_->DestroyAfter(o, 0.25);  // frames start at 0.0, 0.1, 0.2, 0.3

@@ -17,7 +17,8 @@ Routine Script(Journal& j) {
   j.push_back("step0");
   co_await WaitFrame{};
   j.push_back("step1@" + std::to_string(Engine::Current().Clock().frame_count));
-  co_await WaitSeconds{0.25};  // started at 0.0 (frame 1)... see the test
+  co_await WaitSeconds{
+      0.25};  // from frame 2 (0.1 s): resumes in the first frame at 0.35 s or later
   j.push_back("step2@" + std::to_string(Engine::Current().Clock().frame_count));
 }
 

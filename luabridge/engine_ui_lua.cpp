@@ -14,6 +14,9 @@
 #include "engine/physics/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_event.h"
@@ -78,6 +81,16 @@ void RegisterUIToolkit() {
     t.Property("isRootCanvas", &Canvas::IsRootCanvas);
     t.Property("rectangle", [](const Canvas& c) { return &c.Rectangle(); });
   });
+
+  RegisterComponentType<Graphic>("Engine.UI.Graphic", LuaAdding::Refused, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+    t.Property("rectangle", [](const Graphic& g) { return &g.Rectangle(); });
+  });
+  RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed,
+                               [](auto& t) { t.template Base<Graphic>(); });
+  RegisterComponentType<GraphicRaycaster>("Engine.UI.GraphicRaycaster", LuaAdding::Allowed,
+                                          [](auto& t) { t.template Base<engine::Raycaster>(); });
 
   // Listeners are Lua functions; each holds its function until it is removed,
   // so Lua removes them before the environment closes (in "LuaDestroy").

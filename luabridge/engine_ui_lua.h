@@ -8,6 +8,8 @@
 //                    offsetMin, offsetMax, rect (read-only), ContainsScreenPoint(v);
 //                    AddComponent gives the object's one rectangle
 //   UI.Canvas        sortingOrder, scaleFactor, isRootCanvas, rectangle
+//   UI.Graphic       raycastTarget, rectangle;  UI.Image (a graphic)
+//   UI.GraphicRaycaster   hits the graphics of the canvas on its object
 //   UI.Selectable    interactable, IsInteractable(), rectangle
 //   UI.Button        onClick, Click()
 //   UI.UIEvent       AddListener(fn), RemoveListener(token), RemoveAllListeners(),

@@ -110,3 +110,45 @@ TEST_F(TestInputModuleTest, BadCallsAreLuaErrors) {
 }
 
 }  // namespace
+
+// A real button on a canvas with the engine's graphic raycaster, built and
+// tapped from Lua; `icon` is an image inside the button, carrying what the
+// case gives it.
+TEST_F(EventForwardingTest, ATapOnAButtonReachesItsListenersUnlessAnInnerMemberTakesTheClick) {
+  struct Case {
+    const char* name;
+    const char* icon_setup;
+    Journal expected;
+  };
+  const Case cases[] = {
+      {"a plain icon", "", {"ok:PointerDown", "ok:PointerUp", "onClick", "ok:PointerClick"}},
+      {"a member without function",
+       "icon:AddComponent(CS.LuaPointerClickHandler)",
+       {"ok:PointerDown", "ok:PointerUp"}},
+      {"a member with a function",
+       "Forward(icon, 'PointerClick')",
+       {"ok:PointerDown", "ok:PointerUp", "icon:PointerClick"}},
+      {"a disabled member",
+       "Forward(icon, 'PointerClick').enabled = false",
+       {"ok:PointerDown", "ok:PointerUp", "onClick", "ok:PointerClick"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lua(R"(
+      screen = E.SceneObject("Screen")
+      screen:AddComponent(E.UI.Canvas)
+      screen:AddComponent(E.UI.GraphicRaycaster)
+      local ok = Element("ok", 100, 100, 200, 80, screen)
+      ok:AddComponent(E.UI.Image)
+      ok:AddComponent(E.UI.Button).onClick:AddListener(function() Note("onClick") end)
+      for _, kind in ipairs({"PointerDown", "PointerUp", "PointerClick"}) do Forward(ok, kind) end
+      icon = Element("icon", 10, 10, 60, 60, ok)
+      icon:AddComponent(E.UI.Image)
+    )");
+    Lua(c.icon_setup);
+    Lua("module:Touch(E.Vector2(130, 130), true, true)");
+    EXPECT_EQ(TakeJournal(), c.expected);
+    Lua("screen:GetChild(0):GetComponent(E.UI.Button).onClick:RemoveAllListeners()");
+    Lua("E.Object.Destroy(screen)");
+  }
+}

@@ -9,28 +9,12 @@
 namespace ui {
 namespace {
 
-using engine::Vector2;
-using engine::ui::UIRectangle;
-
+// The engine types Lua reaches (vectors, UI rectangles, ...) are registered
+// with the other engine types, by luabridge.
 void RegisterEngineTypes() {
-  scripting::RegisterValueType<Vector2>("Engine.Vector2", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float>();
-    t.Field("x", &Vector2::x);
-    t.Field("y", &Vector2::y);
-  });
   // Every engine object type that Lua sees declares Base<engine::Object>.
   scripting::RegisterExtensions<engine::Object>(
       "EngineObjectExtention", [](auto& t) { t.Method("IsNull", &EngineObjectExtention::IsNull); });
-  scripting::RegisterHostType<UIRectangle>("Engine.UIRectangle", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Property("anchorMin", &UIRectangle::AnchorMin, &UIRectangle::SetAnchorMin);
-    t.Property("anchorMax", &UIRectangle::AnchorMax, &UIRectangle::SetAnchorMax);
-    t.Property("pivot", &UIRectangle::Pivot, &UIRectangle::SetPivot);
-    t.Property("anchoredPosition", &UIRectangle::AnchoredPosition,
-               &UIRectangle::SetAnchoredPosition);
-    t.Property("sizeDelta", &UIRectangle::SizeDelta, &UIRectangle::SetSizeDelta);
-  });
 }
 
 void RegisterComponents() {

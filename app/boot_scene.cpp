@@ -7,6 +7,10 @@
 #include "assets/scrambling_key.h"
 #include "assets/streaming_files.h"
 #include "board/board_lua.h"
+#include "engine/events/event_system.h"
+#include "engine/events/standalone_input_module.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
@@ -52,6 +56,26 @@ void AddSubsystemObjects(engine::Engine& engine) {
                .ca_file = host::BuildConfig::CaFile()});
 }
 
+// "Canvas": the boot screen's screen-space canvas, scaled to a 720 x 1280
+// reference by the screen's height.
+void AddCanvas(engine::Engine& engine) {
+  auto canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<engine::ui::Canvas>();
+  auto scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
+  scaler->SetMode(engine::ui::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({720, 1280});
+  scaler->SetMatchWidthOrHeight(1);
+}
+
+// "EventSystem" with the standalone input module. It outlives the boot scene:
+// the scenes Lua builds have no other way to get input.
+void AddEventSystem(engine::Engine& engine) {
+  auto events = engine.CreateObject("EventSystem");
+  events->AddComponent<engine::EventSystem>();
+  events->AddComponent<engine::StandaloneInputModule>();
+  engine.KeepAcrossScenes(*events);
+}
+
 // Temporary hand-over to Lua, standing in for the boot screen's end of the
 // code update. An entry-script error is logged like any error of an engine
 // moment; the shell keeps running with nothing forwarded to Lua.
@@ -81,7 +105,8 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   assets::SetAssetDeliveryClient(
       std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
-  engine.CreateObject("Canvas");
+  AddCanvas(engine);
+  AddEventSystem(engine);
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
   AddSubsystemObjects(engine);
   auto manager =

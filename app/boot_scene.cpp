@@ -17,6 +17,7 @@
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
 #include "luabridge/luabridge_lua.h"
+#include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
@@ -30,6 +31,7 @@ namespace {
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
+  luabridge::RegisterUIToolkitLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();

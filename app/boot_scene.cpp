@@ -22,12 +22,9 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/skeleton_lua.h"
 
 namespace app {
-namespace {
-
-// Every subsystem's Lua types; all must be registered before the Lua
-// environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
@@ -36,7 +33,10 @@ void RegisterLuaTypes() {
   assets::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
+  ui::RegisterSkeletonLuaTypes();
 }
+
+namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
 // the code updater, the boot view, the streaming-files reader, the tween reset.

@@ -89,6 +89,12 @@ inline Vector2& operator+=(Vector2& a, Vector2 b) {
 inline Vector2& operator-=(Vector2& a, Vector2 b) {
   return a = a - b;
 }
+inline float Dot(Vector2 a, Vector2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float SquaredLength(Vector2 v) {
+  return Dot(v, v);
+}
 // Component-wise product.
 inline Vector2 Scale(Vector2 a, Vector2 b) {
   return {a.x * b.x, a.y * b.y};

@@ -1,6 +1,7 @@
 #include "engine/scene_object.h"
 
 #include "engine/engine.h"
+#include "engine/hierarchy_version.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void SceneObject::SetParent(const Ref<SceneObject>& parent) {
     in_scene_root_ = true;
     engine_->roots_.push_back(self);
   }
+  NoteHierarchyChanged();
   // A laid-out object's position depends on its parent; it keeps its local place.
   transform_.SetLocalPosition(local_position);
   bool now_active = ActiveInHierarchy() && InScene();

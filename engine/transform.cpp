@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/hierarchy_version.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -114,10 +115,12 @@ void Transform::SetSiblingIndex(int index) {
   if (it == siblings.end()) return;
   auto from = it - siblings.begin();
   auto to = std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings) - 1);
+  if (from == to) return;
   if (from < to)
     std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
-  else if (from > to)
+  else
     std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+  NoteHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

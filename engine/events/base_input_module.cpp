@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
-#include "engine/events/vector_ops.h"
 
 namespace engine {
 
@@ -81,7 +80,7 @@ Ref<SceneObject> BaseInputModule::FindCommonRoot(const Ref<SceneObject>& a,
 }
 
 MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float dead_zone) {
-  if (event_math::SquaredLength({x, y}) < dead_zone * dead_zone) return MoveDirection::None;
+  if (SquaredLength({x, y}) < dead_zone * dead_zone) return MoveDirection::None;
   if (std::abs(x) > std::abs(y)) return x > 0 ? MoveDirection::Right : MoveDirection::Left;
   return y > 0 ? MoveDirection::Up : MoveDirection::Down;
 }

@@ -3,7 +3,6 @@
 #include "engine/events/base_input_module.h"
 #include "engine/events/event_system.h"
 #include "engine/events/raycaster.h"
-#include "engine/events/vector_ops.h"
 
 namespace engine {
 
@@ -30,11 +29,11 @@ void PointerEventData::SetPointerPress(const Ref<SceneObject>& object) {
 }
 
 bool PointerEventData::IsPointerMoving() const {
-  return event_math::SquaredLength(delta) > 0;
+  return SquaredLength(delta) > 0;
 }
 
 bool PointerEventData::IsScrolling() const {
-  return event_math::SquaredLength(scrollDelta) > 0;
+  return SquaredLength(scrollDelta) > 0;
 }
 
 Camera* PointerEventData::EnterEventCamera() const {

@@ -17,6 +17,16 @@ constexpr const char* kKindNames[kEventKindCount] = {
     "Submit",       "Cancel",
 };
 
+// The moment names of error lines, "On" + kind name.
+constexpr const char* kMomentNames[kEventKindCount] = {
+    "OnPointerEnter", "OnPointerExit",  "OnPointerDown",
+    "OnPointerUp",    "OnPointerClick", "OnInitializePotentialDrag",
+    "OnBeginDrag",    "OnDrag",         "OnEndDrag",
+    "OnDrop",         "OnScroll",       "OnUpdateSelected",
+    "OnSelect",       "OnDeselect",     "OnMove",
+    "OnSubmit",       "OnCancel",
+};
+
 // Calls fn.template operator()<R>() with the receiver interface of the kind.
 template <class Fn>
 decltype(auto) WithReceiver(EventKind kind, Fn&& fn) {
@@ -90,7 +100,10 @@ bool EventRouting::IsReceiving(const Component& component) {
 
 void EventRouting::DeliverGuarded(const Component& receiver, EventKind kind,
                                   const std::function<void()>& deliver) {
-  Engine::Guard(receiver.KindName() + ".On" + EventKindName(kind), deliver);
+  // The name is built only when the delivery fails: events come every frame.
+  const int i = static_cast<int>(kind);
+  Engine::GuardMoment(receiver, i >= 0 && i < kEventKindCount ? kMomentNames[i] : "OnEvent",
+                      deliver);
 }
 
 bool EventRouting::Execute(const Ref<SceneObject>& target, BaseEventData& data, EventKind kind) {

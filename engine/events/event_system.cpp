@@ -80,7 +80,7 @@ void EventSystem::RaycastAll(PointerEventData& data, std::vector<RaycastResult>&
     if (!raycaster->IsActiveAndEnabled()) continue;
     size_t before = results.size();
     bool failed = true;
-    Engine::Guard(raycaster->KindName() + ".Raycast", [&] {
+    Engine::GuardMoment(*raycaster, "Raycast", [&] {
       raycaster->Raycast(data, results);
       failed = false;
     });

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/events/vector_ops.h"
 
 namespace engine {
 namespace {
@@ -103,7 +102,7 @@ void InputSource::Scroll(Vector2 delta) {
     scroll_ = {};
     scroll_frame_ = Next();
   }
-  scroll_ = event_math::Sum(scroll_, delta);
+  scroll_ = scroll_ + delta;
 }
 
 // ---------------------------------------------------------------- touches
@@ -189,13 +188,13 @@ void InputSource::BeginTouch(int finger_id, Vector2 position) {
 
 void InputSource::MoveTouch(int finger_id, Vector2 position) {
   Finger& finger = DownFinger(finger_id);
-  auto step = event_math::Difference(position, finger.touch.position);
+  auto step = position - finger.touch.position;
   if (finger.phase_frame != Next()) {
     finger.touch.phase = TouchPhase::Moved;
     finger.touch.deltaPosition = step;
     finger.phase_frame = Next();
   } else if (finger.touch.phase == TouchPhase::Moved) {
-    finger.touch.deltaPosition = event_math::Sum(finger.touch.deltaPosition, step);
+    finger.touch.deltaPosition = finger.touch.deltaPosition + step;
   }  // a touch whose Began is not read yet just begins elsewhere
   finger.touch.position = position;
   FollowWithMouse(finger);

@@ -2,7 +2,6 @@
 
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
-#include "engine/events/vector_ops.h"
 
 namespace engine {
 
@@ -46,7 +45,7 @@ Ref<PointerEventData> PointerInputModule::GetTouchPointerEventData(const TouchRe
   pressed = created || touch.phase == TouchPhase::Began;
   released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
   if (created) data->position = touch.position;
-  data->delta = pressed ? Vector2{} : event_math::Difference(touch.position, data->position);
+  data->delta = pressed ? Vector2{} : (touch.position - data->position);
   data->position = touch.position;
   data->button = PointerButton::Left;
   if (touch.phase == TouchPhase::Canceled) {
@@ -74,7 +73,7 @@ PointerInputModule::MouseState PointerInputModule::GetMousePointerEventData() {
   left->Reset();
   Vector2 position = input.MousePosition();
   if (created) left->position = position;
-  left->delta = event_math::Difference(position, left->position);
+  left->delta = position - left->position;
   left->position = position;
   left->scrollDelta = input.MouseScrollDelta();
   left->button = PointerButton::Left;
@@ -108,8 +107,7 @@ void PointerInputModule::ProcessMove(PointerEventData& data) {
 bool PointerInputModule::ShouldStartDrag(Vector2 press_position, Vector2 position, float threshold,
                                          bool use_drag_threshold) {
   if (!use_drag_threshold) return true;
-  return event_math::SquaredLength(event_math::Difference(press_position, position)) >=
-         threshold * threshold;
+  return SquaredLength(press_position - position) >= threshold * threshold;
 }
 
 void PointerInputModule::ProcessDrag(PointerEventData& data) {

@@ -22,8 +22,9 @@ bool PassesRaycastFilters(const SceneObject& object, Vector2 screen_point, Camer
         if (filter->IgnoresParentGroups()) ignore_parent_groups = true;
       }
       bool valid = false;
-      Engine::Guard(c->KindName() + ".IsRaycastLocationValid",
-                    [&] { valid = filter->IsRaycastLocationValid(screen_point, event_camera); });
+      Engine::GuardMoment(*c, "IsRaycastLocationValid", [&] {
+        valid = filter->IsRaycastLocationValid(screen_point, event_camera);
+      });
       if (!valid) return false;
     }
     if (ends_walk) break;

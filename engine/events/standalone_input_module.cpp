@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
-#include "engine/events/vector_ops.h"
 
 namespace engine {
 namespace {
@@ -160,7 +159,7 @@ bool StandaloneInputModule::SendMoveEventToSelectedObject() {
     return false;
   }
   double now = Now();
-  bool similar = event_math::Dot(move, last_move_) > 0;
+  bool similar = Dot(move, last_move_) > 0;
   // The first repeat in the same direction waits for the delay; later repeats,
   // and turns of 90 degrees or more, wait for the repeat rate.
   double wait = similar && consecutive_moves_ == 1 ? repeatDelay : 1.0 / inputActionsPerSecond;

@@ -8,4 +8,12 @@ bool Button::Click() {
   return true;
 }
 
+void Button::OnPointerClick(PointerEventData& data) {
+  if (data.button == PointerButton::Left) Click();
+}
+
+void Button::OnSubmit(BaseEventData&) {
+  Click();
+}
+
 }  // namespace engine::ui

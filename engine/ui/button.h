@@ -1,17 +1,22 @@
 #pragma once
 // A button: a click calls the click listeners while the button is interactable.
+// A left click of the pointer and a submit while it is selected click it.
 
+#include "engine/events/receivers.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
   UIEvent<>& OnClick() { return on_click_; }
   // A click from the pointer or from code: invokes OnClick when interactable;
   // returns whether it did.
   bool Click();
+
+  void OnPointerClick(PointerEventData& data) override;
+  void OnSubmit(BaseEventData& data) override;
 
  private:
   UIEvent<> on_click_;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/hierarchy_version.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 
@@ -26,12 +27,16 @@ Canvas* CanvasAbove(const SceneObject& object) {
 }
 
 void Canvas::OnCreate() {
+  static int made = 0;
+  creation_order_ = ++made;
   rectangle_ = UIRectangle::Of(Owner());
   rectangle_->canvas_ = this;
+  NoteHierarchyChanged();  // the root canvas of the canvases below
 }
 
 void Canvas::OnDestroy() {
   if (rectangle_ && rectangle_->canvas_ == this) rectangle_->canvas_ = nullptr;
+  NoteHierarchyChanged();
 }
 
 void Canvas::SetScaleFactor(float factor) {
@@ -42,20 +47,21 @@ void Canvas::SetScaleFactor(float factor) {
 
 float Canvas::ScaleFactor() const {
   if (const Canvas& root = RootCanvas(); &root != this) return root.ScaleFactor();
-  auto scaler = Owner().GetComponent<CanvasScaler>();
+  CanvasScaler* scaler = scaler_.Get([&] { return Owner().GetComponent<CanvasScaler>(); });
   return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(ScreenSize()) : scale_factor_;
 }
 
 bool Canvas::IsRootCanvas() const {
-  SceneObject* parent = Owner().Parent();
-  return !parent || !CanvasAbove(*parent);
+  return &RootCanvas() == this;
 }
 
 const Canvas& Canvas::RootCanvas() const {
-  const Canvas* root = this;
-  for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
-    if (auto canvas = o->GetComponent<Canvas>()) root = canvas.get();
-  return *root;
+  return *root_.Get([&] {
+    auto root = std::static_pointer_cast<const Canvas>(shared_from_this());
+    for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
+      if (auto canvas = o->GetComponent<Canvas>()) root = canvas;
+    return root;
+  });
 }
 
 Vector2 Canvas::ScreenSize() const {
@@ -63,19 +69,27 @@ Vector2 Canvas::ScreenSize() const {
   return {float(engine.ScreenWidth()), float(engine.ScreenHeight())};
 }
 
-std::vector<Ref<Graphic>> Canvas::GraphicsInDrawOrder() const {
-  std::vector<Ref<Graphic>> out;
-  CollectGraphics(Owner(), out);
-  return out;
+bool Canvas::DrawsBefore(const Canvas& a, const Canvas& b) {
+  if (a.SortingOrder() != b.SortingOrder()) return a.SortingOrder() < b.SortingOrder();
+  return a.CreationOrder() < b.CreationOrder();
+}
+
+const std::vector<Ref<Graphic>>& Canvas::GraphicsInDrawOrder() const {
+  uint64_t now = HierarchyVersion();
+  if (draw_order_version_ != now) {
+    draw_order_.clear();
+    CollectGraphics(Owner(), draw_order_);
+    draw_order_version_ = now;
+  }
+  return draw_order_;
 }
 
 std::vector<Ref<Canvas>> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
   std::vector<Ref<Canvas>> out;
   for (auto& canvas : engine.FindAllComponents<Canvas>())
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-    return a->SortingOrder() < b->SortingOrder();
-  });
+  std::sort(out.begin(), out.end(),
+            [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return DrawsBefore(*a, *b); });
   return out;
 }
 

@@ -4,12 +4,15 @@
 // divided by the scale factor and its scale is the scale factor, so world
 // units are screen pixels from the bottom-left corner. The scale factor comes
 // from an enabled canvas scaler on the same object, else from the canvas.
-// Root canvases are drawn in ascending sorting order; within a canvas,
-// graphics are drawn in hierarchy order (parents before children, siblings in
-// sibling order), so later ones cover earlier ones.
+// Root canvases are drawn in ascending sorting order, equal orders in the
+// order the canvases were made; within a canvas, graphics are drawn in
+// hierarchy order (parents before children, siblings in sibling order), so
+// later ones cover earlier ones.
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/hierarchy_version.h"
 #include "engine/math.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
@@ -20,6 +23,7 @@ class Engine;
 
 namespace engine::ui {
 
+class CanvasScaler;
 class Graphic;
 
 class Canvas : public UIBehaviour {
@@ -41,10 +45,17 @@ class Canvas : public UIBehaviour {
   Vector2 CanvasSize() const { return ScreenSize() / ScaleFactor(); }
   UIRectangle& Rectangle() const { return *rectangle_; }
 
-  // The active and enabled graphics under this canvas, in drawing order.
-  std::vector<Ref<Graphic>> GraphicsInDrawOrder() const;
-  // The active and enabled root canvases of the scene, in drawing order
-  // (ascending sorting order; equal orders in creation order).
+  // Counts up as canvases are made; among root canvases of one sorting order
+  // a higher one is drawn later.
+  int CreationOrder() const { return creation_order_; }
+  // Whether root canvas a is drawn before (under) root canvas b.
+  static bool DrawsBefore(const Canvas& a, const Canvas& b);
+
+  // The active and enabled graphics under this canvas, in drawing order. Kept
+  // between calls and rebuilt after the hierarchy changed (HierarchyVersion),
+  // so the list stays valid until then.
+  const std::vector<Ref<Graphic>>& GraphicsInDrawOrder() const;
+  // The active and enabled root canvases of the scene, in drawing order.
   static std::vector<Ref<Canvas>> RootCanvasesInDrawOrder(const Engine& engine);
 
  protected:
@@ -53,8 +64,14 @@ class Canvas : public UIBehaviour {
 
  private:
   int sorting_order_ = 0;
+  int creation_order_ = 0;
   float scale_factor_ = 1;
   Ref<UIRectangle> rectangle_;
+  // Layout asks for these at every level of every computation, so they are kept.
+  CachedComponent<const Canvas> root_;
+  CachedComponent<CanvasScaler> scaler_;
+  mutable std::vector<Ref<Graphic>> draw_order_;
+  mutable uint64_t draw_order_version_ = 0;  // 0: never built
 };
 
 // The nearest canvas at or above the object; null when none.

@@ -3,7 +3,17 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/hierarchy_version.h"
+
 namespace engine::ui {
+
+void CanvasScaler::OnCreate() {
+  NoteHierarchyChanged();
+}
+
+void CanvasScaler::OnDestroy() {
+  NoteHierarchyChanged();
+}
 
 void CanvasScaler::SetConstantScaleFactor(float factor) {
   if (!(factor > 0) || !std::isfinite(factor))

@@ -30,6 +30,11 @@ class CanvasScaler : public UIBehaviour {
   // size scales by 1.
   float ScaleFactorFor(Vector2 screen) const;
 
+ protected:
+  // A canvas keeps the scaler on its object; these tell it to look again.
+  void OnCreate() override;
+  void OnDestroy() override;
+
  private:
   ScaleMode mode_ = ScaleMode::ConstantPixelSize;
   float constant_factor_ = 1;

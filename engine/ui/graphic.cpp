@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/events/raycast_filter.h"
+#include "engine/hierarchy_version.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas_group.h"
 
@@ -9,6 +11,22 @@ void Graphic::OnCreate() {
   rectangle_ = UIRectangle::Of(Owner());
   renderer_ = Owner().GetComponent<CanvasRenderer>();
   if (!renderer_) renderer_ = Owner().AddComponent<CanvasRenderer>();
+}
+
+void Graphic::OnEnable() {
+  NoteHierarchyChanged();
+}
+
+void Graphic::OnDisable() {
+  NoteHierarchyChanged();
+}
+
+bool Graphic::IsRaycastHit(Vector2 screen_point, Camera* event_camera) const {
+  // The rectangle test first: it rejects nearly every graphic of a canvas, so
+  // the walks up the hierarchy run only for the few under the point.
+  if (!raycast_target_ || !rectangle_->ContainsScreenPoint(screen_point)) return false;
+  if (!IsActiveAndEnabled() || !EffectOfGroups(Owner()).blocks_raycasts) return false;
+  return PassesRaycastFilters(Owner(), screen_point, event_camera);
 }
 
 float Graphic::EffectiveAlpha() const {

@@ -3,13 +3,22 @@
 // answers pointer hits unless raycastTarget is off, and builds its mesh on
 // request into the object's canvas renderer. Adding a graphic adds the UI
 // rectangle and canvas renderer it needs when the object has none.
+//
+// Enabling and disabling a graphic changes what its canvas draws, so it notes
+// a hierarchy change; derived graphics that override OnEnable or OnDisable
+// call these.
 
 #include "engine/math.h"
+#include "engine/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/mesh.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace engine::ui {
 
@@ -25,6 +34,12 @@ class Graphic : public UIBehaviour {
   // The nearest canvas at or above the graphic; null when none.
   Canvas* OwningCanvas() const { return CanvasAbove(Owner()); }
 
+  // Whether a pointer at the screen point hits the graphic: it is a raycast
+  // target, active and enabled, the point lies in its rectangle, the canvas
+  // groups above it block raycasts, and every raycast filter on its object and
+  // its ancestors lets the point through.
+  virtual bool IsRaycastHit(Vector2 screen_point, Camera* event_camera) const;
+
   // The alpha it is drawn with: its colour's alpha times the renderer's alpha
   // times the canvas groups above it.
   float EffectiveAlpha() const;
@@ -37,6 +52,8 @@ class Graphic : public UIBehaviour {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Color color_{1, 1, 1, 1};

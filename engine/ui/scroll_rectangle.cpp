@@ -180,6 +180,36 @@ void ScrollRectangle::Scroll(Vector2 delta) {
   SetContentAnchoredPosition(position);
 }
 
+// ---------------------------------------------------------------- events
+
+void ScrollRectangle::OnInitializePotentialDrag(PointerEventData& data) {
+  if (data.button == PointerButton::Left) StopMovement();
+}
+
+void ScrollRectangle::OnBeginDrag(PointerEventData& data) {
+  Vector2 local;
+  if (data.button == PointerButton::Left &&
+      ViewRect().ScreenPointToLocalPoint(data.position, local))
+    BeginDrag(local);
+}
+
+void ScrollRectangle::OnDrag(PointerEventData& data) {
+  Vector2 local;
+  if (data.button == PointerButton::Left &&
+      ViewRect().ScreenPointToLocalPoint(data.position, local))
+    Drag(local);
+}
+
+void ScrollRectangle::OnEndDrag(PointerEventData& data) {
+  if (data.button == PointerButton::Left) EndDrag();
+}
+
+void ScrollRectangle::OnScroll(PointerEventData& data) {
+  Scroll(data.scrollDelta);
+}
+
+// ---------------------------------------------------------------- moments
+
 void ScrollRectangle::OnLateFrame() {
   if (!content_ || content_->IsDestroyed()) return;
   float dt = static_cast<float>(Owner().OwningEngine().Clock().delta);

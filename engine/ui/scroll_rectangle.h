@@ -15,7 +15,12 @@
 // Every move of the content goes through SetContentAnchoredPosition and every
 // normalized position set through SetNormalizedPosition, so a derived view can
 // follow both.
+//
+// As an event receiver it is driven by the left pointer: a press stops the
+// content, a drag past the threshold moves it (pointer positions taken into
+// the view rectangle's local space), and scroll input scrolls it.
 
+#include "engine/events/receivers.h"
 #include "engine/math.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_event.h"
@@ -25,7 +30,12 @@ namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
 
-class ScrollRectangle : public UIBehaviour {
+class ScrollRectangle : public UIBehaviour,
+                        public InitializePotentialDragReceiver,
+                        public BeginDragReceiver,
+                        public DragReceiver,
+                        public EndDragReceiver,
+                        public ScrollReceiver {
  public:
   const Ref<UIRectangle>& Content() const { return content_; }
   void SetContent(Ref<UIRectangle> content) { content_ = std::move(content); }
@@ -80,6 +90,12 @@ class ScrollRectangle : public UIBehaviour {
   // Scroll input (a wheel's delta): positive y shows content further up,
   // positive x content further left. Ignored while dragging.
   void Scroll(Vector2 delta);
+
+  void OnInitializePotentialDrag(PointerEventData& data) override;
+  void OnBeginDrag(PointerEventData& data) override;
+  void OnDrag(PointerEventData& data) override;
+  void OnEndDrag(PointerEventData& data) override;
+  void OnScroll(PointerEventData& data) override;
 
  protected:
   // Moves the content (only along enabled axes).

@@ -12,4 +12,12 @@ bool Selectable::IsInteractable() const {
   return interactable_ && IsActiveAndEnabled() && EffectOfGroups(Owner()).interactable;
 }
 
+bool Selectable::TakesPointer(const PointerEventData& data) const {
+  return data.button == PointerButton::Left && IsInteractable();
+}
+
+void Selectable::OnPointerDown(PointerEventData& data) {
+  if (TakesPointer(data)) data.SetSelectedObject(OwnerRef());
+}
+
 }  // namespace engine::ui

@@ -76,12 +76,17 @@ void Slider::Set(float v, bool notify) {
   if (changed && notify) on_value_changed_.Invoke(value_);
 }
 
+bool Slider::IsHorizontal() const {
+  return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
+}
+
+bool Slider::IsReversed() const {
+  return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+}
+
 void Slider::UpdateVisuals() {
-  bool horizontal =
-      direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
-  bool reversed =
-      direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
-  int axis = horizontal ? 0 : 1;
+  bool reversed = IsReversed();
+  int axis = IsHorizontal() ? 0 : 1;
   float t = NormalizedValue();
   if (fill_ && !fill_->IsDestroyed()) {
     Vector2 anchor_min{0, 0}, anchor_max{1, 1};
@@ -102,6 +107,66 @@ void Slider::UpdateVisuals() {
     handle_->SetAnchorMin(anchor_min);
     handle_->SetAnchorMax(anchor_max);
   }
+}
+
+// ---------------------------------------------------------------- input
+
+UIRectangle& Slider::Track() const {
+  for (const Ref<UIRectangle>* part : {&handle_, &fill_})
+    if (*part && !(*part)->IsDestroyed())
+      if (UIRectangle* parent = (*part)->ParentRectangle()) return *parent;
+  return Rectangle();
+}
+
+void Slider::SetValueAt(Vector2 screen_point) {
+  UIRectangle& track = Track();
+  Vector2 local;
+  if (!track.ScreenPointToLocalPoint(screen_point, local)) return;
+  int axis = IsHorizontal() ? 0 : 1;
+  Rect r = track.LocalRect();
+  float length = r.Size()[axis];
+  if (!(length > 0)) return;
+  float t = Clamp01((local[axis] - r.Min()[axis]) / length);
+  SetNormalizedValue(IsReversed() ? 1 - t : t);
+}
+
+void Slider::OnPointerDown(PointerEventData& data) {
+  Selectable::OnPointerDown(data);
+  if (TakesPointer(data)) SetValueAt(data.position);
+}
+
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+  // The value follows the pointer from its first movement.
+  if (TakesPointer(data)) data.useDragThreshold = false;
+}
+
+void Slider::OnDrag(PointerEventData& data) {
+  if (TakesPointer(data)) SetValueAt(data.position);
+}
+
+void Slider::OnMove(AxisEventData& data) {
+  if (!IsInteractable()) return;
+  float step = 0;
+  switch (data.moveDir) {
+    case MoveDirection::Left:
+      step = IsHorizontal() ? -1 : 0;
+      break;
+    case MoveDirection::Right:
+      step = IsHorizontal() ? 1 : 0;
+      break;
+    case MoveDirection::Down:
+      step = IsHorizontal() ? 0 : -1;
+      break;
+    case MoveDirection::Up:
+      step = IsHorizontal() ? 0 : 1;
+      break;
+    case MoveDirection::None:
+      break;
+  }
+  if (step == 0) return;
+  if (IsReversed()) step = -step;
+  SetValue(value_ + step * (whole_numbers_ ? 1 : (max_ - min_) * 0.1f));
+  data.Use();
 }
 
 }  // namespace engine::ui

@@ -4,7 +4,14 @@
 // fill amount when the fill carries a filled image) and by an optional handle
 // placed at the value. Setting the value clamps it (and rounds it with whole
 // numbers); OnValueChanged runs only when the stored value actually changes.
+//
+// The pointer sets the value where it presses and drags along the track (the
+// handle's parent rectangle, else the fill's, else the slider's own): the end
+// the value starts from maps to the minimum. Dragging starts at the first
+// movement. A move along the slider's axis while it is selected steps the
+// value by one with whole numbers, else by a tenth of the range.
 
+#include "engine/events/receivers.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
@@ -13,7 +20,10 @@ namespace engine::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable {
+class Slider : public Selectable,
+               public InitializePotentialDragReceiver,
+               public DragReceiver,
+               public MoveReceiver {
  public:
   float MinValue() const { return min_; }
   float MaxValue() const { return max_; }
@@ -40,7 +50,19 @@ class Slider : public Selectable {
 
   UIEvent<float>& OnValueChanged() { return on_value_changed_; }
 
+  // The rectangle the value spans.
+  UIRectangle& Track() const;
+
+  void OnPointerDown(PointerEventData& data) override;
+  void OnInitializePotentialDrag(PointerEventData& data) override;
+  void OnDrag(PointerEventData& data) override;
+  void OnMove(AxisEventData& data) override;
+
  private:
+  bool IsHorizontal() const;
+  // The value grows right to left or top to bottom.
+  bool IsReversed() const;
+  void SetValueAt(Vector2 screen_point);
   float Constrained(float v) const;
   void Set(float v, bool notify);
   void UpdateVisuals();

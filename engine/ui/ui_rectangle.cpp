@@ -31,11 +31,13 @@ void UIRectangle::OnCreate() {
     }
   attached_ = true;
   GetTransform().AttachLayout(this);
+  NoteHierarchyChanged();  // the children's parent rectangle
 }
 
 void UIRectangle::OnDestroy() {
   if (attached_) GetTransform().DetachLayout(this);
   attached_ = false;
+  NoteHierarchyChanged();
 }
 
 UIRectangle::Layout UIRectangle::Effective() const {
@@ -52,8 +54,11 @@ UIRectangle::Layout UIRectangle::Effective() const {
 }
 
 UIRectangle* UIRectangle::ParentRectangle() const {
-  SceneObject* parent = Owner().Parent();
-  return parent ? parent->GetComponent<UIRectangle>().get() : nullptr;
+  // Asked at every level of every layout computation, so kept.
+  return parent_rectangle_.Get([&]() -> Ref<UIRectangle> {
+    SceneObject* parent = Owner().Parent();
+    return parent ? parent->GetComponent<UIRectangle>() : nullptr;
+  });
 }
 
 Rect UIRectangle::ParentRect() const {

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "engine/component.h"
+#include "engine/hierarchy_version.h"
 #include "engine/math.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -91,6 +92,7 @@ class UIRectangle : public Component, public TransformLayout {
   Vector2 Size() const;
 
   Layout layout_;
+  CachedComponent<UIRectangle> parent_rectangle_;
   Canvas* canvas_ = nullptr;  // set by a canvas on the same object
   bool attached_ = false;     // this is the object's one rectangle
 };

@@ -16,6 +16,7 @@ using engine::ui::CanvasScaler;
 using engine::ui::Graphic;
 using engine::ui::Image;
 using engine::ui::ScaleMode;
+using engine::ui::UIRectangle;
 using uitest::ExpectNear;
 namespace {
 
@@ -144,6 +145,47 @@ TEST_F(CanvasTest, GraphicsDrawInHierarchyOrderFollowingSiblingOrder) {
   a->SetActive(false);
   e->GetComponent<Image>()->SetEnabled(false);
   EXPECT_EQ(Names(canvas.GraphicsInDrawOrder()), "cdf");
+}
+
+// Layout keeps the rectangles, canvases and scalers it finds on and above an
+// object; adding or removing one later shows at once.
+TEST_F(CanvasTest, LayoutFollowsRectanglesCanvasesAndScalersAddedOrRemovedLater) {
+  auto stretched = [&](const char* name, const Ref<SceneObject>& parent) {
+    auto rect = Rectangle(name, parent);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});  // as large as its parent
+    return rect;
+  };
+  auto plain = engine_->CreateObject("plain");
+  auto inner = stretched("inner", plain);
+  ExpectNear(inner->LocalRect().Size(), {0, 0});
+  auto plain_rect = UIRectangle::Of(*plain);
+  plain_rect->SetSizeDelta({50, 40});
+  ExpectNear(inner->LocalRect().Size(), {50, 40});
+  engine_->Destroy(*plain_rect);
+  ExpectNear(inner->LocalRect().Size(), {0, 0});
+
+  auto holder = Rectangle("holder", nullptr, {300, 200});
+  auto top = Rectangle("top", ObjectOf(holder), {30, 20});
+  auto child = stretched("child", ObjectOf(top));
+  ExpectNear(child->LocalRect().Size(), {30, 20});
+  auto canvas = ObjectOf(top)->AddComponent<Canvas>();
+  ExpectNear(child->LocalRect().Size(), {1080, 1920});
+  auto scaler = ObjectOf(top)->AddComponent<CanvasScaler>();
+  scaler->SetConstantScaleFactor(2);
+  ExpectNear(child->LocalRect().Size(), {540, 960});
+  engine_->Destroy(*scaler);
+  ExpectNear(child->LocalRect().Size(), {1080, 1920});
+
+  // A canvas above makes this one nested: it keeps its own rectangle then.
+  auto outer = ObjectOf(holder)->AddComponent<Canvas>();
+  EXPECT_FALSE(canvas->IsRootCanvas());
+  EXPECT_EQ(&canvas->RootCanvas(), outer.get());
+  ExpectNear(child->LocalRect().Size(), {30, 20});
+  engine_->Destroy(*outer);
+  EXPECT_TRUE(canvas->IsRootCanvas());
+  ExpectNear(child->LocalRect().Size(), {1080, 1920});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/events/standalone_input_module.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
@@ -59,7 +60,7 @@ void AddSubsystemObjects(engine::Engine& engine) {
 }
 
 // "Canvas": the boot screen's screen-space canvas, scaled to a 720 x 1280
-// reference by the screen's height.
+// reference by the screen's height, its graphics found under the pointer.
 void AddCanvas(engine::Engine& engine) {
   auto canvas = engine.CreateObject("Canvas");
   canvas->AddComponent<engine::ui::Canvas>();
@@ -67,6 +68,7 @@ void AddCanvas(engine::Engine& engine) {
   scaler->SetMode(engine::ui::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({720, 1280});
   scaler->SetMatchWidthOrHeight(1);
+  canvas->AddComponent<engine::ui::GraphicRaycaster>();
 }
 
 // "EventSystem" with the standalone input module. It outlives the boot scene:

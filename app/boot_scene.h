@@ -27,7 +27,7 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
 // creates the boot scene: "Canvas" (a screen-space canvas scaled to 720 x
-// 1280 by height), "EventSystem" (with the standalone input module, kept
+// 1280 by height, with a graphic raycaster), "EventSystem" (with the standalone input module, kept
 // across scenes), "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
 // step runs at once. before_lua, when set, gets the manager before any Lua

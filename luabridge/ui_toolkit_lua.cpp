@@ -34,14 +34,6 @@ class LuaClickListeners : public host::DisposableBehaviour {
     const Token token = button->OnClick().AddListener([fn] { fn(); });
     listeners_.push_back({button, token, std::move(fn)});
   }
-  void Remove(const Button& button, const ClickListener& fn) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->button.lock().get() == &button && it->fn.SameFunction(fn)) {
-        Drop(*it);
-        listeners_.erase(it);
-        return;
-      }
-  }
   // The button dropped every listener itself.
   void Forget(const Button& button) {
     std::erase_if(listeners_, [&](const Entry& e) { return e.button.lock().get() == &button; });
@@ -71,10 +63,6 @@ class ButtonClickedEvent {
   void AddListener(ClickListener fn) {
     if (!fn) throw std::invalid_argument("AddListener needs a function");
     Keeper().Add(button_, std::move(fn));
-  }
-  void RemoveListener(const ClickListener& fn) {
-    if (auto keeper = button_->Owner().GetComponent<LuaClickListeners>())
-      keeper->Remove(*button_, fn);
   }
   void RemoveAllListeners() {
     button_->OnClick().RemoveAllListeners();
@@ -205,7 +193,6 @@ void RegisterControls() {
   });
   scripting::RegisterHostType<ButtonClickedEvent>("Engine.ButtonClickedEvent", [](auto& t) {
     t.Method("AddListener", &ButtonClickedEvent::AddListener);
-    t.Method("RemoveListener", &ButtonClickedEvent::RemoveListener);
     t.Method("RemoveAllListeners", &ButtonClickedEvent::RemoveAllListeners);
     t.Method("Invoke", &ButtonClickedEvent::Invoke);
   });

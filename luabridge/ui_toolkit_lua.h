@@ -12,8 +12,7 @@
 //   Text             text, fontSize, alignment (TextAlignment), lineSpacing
 //   CanvasGroup      alpha, interactable, blocksRaycasts, ignoreParentGroups
 //   Selectable       interactable
-//   Button           onClick: AddListener(fn), RemoveListener(fn),
-//                    RemoveAllListeners(), Invoke()
+//   Button           onClick: AddListener(fn), RemoveAllListeners(), Invoke()
 // Image, Text, CanvasGroup and Button can be added from Lua
 // (obj:AddComponent(CS.Engine.Button)); a graphic brings its UI rectangle.
 //

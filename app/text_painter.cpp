@@ -1,7 +1,10 @@
 #include "app/text_painter.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +86,19 @@ std::vector<std::string> Lines(cairo_t* cr, const Text& text, double width) {
   return lines;
 }
 
+// Cairo and fontconfig keep the fonts they loaded until the process ends;
+// letting go of them at exit keeps leak checkers quiet.
+void ReleaseFontsAtExit() {
+  static const bool registered = [] {
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace
 
 void PaintText(Picture& picture, const Text& text, engine::Color colour) {
@@ -96,6 +112,7 @@ void PaintText(Picture& picture, const Text& text, engine::Color colour) {
   const double determinant = double(ex.x) * ey.y - double(ex.y) * ey.x;
   if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12) return;
 
+  ReleaseFontsAtExit();
   Context cr(cairo_create(picture.Surface()), &cairo_destroy);
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, ex.x, -ex.y, -ey.x, ey.y, o.x, picture.Height() - o.y);

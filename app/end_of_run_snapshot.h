@@ -1,7 +1,8 @@
 #pragma once
-// Writes a snapshot of the screen when the run ends, in its quit moment. Quit
-// moments run in creation order: added before the boot scene, it paints the
-// last frame, not what the Lua manager's shutdown leaves.
+// Writes a snapshot of the screen when the run ends, in its quit moment: quit
+// moments run before any object is destroyed (so before the Lua manager's
+// shutdown and "LuaDestroy"), in creation order, and the runner adds this one
+// before the boot scene, so the picture is the last frame's.
 
 #include <filesystem>
 

@@ -109,7 +109,7 @@ struct InputScript {
 };
 
 // The runner's own behaviours, on an object made before the boot scene so
-// that their quit moments come first.
+// that their quit moments come before any other behaviour's.
 struct RunnerHooks {
   engine::Ref<engine::SceneObject> object;  // null when there are none
   engine::Ref<app::InputScriptRunner> script;
@@ -145,8 +145,10 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
   engine_options.clock_mode =
       options.fast ? engine::ClockMode::Virtual : engine::ClockMode::RealTime;
   engine_options.target_fps = options.fps;
-  engine_options.screen_width = options.screen_width;
-  engine_options.screen_height = options.screen_height;
+  if (options.screen) {
+    engine_options.screen_width = options.screen->width;
+    engine_options.screen_height = options.screen->height;
+  }
 
   engine::Engine engine(engine_options);
   RunnerHooks hooks = AddRunnerHooks(engine, options, script);

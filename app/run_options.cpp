@@ -38,7 +38,8 @@ double ParseFps(const std::string& flag, const std::string& text) {
 }
 
 // WIDTHxHEIGHT in pixels, each side kMinScreenSide to kMaxScreenSide.
-void ParseScreen(const std::string& flag, const std::string& text, RunOptions& options) {
+ScreenSize ParseScreen(const std::string& flag, const std::string& text) {
+  ScreenSize screen;
   const size_t x = text.find('x');
   auto side = [&](std::string_view digits, int& out) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
@@ -46,11 +47,12 @@ void ParseScreen(const std::string& flag, const std::string& text, RunOptions& o
            out >= kMinScreenSide && out <= kMaxScreenSide;
   };
   const std::string_view all = text;
-  if (x == std::string::npos || !side(all.substr(0, x), options.screen_width) ||
-      !side(all.substr(x + 1), options.screen_height))
+  if (x == std::string::npos || !side(all.substr(0, x), screen.width) ||
+      !side(all.substr(x + 1), screen.height))
     throw std::invalid_argument(flag + " expects WIDTHxHEIGHT with sides from " +
                                 std::to_string(kMinScreenSide) + " to " +
                                 std::to_string(kMaxScreenSide) + " pixels, got '" + text + "'");
+  return screen;
 }
 
 std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
@@ -89,7 +91,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     } else if (flag == "--fast") {
       options.fast = true;
     } else if (flag == "--screen") {
-      ParseScreen(flag, value(), options);
+      options.screen = ParseScreen(flag, value());
     } else if (flag == "--input") {
       options.input = std::filesystem::path(value());
     } else if (flag == "--snapshot") {

@@ -15,16 +15,20 @@ inline constexpr const char* kUsage =
     "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
     "       m3shell --help";
 
+struct ScreenSize {
+  int width = 0, height = 0;  // pixels, kMinScreenSide to kMaxScreenSide
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 struct RunOptions {
   bool help = false;  // print the usage and stop; nothing else is read
   std::filesystem::path build_folder;
   std::optional<std::filesystem::path> data_folder;  // default: per-user folder of the app id
   std::optional<uint64_t> frames;
-  std::optional<double> seconds;  // finite, above 0
-  double fps = 60;                // kMinFps to kMaxFps
-  bool fast = false;              // virtual clock, no waiting between frames
-  int screen_width = 1080;        // kMinScreenSide to kMaxScreenSide
-  int screen_height = 1920;
+  std::optional<double> seconds;                  // finite, above 0
+  double fps = 60;                                // kMinFps to kMaxFps
+  bool fast = false;                              // virtual clock, no waiting between frames
+  std::optional<ScreenSize> screen;               // default: the engine's
   std::optional<std::filesystem::path> input;     // an input script
   std::optional<std::filesystem::path> snapshot;  // a picture of the screen at the end
   bool strict = false;                            // an error line in the log fails the run

@@ -21,16 +21,15 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
 
   auto r = app::ParseRunOptions({"--build", "b", "--screen", "720x1280", "--input", "steps.txt",
                                  "--snapshot", "out/end.png", "--strict"});
-  EXPECT_EQ(r.screen_width, 720);
-  EXPECT_EQ(r.screen_height, 1280);
+  EXPECT_EQ(r.screen, (app::ScreenSize{720, 1280}));
   EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
   EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
   EXPECT_TRUE(r.strict);
   auto defaults = app::ParseRunOptions({"--build", "b"});
-  EXPECT_EQ(defaults.screen_width, 1080);
-  EXPECT_EQ(defaults.screen_height, 1920);
-  EXPECT_FALSE(defaults.input || defaults.snapshot || defaults.strict || defaults.help);
-  EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen_height, 16384);
+  EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
+               defaults.help);
+  EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
+            (app::ScreenSize{1, 16384}));
   // --help anywhere asks for the usage alone, whatever else is there.
   EXPECT_TRUE(app::ParseRunOptions({"--help"}).help);
   EXPECT_TRUE(app::ParseRunOptions({"--frames", "x", "-h"}).help);

@@ -381,4 +381,32 @@ TEST_F(RunnerTest, StrictTurnsAnyErrorLineIntoAFailedRun) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }
 
+// The end-of-run picture shows the last frame, not what shutting down does.
+TEST_F(RunnerTest, SnapshotAtTheEndShowsTheLastFrame) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), R"(
+    local E = CS.Engine
+    local image = E.SceneObject('Panel', E.SceneObject.Find('Canvas')):AddComponent(E.Image)
+    local rect = image.sceneObject:GetComponent(E.UIRectangle)
+    rect.anchorMin, rect.anchorMax, rect.sizeDelta = E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0)
+    image.color = E.Color(0, 1, 0)
+    function LuaDestroy() image.color = E.Color(1, 0, 0) end
+  )");
+  const fs::path end = folder_.Path() / "end.png";
+  const Outcome run =
+      RunShell(Args(build, "--fast --frames 2 --screen 64x32 --snapshot '" + end.string() + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const auto picture = engine::Texture::FromPng(engine::ReadExistingFile(end));
+  EXPECT_EQ(picture->Width(), 64);
+  EXPECT_EQ(picture->PixelAt(10, 10), (engine::Color32{0, 255, 0, 255}));
+
+  // A picture that cannot be written fails the run.
+  const fs::path taken = folder_.Path() / "taken.png";
+  fs::create_directories(taken);
+  const Outcome failed =
+      RunShell(Args(build, "--fast --frames 2 --snapshot '" + taken.string() + "'"));
+  EXPECT_EQ(failed.exit_code, 1) << failed.output;
+  EXPECT_NE(failed.output.find("m3shell: snapshot: "), std::string::npos) << failed.output;
+}
+
 }  // namespace

@@ -17,7 +17,7 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 run: dev
-	build/dev/app/m3shell --build $(DEMO_BUILD) --data $(DEMO_DATA) --seconds 10
+	build/dev/app/m3shell --build $(DEMO_BUILD) --data $(DEMO_DATA) --seconds 10 --input demo/input.txt
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan

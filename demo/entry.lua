@@ -20,6 +20,60 @@ print(string.format("demo: streamed bundle says '%s' and has a %dx%d badge",
 local packed = Bundles.LoadFromAssetPack({"packed.bundle"}):Get("packed.bundle")
 print("demo: asset pack says '" .. Trimmed(packed:LoadAsset("message").text) .. "'")
 
+-- A small screen on the boot scene's canvas (720 x 1280 units): a
+-- background, a title, the demo's gem sprite, a bar filled to 60 % and a
+-- button whose Lua listener counts the taps. demo/input.txt taps it.
+local function BuildScreen()
+  local E = CS.Engine
+  local canvas = E.SceneObject.Find("Canvas")
+  local function Place(object, x, y, w, h)
+    local rect = object:GetComponent(E.UI.UIRectangle)
+    rect.anchoredPosition = E.Vector2(x, y)
+    rect.sizeDelta = E.Vector2(w, h)
+    return rect
+  end
+  local function Label(parent, name, text, size, color)
+    local object = E.SceneObject(name, parent)
+    local label = object:AddComponent(E.UI.Text)
+    label.text, label.fontSize, label.color = text, size, color
+    label.alignment = E.UI.TextAlignment.MiddleCenter
+    return object, label
+  end
+
+  local background = E.SceneObject("Background", canvas)
+  background:AddComponent(E.UI.Image).color = E.Color(0.12, 0.16, 0.28)
+  local rect = background:GetComponent(E.UI.UIRectangle)
+  rect.anchorMin, rect.anchorMax, rect.sizeDelta = E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0)
+
+  Place(Label(canvas, "Title", "m3shell demo", 56, E.Color(1, 1, 1)), 0, 440, 640, 90)
+
+  local gem = E.SceneObject("Gem", canvas)
+  gem:AddComponent(E.UI.Image).sprite = E.Resources.LoadSprite("Textures/demo/gem")
+  Place(gem, 0, 180, 256, 256)
+
+  local track = E.SceneObject("Bar", canvas)
+  track:AddComponent(E.UI.Image).color = E.Color(0.05, 0.07, 0.12)
+  Place(track, 0, -40, 480, 36)
+  local fill = E.SceneObject("Fill", track)
+  local bar = fill:AddComponent(E.UI.Image)
+  bar.color, bar.type, bar.fillMethod, bar.fillAmount =
+      E.Color(0.35, 0.85, 0.45), E.UI.ImageType.Filled, E.UI.FillMethod.Horizontal, 0.6
+  Place(fill, 0, 0, 480, 36)
+
+  local button = E.SceneObject("Button", canvas)
+  button:AddComponent(E.UI.Image).color = E.Color(1, 0.62, 0.2)
+  Place(button, 0, -260, 360, 110)
+  local _, caption = Label(button, "Label", "Tap me", 44, E.Color(0.1, 0.08, 0.05))
+  Place(caption.sceneObject, 0, 0, 360, 110)
+  local taps = 0
+  button:AddComponent(E.UI.Button).onClick:AddListener(function()
+    taps = taps + 1
+    caption.text = "Tapped " .. taps .. (taps == 1 and " time" or " times")
+    print("demo: the button was tapped (" .. taps .. ")")
+  end)
+end
+BuildScreen()
+
 local frames = 0
 local lastFrame = 5
 

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
+#include "luabridge/button_click_listeners.h"
 #include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 
@@ -84,24 +85,30 @@ void RegisterUIToolkit() {
 
   RegisterComponentType<Graphic>("Engine.UI.Graphic", LuaAdding::Refused, [](auto& t) {
     t.template Base<UIBehaviour>();
+    t.Property("color", &Graphic::GetColor, &Graphic::SetColor);
     t.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
     t.Property("rectangle", [](const Graphic& g) { return &g.Rectangle(); });
   });
-  RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed,
-                               [](auto& t) { t.template Base<Graphic>(); });
+  RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Graphic>();
+    t.Property("sprite", &Image::GetSprite, &Image::SetSprite);
+    t.Property("type", &Image::Type, &Image::SetType);
+    t.Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod);
+    t.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
+    t.Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin);
+    t.Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect);
+    t.Method("SetNativeSize", &Image::SetNativeSize);
+  });
   RegisterComponentType<GraphicRaycaster>("Engine.UI.GraphicRaycaster", LuaAdding::Allowed,
                                           [](auto& t) { t.template Base<engine::Raycaster>(); });
 
-  // Listeners are Lua functions; each holds its function until it is removed,
-  // so Lua removes them before the environment closes (in "LuaDestroy").
-  using ClickEvent = UIEvent<>;
-  scripting::RegisterHostType<ClickEvent>("Engine.UI.UIEvent", [](auto& t) {
-    t.Method("AddListener", &ClickEvent::AddListener);
-    t.Method("RemoveListener", &ClickEvent::RemoveListener);
-    t.Method("RemoveAllListeners", &ClickEvent::RemoveAllListeners);
-    t.Method("Invoke", &ClickEvent::Invoke);
-    t.Property("listenerCount",
-               [](const ClickEvent& e) { return static_cast<int64_t>(e.ListenerCount()); });
+  // A button's click event; its Lua listeners are let go at shutdown.
+  scripting::RegisterHostType<ButtonClickedEvent>("Engine.UI.ButtonClickedEvent", [](auto& t) {
+    t.Method("AddListener", &ButtonClickedEvent::AddListener);
+    t.Method("RemoveListener", &ButtonClickedEvent::RemoveListener);
+    t.Method("RemoveAllListeners", &ButtonClickedEvent::RemoveAllListeners);
+    t.Method("Invoke", &ButtonClickedEvent::Invoke);
+    t.Property("listenerCount", &ButtonClickedEvent::ListenerCount);
   });
 
   RegisterComponentType<Selectable>("Engine.UI.Selectable", LuaAdding::Refused, [](auto& t) {
@@ -112,9 +119,8 @@ void RegisterUIToolkit() {
   });
   RegisterComponentType<Button>("Engine.UI.Button", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
-    // The button's own event, kept alive by the reference Lua holds.
-    t.Property("onClick", [](const std::shared_ptr<Button>& b) {
-      return std::shared_ptr<ClickEvent>(b, &b->OnClick());
+    t.Property("onClick", [](const std::shared_ptr<Button>& button) {
+      return std::make_shared<ButtonClickedEvent>(button);
     });
     t.Method("Click", &Button::Click);
   });

@@ -74,8 +74,75 @@ local function BuildScreen()
 end
 BuildScreen()
 
+-- A recycling list of 300 levels at the bottom of the screen: item objects
+-- exist only for the rows in view, and Lua fills each row as it comes into
+-- view. Nothing clips the rows, so the list sits a row's height below the
+-- button and runs off the screen's bottom edge. demo/input.txt drags it up.
+local function BuildLevelList()
+  local E = CS.Engine
+  local canvas = E.SceneObject.Find("Canvas")
+  local levels, rowHeight = 300, 80
+
+  local list = E.SceneObject("LevelList", canvas)
+  list:AddComponent(E.UI.Image).color = E.Color(0.07, 0.09, 0.16)
+  local listRect = list:GetComponent(E.UI.UIRectangle)
+  listRect.anchoredPosition, listRect.sizeDelta = E.Vector2(0, -520), E.Vector2(600, 240)
+  local content = E.SceneObject("Content", list):AddComponent(E.UI.UIRectangle)
+  content.anchorMin, content.anchorMax, content.pivot = E.Vector2(0, 1), E.Vector2(0, 1), E.Vector2(0, 1)
+  content.sizeDelta = E.Vector2(0, 0)
+
+  -- The row template hangs under an inactive object, so it is never drawn;
+  -- its copies are active rows.
+  local templates = E.SceneObject("Templates", canvas)
+  templates.active = false
+  local row = E.SceneObject("Row", templates)
+  row:AddComponent(E.UI.Image).color = E.Color(0.24, 0.36, 0.62)
+  local label = E.SceneObject("Label", row):AddComponent(E.UI.Text)
+  label.fontSize, label.color = 36, E.Color(1, 1, 1)
+  label.alignment = E.UI.TextAlignment.MiddleCenter
+  local labelRect = label.rectangle
+  labelRect.anchorMin, labelRect.anchorMax = E.Vector2(0, 0), E.Vector2(1, 1)
+  labelRect.sizeDelta = E.Vector2(0, 0)
+
+  local view = list:AddComponent(CS.ScrollView)
+  view.content = content
+  view.itemTemplate = row:GetComponent(E.UI.UIRectangle)
+  local lowest, highest = nil, 0
+  view:SetItemCountFunc(function() return levels end)
+  view:SetItemSizeFunc(function() return E.Vector2(600, rowHeight) end)
+  view:SetUpdateFunc(function(i, item)
+    local shade = (i % 2 == 0) and 0.62 or 0.5
+    item.sceneObject:GetComponent(E.UI.Image).color = E.Color(0.24, 0.36, shade)
+    item.sceneObject:FindChild("Label"):GetComponent(E.UI.Text).text = "Level " .. (i + 1)
+  end)
+  view:UpdateData()
+
+  -- Once the list is at rest with other rows in view than last reported, one
+  -- line names the first and last level on the rows under the content.
+  local reported, lastY = "", nil
+  return function()
+    local y = content.anchoredPosition.y
+    local still = y == lastY
+    lastY = y
+    local rows = content.sceneObject
+    if not still or rows.childCount == 0 then return end
+    local first, last
+    for i = 0, rows.childCount - 1 do
+      local text = rows:GetChild(i):FindChild("Label"):GetComponent(E.UI.Text).text
+      local level = tonumber(text:match("^Level (%d+)$"))
+      first, last = math.min(first or level, level), math.max(last or level, level)
+    end
+    local range = first .. " to " .. last
+    if range ~= reported then
+      reported = range
+      print("demo: list shows levels " .. range)
+    end
+  end
+end
+local ReportLevelList = BuildLevelList()
+
 local frames = 0
-local lastFrame = 5
+local lastFrame = 400
 
 -- The behaviour table of a new Lua component: an instance of its class.
 function CreateLuaComponent(sceneObject, class)
@@ -98,6 +165,7 @@ end
 function LuaUpdate()
   frames = frames + 1
   print("demo: frame " .. frames)
+  ReportLevelList()
   if frames == 1 then BuildScene() end
   if frames == lastFrame then
     print("demo: quitting after " .. frames .. " frames")

@@ -1,6 +1,7 @@
 #include "ui/ui_lua.h"
 
 #include "engine/ui/ui_rectangle.h"
+#include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 #include "ui/curve_asset.h"
 #include "ui/engine_object_extention.h"
@@ -18,15 +19,27 @@ void RegisterEngineTypes() {
 }
 
 void RegisterComponents() {
-  scripting::RegisterHostType<ScrollView>("ScrollView", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
-    t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
-    t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
-    t.Method("UpdateData", &ScrollView::UpdateData);
-    t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
-    t.Field("itemTemplate", &ScrollView::itemTemplate);
-  });
+  // A component kind, so Lua adds one with obj:AddComponent(CS.ScrollView).
+  luabridge::RegisterComponentType<ScrollView>(
+      "ScrollView", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Object>();
+        t.Property(
+            "content", [](const ScrollView& v) { return v.Content(); },
+            [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
+              v.SetContent(std::move(r));
+            });
+        t.Property(
+            "viewport", [](const ScrollView& v) { return v.Viewport(); },
+            [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
+              v.SetViewport(std::move(r));
+            });
+        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
+        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
+        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
+        t.Method("UpdateData", &ScrollView::UpdateData);
+        t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
+        t.Field("itemTemplate", &ScrollView::itemTemplate);
+      });
   scripting::RegisterHostType<CurveAsset>("CurveAsset", [](auto& t) {
     t.template Base<engine::Object>();
     t.Constructor();

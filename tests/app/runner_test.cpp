@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/texture.h"
 #include "engine/whole_file.h"
@@ -85,16 +88,16 @@ TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
   const std::string& out = run.output;
   const size_t hello = out.find("demo: hello from a ciphered module, m3shell");
   const size_t frame1 = out.find("demo: frame 1\n");
-  const size_t frame5 = out.find("demo: frame 5\n");
-  const size_t quitting = out.find("demo: quitting after 5 frames");
-  const size_t destroy = out.find("demo: LuaDestroy after 5 frames");
+  const size_t frame400 = out.find("demo: frame 400\n");
+  const size_t quitting = out.find("demo: quitting after 400 frames");
+  const size_t destroy = out.find("demo: LuaDestroy after 400 frames");
   ASSERT_NE(hello, std::string::npos) << out;
   ASSERT_NE(destroy, std::string::npos) << out;
   EXPECT_LT(hello, frame1);
-  EXPECT_LT(frame1, frame5);
-  EXPECT_LT(frame5, quitting);
+  EXPECT_LT(frame1, frame400);
+  EXPECT_LT(frame400, quitting);
   EXPECT_LT(quitting, destroy);
-  EXPECT_EQ(out.find("demo: frame 6"), std::string::npos) << "quit ends the run after the frame";
+  EXPECT_EQ(out.find("demo: frame 401"), std::string::npos) << "quit ends the run after the frame";
   EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 }
 
@@ -104,8 +107,8 @@ TEST_F(RunnerTest, DemoBuildMakesASceneWithALuaComponent) {
   const size_t ray = out.find("demo: a ray from the origin hits Ticker at distance 4.5");
   const size_t start = out.find("demo: Ticker Start");
   const size_t update = out.find("demo: Ticker Update 2");
-  const size_t destroyed = out.find("demo: Ticker OnDestroy after 4 updates");
-  const size_t lua_destroy = out.find("demo: LuaDestroy after 5 frames");
+  const size_t destroyed = out.find("demo: Ticker OnDestroy after 399 updates");
+  const size_t lua_destroy = out.find("demo: LuaDestroy after 400 frames");
   ASSERT_NE(ray, std::string::npos) << out;
   ASSERT_NE(destroyed, std::string::npos) << out;
   EXPECT_LT(ray, start);
@@ -317,6 +320,51 @@ TEST_F(RunnerTest, InputScriptTapsAButtonWhoseListenerIsLua) {
     EXPECT_EQ(picture->PixelAt(270 - 130, 285), picture->PixelAt(270 + 130, 285))
         << "the label is centred, the ends are plain";
   }
+}
+
+// The demo's level list is a recycling scroll view filled from Lua: at rest
+// it has objects only for the rows in view, labelled by its update function,
+// and a drag brings rows further down into view and into the picture.
+TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
+  const fs::path before = folder_.Path() / "before.png";
+  const fs::path after = folder_.Path() / "after.png";
+  // 540 x 960 pixels: the list covers the bottom 180 and 45 to 495 across.
+  const std::string script =
+      Script("wait-shown Canvas/LevelList 2\nwait 2\nsnapshot \"" + before.string() +
+             "\"\ndrag 270 40 270 340 6\nwait 240\nsnapshot \"" + after.string() + "\"\n");
+  const Outcome run =
+      RunShell(Args(M3_DEMO_DIR, "--fast --screen 540x960 --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+
+  std::vector<std::pair<int, int>> shown;
+  const std::regex line("demo: list shows levels (\\d+) to (\\d+)\n");
+  for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it)
+    shown.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  ASSERT_GE(shown.size(), 2u) << run.output;
+  EXPECT_EQ(shown.front(), (std::pair{1, 3})) << "240 units of 80-unit rows";
+  EXPECT_GT(shown.back().first, 10) << "the drag and its coasting scroll past the first rows";
+  for (const auto& [first, last] : shown) {
+    SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
+    EXPECT_LE(first, last);
+    EXPECT_LE(last - first, 4) << "only the rows in view have objects";
+    EXPECT_LE(last, 300);
+  }
+
+  const auto shot_before = engine::Texture::FromPng(engine::ReadExistingFile(before));
+  const auto shot_after = engine::Texture::FromPng(engine::ReadExistingFile(after));
+  ASSERT_EQ(shot_after->Width(), 540);
+  int changed_in_list = 0, changed_above = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const bool changed = !(shot_before->PixelAt(x, y) == shot_after->PixelAt(x, y));
+      if (y < 180 && x >= 45 && x < 495)
+        changed_in_list += changed;
+      else if (y > 240)
+        changed_above += changed;
+    }
+  EXPECT_GT(changed_in_list, 2000) << "other labels, rows at other heights";
+  EXPECT_EQ(changed_above, 0) << "the rest of the screen is as it was";
 }
 
 TEST_F(RunnerTest, WaitShownThatTimesOutFailsTheRun) {

@@ -164,7 +164,7 @@ end
 
 function LuaUpdate()
   frames = frames + 1
-  print("demo: frame " .. frames)
+  if frames == 1 or frames % 100 == 0 then print("demo: frame " .. frames) end
   ReportLevelList()
   if frames == 1 then BuildScene() end
   if frames == lastFrame then

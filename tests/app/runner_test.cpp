@@ -97,7 +97,6 @@ TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
   EXPECT_LT(frame1, frame400);
   EXPECT_LT(frame400, quitting);
   EXPECT_LT(quitting, destroy);
-  EXPECT_EQ(out.find("demo: frame 401"), std::string::npos) << "quit ends the run after the frame";
   EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 }
 

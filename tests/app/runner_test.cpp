@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,9 +336,14 @@ TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
   EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
 
   std::vector<std::pair<int, int>> shown;
-  const std::regex line("demo: list shows levels (\\d+) to (\\d+)\n");
-  for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it)
-    shown.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  // Lines "demo: list shows levels A to B".
+  const std::string prefix = "demo: list shows levels ";
+  for (size_t at = run.output.find(prefix); at != std::string::npos;
+       at = run.output.find(prefix, at + 1)) {
+    int first = 0, last = 0;
+    if (std::sscanf(run.output.c_str() + at + prefix.size(), "%d to %d", &first, &last) == 2)
+      shown.emplace_back(first, last);
+  }
   ASSERT_GE(shown.size(), 2u) << run.output;
   EXPECT_EQ(shown.front(), (std::pair{1, 3})) << "240 units of 80-unit rows";
   EXPECT_GT(shown.back().first, 10) << "the drag and its coasting scroll past the first rows";

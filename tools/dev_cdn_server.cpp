@@ -45,6 +45,12 @@ struct DevCdnServer::Impl {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(1 << 20);
     server.set_keep_alive_max_count(1000);
+    // Without the library's default SO_REUSEPORT: a second server on a port
+    // in use must fail, not share it.
+    server.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_logger([this, listener](const httplib::Request& req, const httplib::Response& res) {
       Log(listener, req, res);
     });

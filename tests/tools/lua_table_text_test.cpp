@@ -57,6 +57,17 @@ TEST(LuaTableText, ReaderFollowsTheClientsExpression) {
        {{"a", "1"}, {"a", "2"}}},
       {"an empty key is not read", "[\"\"] = \"1\"", {}},
       {"the rest of the Lua text is skipped", "local t = {x = 1} return t", {}},
+      {"a one-character value", "[\"a\"] = \"1\"", {{"a", "1"}}},
+      {"an empty value is not read, the next entry is",
+       "[\"a\"] = \"\"\n[\"b\"] = \"2\"",
+       {{"b", "2"}}},
+      {"a value that does not close is not read", "[\"a\"] = \"1\n[\"b\"] = \"2\"", {{"b", "2"}}},
+      {"a key without its closing bracket; the search goes on inside it",
+       "[\"x[\"a\"] = \"1\"",
+       {{"a", "1"}}},
+      {"a line break inside a key", "[\"a\nb\"] = \"1\"", {{"a\nb", "1"}}},
+      {"a truncated entry", "[\"a\"] =", {}},
+      {"tabs and carriage returns are whitespace", "[\"a\"]\t=\r\"1\"\t", {{"a", "1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,20 +17,22 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "ui/skeleton_lua.h"
+#include "ui/ui_lua.h"
 
 namespace app {
-namespace {
-
-// Every subsystem's Lua types; all must be registered before the Lua
-// environment is created (the Lua manager's creation step).
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
+  ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
+  ui::RegisterSkeletonLuaTypes();
 }
+
+namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
 // the code updater, the boot view, the streaming-files reader, the tween reset.

@@ -16,6 +16,11 @@ class LuaManager;
 
 namespace app {
 
+// Every subsystem's Lua types; all must be registered before the Lua
+// environment is created (the Lua manager's creation step). Registering
+// twice changes nothing.
+void RegisterLuaTypes();
+
 // build_folder/entry.lua as the entry script asset (named "entry.lua").
 // Throws std::runtime_error when the file is missing or unreadable.
 engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);

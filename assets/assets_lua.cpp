@@ -9,6 +9,7 @@
 #include "assets/asset_bundle_helper.h"
 #include "assets/asset_bundle_map.h"
 #include "assets/asset_bundle_memory_stream.h"
+#include "engine/animation/curve_evaluation.h"
 #include "engine/asset_bundle.h"
 #include "engine/bundle_assets.h"
 #include "engine/file_stream.h"
@@ -129,12 +130,19 @@ void RegisterBundleAssets() {
     t.Field("inTangent", &Keyframe::inTangent);
     t.Field("outTangent", &Keyframe::outTangent);
   });
+  scripting::RegisterEnum<CurveWrap>(
+      "Engine.CurveWrap",
+      {{"Clamp", CurveWrap::Clamp}, {"Loop", CurveWrap::Loop}, {"PingPong", CurveWrap::PingPong}});
   scripting::RegisterValueType<Curve>("Engine.Curve", [](auto& t) {
     t.Constructor();
     t.Field("keys", &Curve::keys);
+    t.Field("preWrapMode", &Curve::preWrapMode);
+    t.Field("postWrapMode", &Curve::postWrapMode);
+    t.Method("Evaluate", [](const Curve& c, float time) { return engine::Evaluate(c, time); });
   });
 
   scripting::RegisterHostType<BundleAsset>("Engine.BundleAsset", [](auto& t) {
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.Property("name", [](const BundleAsset& a) { return a.Name(); });
     t.Property("kind", [](const BundleAsset& a) { return a.Kind(); });
   });
@@ -169,6 +177,7 @@ void RegisterAssetBundle() {
   using engine::AssetBundle;
   using engine::AssetKind;
   scripting::RegisterHostType<AssetBundle>("Engine.AssetBundle", [](auto& t) {
+    t.template Base<engine::Object>();
     t.StaticMethod("LoadFromMemory",
                    [](std::string bytes) { return AssetBundle::LoadFromMemory(std::move(bytes)); });
     t.StaticMethod("LoadFromStream", [](std::shared_ptr<engine::SeekableStream> stream) {

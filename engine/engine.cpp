@@ -340,6 +340,8 @@ void Engine::DestroyAtEndOfFrame(const Ref<Object>& object) {
 }
 
 void Engine::DestroyAfter(const Ref<Object>& object, double seconds) {
+  // No delay: gone by the end of this frame, not at the start of the next.
+  if (!(seconds > 0)) return DestroyAtEndOfFrame(object);
   if (object) timed_destroys_.push_back({object, clock_.time + seconds});
 }
 
@@ -362,8 +364,7 @@ void Engine::AdvanceClock() {
   }
   if (resumed_) physics_accumulator_ = 0;
   resumed_ = false;
-  clock_.smooth_delta =
-      clock_.frame_count == 0 ? clock_.delta : clock_.smooth_delta * 0.9 + clock_.delta * 0.1;
+  clock_.smooth_delta = frame_durations_.Add(clock_.delta);
   ++clock_.frame_count;
   last_frame_ = now;
 }

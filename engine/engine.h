@@ -28,6 +28,7 @@
 
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/frame_timing.h"
 #include "engine/main_thread_queue.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
@@ -96,6 +97,8 @@ class Engine {
   // enabled active behaviours first, then OnDestroy of every component.
   void Destroy(Object& object);
   void DestroyAtEndOfFrame(const Ref<Object>& object);
+  // Destroys the object in the first frame that starts at least `seconds`
+  // later; with no delay (zero or less), at the end of the current frame.
   void DestroyAfter(const Ref<Object>& object, double seconds);
 
   // --- frame loop ---
@@ -229,6 +232,7 @@ class Engine {
   std::vector<TimedDestroy> spare_timed_;
 
   ClockReading clock_;
+  FrameDurationSmoother frame_durations_;
   std::chrono::steady_clock::time_point start_time_;
   std::chrono::steady_clock::time_point last_frame_;
   double physics_accumulator_ = 0;

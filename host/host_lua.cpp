@@ -1,7 +1,5 @@
 #include "host/host_lua.h"
 
-#include <string>
-
 #include "engine/engine.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
@@ -12,11 +10,9 @@ namespace {
 
 void RegisterCrypt() {
   scripting::RegisterStaticClass("Crypt", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("CryptBytes", [](std::string_view bytes) { return Crypt::CryptBytes(bytes); });
-    t.StaticMethod("CryptSHA256String",
-                   [](std::string_view text) { return Crypt::CryptSHA256String(text); });
-    t.StaticMethod("CryptMD5Bytes",
-                   [](std::string_view bytes) { return Crypt::CryptMD5Bytes(bytes); });
+    t.StaticMethod("CryptBytes", &Crypt::CryptBytes);
+    t.StaticMethod("CryptSHA256String", &Crypt::CryptSHA256String);
+    t.StaticMethod("CryptMD5Bytes", &Crypt::CryptMD5Bytes);
   });
 }
 
@@ -34,27 +30,26 @@ void RegisterGameCoreConfig() {
     t.StaticField("EnvironmentAbroad", &Config::EnvironmentAbroad);
     t.StaticField("EnvironmentChina", &Config::EnvironmentChina);
 
-    t.Constant("ChannelGooglePlay", std::string(Config::ChannelGooglePlay));
-    t.Constant("ChannelAppStoreAbroad", std::string(Config::ChannelAppStoreAbroad));
-    t.Constant("ChannelAppStoreChina", std::string(Config::ChannelAppStoreChina));
-    t.Constant("ChannelXiaomi", std::string(Config::ChannelXiaomi));
-    t.Constant("ChannelKasumo", std::string(Config::ChannelKasumo));
-    t.Constant("ChannelTaptap", std::string(Config::ChannelTaptap));
-    t.Constant("ChannelEmpty", std::string(Config::ChannelEmpty));
+    t.Constant("ChannelGooglePlay", Config::ChannelGooglePlay);
+    t.Constant("ChannelAppStoreAbroad", Config::ChannelAppStoreAbroad);
+    t.Constant("ChannelAppStoreChina", Config::ChannelAppStoreChina);
+    t.Constant("ChannelXiaomi", Config::ChannelXiaomi);
+    t.Constant("ChannelKasumo", Config::ChannelKasumo);
+    t.Constant("ChannelTaptap", Config::ChannelTaptap);
+    t.Constant("ChannelEmpty", Config::ChannelEmpty);
 
     t.StaticProperty("IsTestEnvironment", &Config::IsTestEnvironment);
     t.StaticProperty("IsAdEnabled", &Config::IsAdEnabled);
-    t.StaticProperty("GetEnvironmentName", [] { return Config::GetEnvironmentName(); });
+    t.StaticProperty("GetEnvironmentName", &Config::GetEnvironmentName);
     t.StaticProperty("GetAssetBundleResourceType", &Config::GetAssetBundleResourceType);
     t.StaticProperty("IsIgnoreCdnCode", &Config::IsIgnoreCdnCode);
-    t.StaticProperty("GetCoreConfigClientVersion",
-                     [] { return Config::GetCoreConfigClientVersion(); });
+    t.StaticProperty("GetCoreConfigClientVersion", &Config::GetCoreConfigClientVersion);
     t.StaticProperty("IsDebugMode", &Config::IsDebugMode);
     t.StaticProperty("IsEnableReporter", &Config::IsEnableReporter);
     t.StaticProperty("IsOfflineMode", &Config::IsOfflineMode);
-    t.StaticProperty("GetAppId", [] { return Config::GetAppId(); });
+    t.StaticProperty("GetAppId", &Config::GetAppId);
     t.StaticProperty("IsDevelopmentBuild", &Config::IsDevelopmentBuild);
-    t.StaticProperty("ChannelId", [] { return Config::ChannelId(); });
+    t.StaticProperty("ChannelId", &Config::ChannelId);
   });
 }
 

@@ -37,19 +37,10 @@ namespace Tavik::Net {
 
 namespace {
 
-using LuaResponseFunction = scripting::LuaFunction<void(LuaResponse)>;
-
-// nil stays an absent callback. A Lua error inside the function surfaces at
-// the main-thread job that calls it, as an unhandled error.
-ResponseCallback FromLua(LuaResponseFunction function) {
-  if (!function) return {};
-  return [function = std::move(function)](LuaResponse response) { function(std::move(response)); };
-}
-
 void RegisterRecords() {
   scripting::RegisterValueType<Header>("Tavik.Net.Header", [](auto& t) {
     t.Constructor();
-    t.template Constructor<std::string, std::string>();
+    t.Constructor(scripting::Args<std::string, std::string>);
     t.Field("Key", &Header::Key);
     t.Field("Value", &Header::Value);
   });
@@ -71,26 +62,22 @@ void RegisterRecords() {
 
   scripting::RegisterHostType<HeaderCollection>("Tavik.Net.HeaderCollection", [](auto& t) {
     t.Constructor();
-    t.Method("Add", [](HeaderCollection& c, const std::string& name, const std::string& value) {
-      c.Add(name, value);
-    });
-    t.Method("Contains",
-             [](const HeaderCollection& c, const std::string& name) { return c.Contains(name); });
-    t.Method("Get", [](const HeaderCollection& c, const std::string& name) { return c.Get(name); });
-    t.Method("Values",
-             [](const HeaderCollection& c, const std::string& name) { return c.Values(name); });
-    t.Method("Names", [](const HeaderCollection& c) { return c.Names(); });
-    t.Property("Count", [](const HeaderCollection& c) { return static_cast<int64_t>(c.Count()); });
+    t.Method("Add", &HeaderCollection::Add);
+    t.Method("Contains", &HeaderCollection::Contains);
+    t.Method("Get", &HeaderCollection::Get);
+    t.Method("Values", &HeaderCollection::Values);
+    t.Method("Names", &HeaderCollection::Names);
+    t.Property("Count", &HeaderCollection::Count);
   });
 
   scripting::RegisterHostType<HttpResponse>("Tavik.Net.HttpResponse", [](auto& t) {
     t.Property("StatusCode", &HttpResponse::StatusCode);
-    t.Property("ReasonPhrase", [](const HttpResponse& r) { return r.ReasonPhrase(); });
+    t.Property("ReasonPhrase", &HttpResponse::ReasonPhrase);
     t.Property("IsSuccessStatusCode", &HttpResponse::IsSuccessStatusCode);
-    t.Property("Headers", [](const HttpResponse& r) { return r.Headers(); });
-    t.Property("ContentHeaders", [](const HttpResponse& r) { return r.ContentHeaders(); });
+    t.Property("Headers", &HttpResponse::Headers);
+    t.Property("ContentHeaders", &HttpResponse::ContentHeaders);
     t.Method("ReadAsString", &HttpResponse::ReadAsString);
-    t.Method("ReadAsBytes", [](const HttpResponse& r) { return r.ReadAsBytes(); });
+    t.Method("ReadAsBytes", &HttpResponse::ReadAsBytes);
   });
 
   scripting::RegisterValueType<LuaResponse>("Tavik.Net.LuaResponse", [](auto& t) {
@@ -107,49 +94,32 @@ void RegisterRecords() {
 
 void RegisterPreparedRequests() {
   scripting::RegisterHostType<HttpContent>("Tavik.Net.HttpContent", [](auto& t) {
-    t.template Constructor<Bytes>();
-    t.StaticMethod("Text", [](const std::string& text, const std::string& media_type) {
-      return HttpContent::Text(text, media_type);
-    });
-    t.Method("AddHeader", [](HttpContent& c, const std::string& name, const std::string& value) {
-      c.AddHeader(name, value);
-    });
+    t.Constructor(scripting::Args<Bytes>);
+    t.StaticMethod("Text", &HttpContent::Text);
+    t.Method("AddHeader", &HttpContent::AddHeader);
   });
 
   scripting::RegisterHostType<HttpRequest>("Tavik.Net.HttpRequest", [](auto& t) {
-    t.template Constructor<std::string, std::string>();  // (method, url)
-    t.Property("Method", [](const HttpRequest& r) { return r.Method(); });
-    t.Property("Url", [](const HttpRequest& r) { return r.Url(); });
-    t.Method("AddHeader", [](HttpRequest& r, const std::string& name, const std::string& value) {
-      r.AddHeader(name, value);
-    });
-    t.Method("SetContent", [](HttpRequest& r, const HttpContent& c) { r.SetContent(c); });
+    t.Constructor(scripting::Args<std::string, std::string>);  // (method, url)
+    t.Property("Method", &HttpRequest::Method);
+    t.Property("Url", &HttpRequest::Url);
+    t.Method("AddHeader", &HttpRequest::AddHeader);
+    t.Method("SetContent", &HttpRequest::SetContent);
   });
 }
 
 void RegisterClient() {
   scripting::RegisterHostType<NetworkClient>("Tavik.Net.NetworkClient", [](auto& t) {
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.StaticProperty("Instance", &NetworkClient::Instance);
     t.Field("timeoutMs", &NetworkClient::timeoutMs);
     t.Property("messageId", &NetworkClient::messageId);
-    // The callback may be nil or left out: the exchange still runs.
-    t.Method("LuaSendAsync",
-             [](NetworkClient& c, const LuaRequest& request, LuaResponseFunction callback) {
-               c.LuaSendAsync(request, FromLua(std::move(callback)));
-             });
-    t.Method("LuaSendAsync",
-             [](NetworkClient& c, const LuaRequest& request) { c.LuaSendAsync(request, {}); });
-    t.Method("GetAsync",
-             [](NetworkClient& c, const std::string& url, LuaResponseFunction callback) {
-               c.GetAsync(url, FromLua(std::move(callback)));
-             });
-    t.Method("GetAsync", [](NetworkClient& c, const std::string& url) { c.GetAsync(url, {}); });
-    t.Method("SendAsync",
-             [](NetworkClient& c, const HttpRequest& request, LuaResponseFunction callback) {
-               c.SendAsync(request, FromLua(std::move(callback)));
-             });
-    t.Method("SendAsync",
-             [](NetworkClient& c, const HttpRequest& request) { c.SendAsync(request, {}); });
+    // The callback may be nil or left out: the exchange still runs. A Lua
+    // error inside it surfaces at the main-thread job that calls it, as an
+    // unhandled error.
+    t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync);
+    t.Method("GetAsync", &NetworkClient::GetAsync);
+    t.Method("SendAsync", &NetworkClient::SendAsync);
   });
 }
 

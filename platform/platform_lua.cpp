@@ -13,24 +13,6 @@ namespace {
 
 using Qorvex::PlatformInterface;
 
-// An after-login action that came from Lua. Kept as its own type so that
-// reading afterLogin from Lua can hand back the same Lua function.
-struct LuaAction {
-  scripting::LuaFunction<void()> function;
-  void operator()() const { function(); }
-};
-
-std::function<void()> ActionFrom(scripting::LuaFunction<void()> function) {
-  if (!function) return {};
-  return LuaAction{std::move(function)};
-}
-
-scripting::LuaFunction<void()> LuaFunctionOf(const std::function<void()>& action) {
-  if (!action) return {};
-  if (auto* lua = action.target<LuaAction>()) return lua->function;
-  throw scripting::ScriptError("afterLogin holds a host action, which Lua cannot read");
-}
-
 void RegisterPlatformInterface() {
   scripting::RegisterHostType<PlatformInterface>("Qorvex.PlatformInterface", [](auto& t) {
     t.Constructor();
@@ -75,25 +57,15 @@ void RegisterChannelManager() {
                                                {"CANCELED", ChannelLoginResult::CANCELED}});
 
   scripting::RegisterHostType<ChannelManager>("ChannelManager", [](auto& t) {
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.StaticProperty("Instance", &ChannelManager::Instance);
     t.Method("Login", &ChannelManager::Login);
     t.Method("TryAutoLogin", &ChannelManager::TryAutoLogin);
-    t.Method("AfterLogin", [](ChannelManager& m, scripting::LuaFunction<void()> action) {
-      m.AfterLogin(ActionFrom(std::move(action)));
-    });
-    t.Method("WithAccountInfo",
-             [](ChannelManager& m, scripting::LuaFunction<void(std::string)> callback) {
-               AccountInfoCallback cb;
-               if (callback) cb = [callback](const std::string& info) { callback(info); };
-               m.WithAccountInfo(std::move(cb));
-             });
-    t.Method("ShowAd", [](ChannelManager& m) { m.ShowAd(); });
+    t.Method("AfterLogin", &ChannelManager::AfterLogin);
+    t.Method("WithAccountInfo", &ChannelManager::WithAccountInfo);
+    // The callback may be left out.
     t.Method("ShowAd",
-             [](ChannelManager& m, scripting::LuaFunction<void(ChannelAdResult)> callback) {
-               AdResultCallback cb;
-               if (callback) cb = [callback](ChannelAdResult result) { callback(result); };
-               m.ShowAd(std::move(cb));
-             });
+             static_cast<void (ChannelManager::*)(AdResultCallback)>(&ChannelManager::ShowAd));
     t.Method("UploadLog", &ChannelManager::UploadLog);
     t.Method("CheckRealName", &ChannelManager::CheckRealName);
     t.Method("Feedback", &ChannelManager::Feedback);
@@ -102,16 +74,15 @@ void RegisterChannelManager() {
     t.Method("IdentifyProtocol", &ChannelManager::IdentifyProtocol);
     t.Method("GetChannels", &ChannelManager::GetChannels);
     t.Field("id", &ChannelManager::id);
-    t.Property(
-        "afterLogin", [](ChannelManager& m) { return LuaFunctionOf(m.afterLogin); },
-        [](ChannelManager& m, scripting::LuaFunction<void()> action) {
-          m.afterLogin = ActionFrom(std::move(action));
-        });
+    // Reads back the Lua function stored there; an action the host stored is
+    // an error to read.
+    t.Field("afterLogin", &ChannelManager::afterLogin);
   });
 }
 
 void RegisterNotificationManager() {
   scripting::RegisterHostType<NotificationManager>("NotificationManager", [](auto& t) {
+    t.template Base<engine::Object>();
     t.StaticProperty("Instance", &NotificationManager::Instance);
     t.Method("Send", &NotificationManager::Send);
     t.Method("CancelAll", &NotificationManager::CancelAll);

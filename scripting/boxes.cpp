@@ -2,60 +2,91 @@
 // the release queue fed by the collector.
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "scripting/detail/runtime.h"
+#include "scripting/detail/stack_check.h"
 #include "scripting/lua_error.h"
 
 namespace scripting::detail {
 namespace {
 
-// ---- Collector hooks: they only queue; Tick releases. ------------------
+// ---- Metamethods of boxes -------------------------------------------------
+//
+// Each has the TypeInfo of its metatable as upvalue 1 and checks that its
+// self is a box of exactly that type before it reads more than the box
+// header: Lua code can reach a metamethod (debug.getmetatable) and call it
+// with any value. __index, __newindex and __len reach a box only through a
+// property or the indexer, which check their self the same way.
+
+const TypeInfo* MetatableType(lua_State* L) {
+  return static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The box at idx when it is one of `type`, live or released; else null.
+Box* OwnBox(lua_State* L, int idx, const TypeInfo* type) {
+  Box* b = ToAnyBox(L, idx);
+  return b != nullptr && b->type == type ? b : nullptr;
+}
+
+// A plain Lua error: nothing here owns a C++ object.
+[[noreturn]] void RaiseBadSelf(lua_State* L, int idx, const TypeInfo* type, const char* event) {
+  const std::string& name = type->DisplayName();
+  const Box* b = ToAnyBox(L, idx);
+  luaL_error(L, "bad self for '%s' of '%s' (%s expected, got %s%s)", event, name.c_str(),
+             name.c_str(), b != nullptr && b->magic == kReleasedBoxMagic ? "released " : "",
+             b != nullptr ? b->type->DisplayName().c_str() : luaL_typename(L, idx));
+  std::abort();  // luaL_error does not return
+}
+
+// Collector hooks: they only queue; Tick releases.
 
 int ObjectGc(lua_State* L) {
-  auto* box = static_cast<ObjectBox*>(ToBox(L, 1));
-  if (box == nullptr) return 0;
-  Core* core = CoreOf(L);
+  const TypeInfo* type = MetatableType(L);
+  Box* b = OwnBox(L, 1, type);
+  if (b == nullptr || type->kind != TypeKind::Object) RaiseBadSelf(L, 1, type, "__gc");
+  if (b->magic == kReleasedBoxMagic) return 0;  // released by an earlier call
+  auto* box = static_cast<ObjectBox*>(b);
   try {
-    core->pending_releases.push_back(std::move(box->owner));
+    CoreOf(L)->pending_releases.push_back(std::move(box->owner));
   } catch (...) {
     // Out of memory for the queue: release here rather than leak.
   }
   box->owner.~shared_ptr();
-  box->magic = 0;
+  box->magic = kReleasedBoxMagic;
   return 0;
 }
 
 int ValueGc(lua_State* L) {
-  Box* box = ToBox(L, 1);
-  if (box == nullptr) return 0;
-  const TypeInfo* t = box->type;
+  const TypeInfo* type = MetatableType(L);
+  Box* box = OwnBox(L, 1, type);
+  if (box == nullptr || type->kind != TypeKind::Value) RaiseBadSelf(L, 1, type, "__gc");
+  if (box->magic == kReleasedBoxMagic) return 0;
   try {
-    if (t->value_move_out != nullptr) {
-      CoreOf(L)->pending_releases.push_back(t->value_move_out(box->ptr));
+    if (type->value_move_out != nullptr) {
+      CoreOf(L)->pending_releases.push_back(type->value_move_out(box->ptr));
     }
   } catch (...) {
     // Out of memory for the queue: the copy is destroyed here instead.
   }
-  if (t->value_destroy != nullptr) t->value_destroy(box->ptr);
-  box->magic = 0;
+  if (type->value_destroy != nullptr) type->value_destroy(box->ptr);
+  box->magic = kReleasedBoxMagic;
   return 0;
 }
 
-// ---- Comparison and text -------------------------------------------------
+// Comparison and text.
 
-// A record's operator== is host code: it runs inside the guard.
-int CompareValues(lua_State* L, const void*) {
-  const Box* a = ToBox(L, 1);
-  const Box* b = ToBox(L, 2);
-  lua_pushboolean(L, a->type->value_equal(a->ptr, b->ptr) ? 1 : 0);
-  return 1;
-}
-
+// Lua passes the operands in their order, whichever one's metatable gave
+// __eq, so either may be the box of this type.
 int BoxEq(lua_State* L) {
+  const TypeInfo* type = MetatableType(L);
+  if (OwnBox(L, 1, type) == nullptr && OwnBox(L, 2, type) == nullptr) {
+    RaiseBadSelf(L, 1, type, "__eq");
+  }
   Box* a = ToBox(L, 1);
   Box* b = ToBox(L, 2);
   bool equal = false;
@@ -64,7 +95,11 @@ int BoxEq(lua_State* L) {
       equal =
           a->type == b->type && static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
     } else if (a->type->kind == TypeKind::Value && a->type == b->type && a->type->value_equal) {
-      return RaiseIfFailed(L, RunGuarded(L, &CompareValues, nullptr));
+      // A record's operator== is host code: it runs inside the guard.
+      return RaiseIfFailed(L, Guarded(L, [L, a, b] {
+                             lua_pushboolean(L, a->type->value_equal(a->ptr, b->ptr) ? 1 : 0);
+                             return 1;
+                           }));
     } else {
       equal = a->identity == b->identity;
     }
@@ -74,12 +109,13 @@ int BoxEq(lua_State* L) {
 }
 
 int BoxToString(lua_State* L) {
-  Box* b = ToBox(L, 1);
-  if (b == nullptr) {
+  const TypeInfo* t = MetatableType(L);
+  Box* b = OwnBox(L, 1, t);
+  if (b == nullptr) RaiseBadSelf(L, 1, t, "__tostring");
+  if (b->magic == kReleasedBoxMagic) {
     lua_pushliteral(L, "(released host value)");
     return 1;
   }
-  const TypeInfo* t = b->type;
   if (t->kind == TypeKind::Enum) {
     const int64_t v = static_cast<EnumBox*>(b)->value;
     for (const auto& [name, value] : t->enum_members) {
@@ -105,29 +141,13 @@ int TypeToString(lua_State* L) {
 
 // ---- Member access on objects and values --------------------------------
 
-int RunProperty(lua_State* L, const void* data) {
-  const auto* p = static_cast<const Property*>(data);
-  return p->get(L, p);
+// Host code behind a property or the indexer, inside the guard.
+int GetProperty(lua_State* L, const Property* p) {
+  return RaiseIfFailed(L, Guarded(L, [L, p] { return p->get(L, p); }));
 }
 
-int RunSetter(lua_State* L, const void* data) {
-  const auto* p = static_cast<const Property*>(data);
-  return p->set(L, p);
-}
-
-int RunIndexGet(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->get(L, i);
-}
-
-int RunIndexSet(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->set(L, i);
-}
-
-int RunIndexCount(lua_State* L, const void* data) {
-  const auto* i = static_cast<const Indexer*>(data);
-  return i->count(L, i);
+int UseIndexer(lua_State* L, const Indexer* indexer, Indexer::Fn Indexer::*use) {
+  return RaiseIfFailed(L, Guarded(L, [=] { return (indexer->*use)(L, indexer); }));
 }
 
 // __index with properties: upvalue 1 maps names to methods (functions) or
@@ -136,21 +156,19 @@ int ObjectIndex(lua_State* L) {
   if (lua_type(L, 2) == LUA_TSTRING) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const void* p = lua_touserdata(L, -1);
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
       lua_pop(L, 1);
-      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+      return GetProperty(L, p);
     }
     return 1;  // a method, or nil for unknown names
   }
-  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
-    return RaiseIfFailed(L, RunGuarded(L, &RunIndexGet, indexer));
+  if (const auto* indexer = static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(2)))) {
+    return UseIndexer(L, indexer, &Indexer::get);
   }
   lua_pushnil(L);
   return 1;
 }
 
-// __newindex: upvalue 1 maps names to properties; upvalue 2 the Indexer;
-// upvalue 3 the TypeInfo.
 // Writes the string key at stack index 2 through the property it names in the
 // map at `properties`; `owner` starts the error texts ("'T'", "host type 'T'").
 int SetNamedProperty(lua_State* L, int properties, const TypeInfo* type, const char* owner) {
@@ -161,34 +179,38 @@ int SetNamedProperty(lua_State* L, int properties, const TypeInfo* type, const c
     if (p->set == nullptr) {
       return luaL_error(L, "'%s.%s' is read-only", type->DisplayName().c_str(), p->name.c_str());
     }
-    return RaiseIfFailed(L, RunGuarded(L, &RunSetter, p));
+    return RaiseIfFailed(L, Guarded(L, [L, p] { return p->set(L, p); }));
   }
   return luaL_error(L, "%s'%s' has no writable member '%s'", owner, type->DisplayName().c_str(),
                     lua_tostring(L, 2));
 }
 
+// __newindex: upvalue 1 maps names to properties; upvalue 2 is the Indexer
+// or null; upvalue 3 the TypeInfo.
 int ObjectNewIndex(lua_State* L) {
   const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
   if (lua_type(L, 2) == LUA_TSTRING) return SetNamedProperty(L, lua_upvalueindex(1), type, "");
-  if (const void* indexer = lua_touserdata(L, lua_upvalueindex(2))) {
-    return RaiseIfFailed(L, RunGuarded(L, &RunIndexSet, indexer));
+  if (const auto* indexer = static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(2)))) {
+    return UseIndexer(L, indexer, &Indexer::set);
   }
   return luaL_error(L, "'%s' has no member %s", type->DisplayName().c_str(), luaL_typename(L, 2));
 }
 
 int ObjectLen(lua_State* L) {
-  return RaiseIfFailed(L, RunGuarded(L, &RunIndexCount, lua_touserdata(L, lua_upvalueindex(1))));
+  return UseIndexer(L, static_cast<const Indexer*>(lua_touserdata(L, lua_upvalueindex(1))),
+                    &Indexer::count);
 }
 
-// Class-wide members: upvalue 1 maps names to static properties; upvalue 2
-// is the TypeInfo.
+// Class-wide members: upvalue 1 maps names to static properties (the
+// methods are in the type table itself); __newindex has the TypeInfo as
+// upvalue 2.
 int StaticIndex(lua_State* L) {
   if (lua_type(L, 2) == LUA_TSTRING) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-      const void* p = lua_touserdata(L, -1);
+      const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
       lua_pop(L, 1);
-      return RaiseIfFailed(L, RunGuarded(L, &RunProperty, p));
+      return GetProperty(L, p);
     }
     return 1;
   }
@@ -218,7 +240,7 @@ int NoConstructor(lua_State* L) {
 
 // One form: its own trampoline; several: the dispatcher that picks one.
 void PushMemberClosure(lua_State* L, const Member* m) {
-  if (m->forms.size() == 1 && m->forms.front()->direct != nullptr) {
+  if (m->forms.size() == 1) {
     lua_pushlightuserdata(L, m->forms.front().get());
     lua_pushcclosure(L, m->forms.front()->direct, 1);
     return;
@@ -227,14 +249,12 @@ void PushMemberClosure(lua_State* L, const Member* m) {
   lua_pushcclosure(L, &CallMember, 1);
 }
 
-void SetField(lua_State* L, int table, const char* key) {
-  lua_setfield(L, table, key);
-}
-
 // Fills `index` (methods and properties) and `setters` from the type and its
-// bases; the most-derived declaration of a name wins.
+// bases; the most-derived declaration of a name wins. Each step pushes one
+// value and stores or pops it: the stack ends as it began.
 bool CollectInstanceMembers(lua_State* L, const TypeInfo* t, int index, int setters,
                             const Indexer** indexer) {
+  const StackCheck check(L, 0);
   bool has_properties = false;
   for (const auto& m : t->methods) {
     if (lua_getfield(L, index, m->name.c_str()) == LUA_TNIL) {
@@ -264,7 +284,10 @@ bool CollectInstanceMembers(lua_State* L, const TypeInfo* t, int index, int sett
   return has_properties;
 }
 
+// Fills the type table (methods) and `props` (properties) from the type and
+// its bases; the stack ends as it began.
 void CollectStaticMembers(lua_State* L, const TypeInfo* t, int table, int props) {
+  const StackCheck check(L, 0);
   for (const auto& m : t->statics) {
     if (lua_getfield(L, table, m->name.c_str()) == LUA_TNIL) {
       lua_pop(L, 1);
@@ -286,22 +309,31 @@ void CollectStaticMembers(lua_State* L, const TypeInfo* t, int table, int props)
   for (const auto& link : t->bases) CollectStaticMembers(L, link.base, table, props);
 }
 
+// Pushes fn with the TypeInfo as its upvalue.
+void PushTypeClosure(lua_State* L, lua_CFunction fn, const TypeInfo* t) {
+  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+  lua_pushcclosure(L, fn, 1);
+}
+
 // Leaves the metatable of boxes of `t` on the stack.
 void BuildMetatable(lua_State* L, const TypeInfo* t) {
+  const StackCheck check(L, 1);
   lua_createtable(L, 0, 8);
-  const int mt = lua_gettop(L);
+  const int mt = lua_gettop(L);  // [mt]
   lua_pushstring(L, t->DisplayName().c_str());
-  SetField(L, mt, "__name");
-  lua_pushcfunction(L, &BoxEq);
-  SetField(L, mt, "__eq");
-  lua_pushcfunction(L, &BoxToString);
-  SetField(L, mt, "__tostring");
+  lua_setfield(L, mt, "__name");
+  lua_pushboolean(L, 0);  // getmetatable gives false, setmetatable refuses
+  lua_setfield(L, mt, "__metatable");
+  PushTypeClosure(L, &BoxEq, t);
+  lua_setfield(L, mt, "__eq");
+  PushTypeClosure(L, &BoxToString, t);
+  lua_setfield(L, mt, "__tostring");
   if (t->kind == TypeKind::Enum) return;
 
   lua_newtable(L);
-  const int index = lua_gettop(L);
+  const int index = lua_gettop(L);  // [mt, index]
   lua_newtable(L);
-  const int setters = lua_gettop(L);
+  const int setters = lua_gettop(L);  // [mt, index, setters]
   const Indexer* indexer = nullptr;
   const bool has_properties = CollectInstanceMembers(L, t, index, setters, &indexer);
   if (has_properties || indexer != nullptr) {
@@ -311,75 +343,74 @@ void BuildMetatable(lua_State* L, const TypeInfo* t) {
   } else {
     lua_pushvalue(L, index);  // methods only: the VM looks them up itself
   }
-  SetField(L, mt, "__index");
+  lua_setfield(L, mt, "__index");
   lua_pushvalue(L, setters);
   lua_pushlightuserdata(L, const_cast<Indexer*>(indexer));
   lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
   lua_pushcclosure(L, &ObjectNewIndex, 3);
-  SetField(L, mt, "__newindex");
+  lua_setfield(L, mt, "__newindex");
   if (indexer != nullptr) {
     lua_pushlightuserdata(L, const_cast<Indexer*>(indexer));
     lua_pushcclosure(L, &ObjectLen, 1);
-    SetField(L, mt, "__len");
+    lua_setfield(L, mt, "__len");
   }
-  lua_settop(L, mt);
+  lua_settop(L, mt);  // [mt]: the closures hold index and setters
 
   if (t->kind == TypeKind::Object) {
-    lua_pushcfunction(L, &ObjectGc);
-    SetField(L, mt, "__gc");
+    PushTypeClosure(L, &ObjectGc, t);
+    lua_setfield(L, mt, "__gc");
   } else if (t->kind == TypeKind::Value && t->value_destroy != nullptr) {
-    lua_pushcfunction(L, &ValueGc);
-    SetField(L, mt, "__gc");
+    PushTypeClosure(L, &ValueGc, t);
+    lua_setfield(L, mt, "__gc");
   }
 }
 
-// Leaves the table reached through CS on the stack.
-void BuildTypeTable(lua_State* L, Core* core, const TypeInfo* t) {
+// Leaves the table reached through CS on the stack: the class-wide methods
+// in the table itself, properties, enumeration members and the constructor
+// behind its metatable.
+void BuildTypeTable(lua_State* L, const TypeInfo* t) {
+  const StackCheck check(L, 1);
   lua_newtable(L);
-  const int table = lua_gettop(L);
-  lua_createtable(L, 0, 5);
-  const int mt = lua_gettop(L);
+  const int table = lua_gettop(L);  // [table]
+  lua_createtable(L, 0, 6);
+  const int mt = lua_gettop(L);  // [table, mt]
   lua_pushstring(L, t->DisplayName().c_str());
-  SetField(L, mt, "__name");
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
-  lua_pushcclosure(L, &TypeToString, 1);
-  SetField(L, mt, "__tostring");
+  lua_setfield(L, mt, "__name");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, mt, "__metatable");
+  PushTypeClosure(L, &TypeToString, t);
+  lua_setfield(L, mt, "__tostring");
 
   if (t->kind == TypeKind::Enum) {
     lua_newtable(L);
-    const int members = lua_gettop(L);
+    const int members = lua_gettop(L);  // [table, mt, members]
     for (const auto& [name, value] : t->enum_members) {
       PushEnum(L, t, value);
       lua_setfield(L, members, name.c_str());
     }
-    SetField(L, mt, "__index");
-    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
-    lua_pushcclosure(L, &EnumNewIndex, 1);
-    SetField(L, mt, "__newindex");
+    lua_setfield(L, mt, "__index");  // [table, mt]
+    PushTypeClosure(L, &EnumNewIndex, t);
+    lua_setfield(L, mt, "__newindex");
   } else {
     lua_newtable(L);
-    const int props = lua_gettop(L);
+    const int props = lua_gettop(L);  // [table, mt, props]
     CollectStaticMembers(L, t, table, props);
     lua_pushvalue(L, props);
-    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
-    lua_pushcclosure(L, &StaticIndex, 2);
-    SetField(L, mt, "__index");
+    lua_pushcclosure(L, &StaticIndex, 1);
+    lua_setfield(L, mt, "__index");
     lua_pushvalue(L, props);
     lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
     lua_pushcclosure(L, &StaticNewIndex, 2);
-    SetField(L, mt, "__newindex");
-    lua_settop(L, mt);
+    lua_setfield(L, mt, "__newindex");
+    lua_settop(L, mt);  // [table, mt]
     if (t->constructors && !t->constructors->forms.empty()) {
       PushMemberClosure(L, t->constructors.get());
     } else {
-      lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
-      lua_pushcclosure(L, &NoConstructor, 1);
+      PushTypeClosure(L, &NoConstructor, t);
     }
-    SetField(L, mt, "__call");
+    lua_setfield(L, mt, "__call");
   }
-  lua_settop(L, mt);
-  lua_setmetatable(L, table);
-  (void)core;
+  lua_setmetatable(L, table);  // [table]
 }
 
 Core::TypeSlot& SlotOf(Core* core, const TypeInfo* t) {
@@ -413,6 +444,7 @@ void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
   Zone zone(core);
   // Building uses a few slots per base level; callers may be near their limit.
   if (!lua_checkstack(L, 30)) throw ScriptError("Lua stack overflow building a host type");
+  const StackCheck check(L, 0);  // each part goes to the registry as it is built
   if (t->kind != TypeKind::Static) {
     BuildMetatable(L, t);
     SlotOf(core, t).metatable = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -423,7 +455,7 @@ void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
     lua_newtable(L);
     SlotOf(core, t).enum_cache = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  BuildTypeTable(L, core, t);
+  BuildTypeTable(L, t);
   SlotOf(core, t).type_table = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
@@ -442,16 +474,17 @@ void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* ident
                 std::shared_ptr<void> owner) {
   Core* core = CoreOf(L);
   if (type->kind != TypeKind::Object) ThrowNotRegistered(*type);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, core->identity_cache);
-  if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {
+  const StackCheck check(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->identity_cache);  // [cache]
+  if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {      // [cache, cached]
     Box* cached = ToBox(L, -1);
     if (cached != nullptr && CastTo(cached->type, cached->ptr, type) != nullptr) {
-      lua_remove(L, -2);
+      lua_remove(L, -2);  // [cached]
       return;
     }
   }
-  lua_pop(L, 1);
-  void* memory = lua_newuserdatauv(L, sizeof(ObjectBox), 0);
+  lua_pop(L, 1);                                              // [cache]
+  void* memory = lua_newuserdatauv(L, sizeof(ObjectBox), 0);  // [cache, box]
   auto* box = new (memory) ObjectBox{};
   box->magic = kBoxMagic;
   box->type = type;
@@ -461,8 +494,8 @@ void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* ident
   PushMetatable(L, core, type);
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
-  lua_rawsetp(L, -3, identity);
-  lua_remove(L, -2);
+  lua_rawsetp(L, -3, identity);  // cache[identity] = box
+  lua_remove(L, -2);             // [box]
   if (type->host_bytes != nullptr) {
     core->unreported_host_bytes += type->host_bytes(ptr);
     if (core->unreported_host_bytes >= kHostBytesPerStep) ReportHostMemory(L, core);
@@ -497,13 +530,14 @@ void PushEnum(lua_State* L, const TypeInfo* type, int64_t value) {
   Core* core = CoreOf(L);
   if (type->kind != TypeKind::Enum) ThrowNotRegistered(*type);
   EnsureType(L, core, type);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, core->types[type->id].enum_cache);
-  if (lua_rawgeti(L, -1, static_cast<lua_Integer>(value)) == LUA_TUSERDATA) {
+  const StackCheck check(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, core->types[type->id].enum_cache);         // [cache]
+  if (lua_rawgeti(L, -1, static_cast<lua_Integer>(value)) == LUA_TUSERDATA) {  // [cache, box]
     lua_remove(L, -2);
     return;
   }
   lua_pop(L, 1);
-  void* memory = lua_newuserdatauv(L, sizeof(EnumBox), 0);
+  void* memory = lua_newuserdatauv(L, sizeof(EnumBox), 0);  // [cache, box]
   auto* box = new (memory) EnumBox{};
   box->magic = kBoxMagic;
   box->type = type;
@@ -513,57 +547,59 @@ void PushEnum(lua_State* L, const TypeInfo* type, int64_t value) {
   PushMetatable(L, core, type);
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
-  lua_rawseti(L, -3, static_cast<lua_Integer>(value));
-  lua_remove(L, -2);
+  lua_rawseti(L, -3, static_cast<lua_Integer>(value));  // cache[value] = box
+  lua_remove(L, -2);                                    // [box]
 }
 
 void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types) {
   Zone zone(core);
   if (!lua_checkstack(L, 40)) throw ScriptError("Lua stack overflow building CS");
+  const StackCheck check(L, 0);
   lua_newtable(L);
-  const int cs = lua_gettop(L);
+  const int cs = lua_gettop(L);  // [cs]
   for (const TypeInfo* t : types) {
     EnsureType(L, core, t);
     if (!t->exposed) continue;
+    const StackCheck per_type(L, 0);
     // Walk or create the namespace tables, then place the type table.
     std::string_view name = t->full_name;
-    lua_pushvalue(L, cs);
+    lua_pushvalue(L, cs);  // [cs, parent]
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.')) {
       const std::string_view part = name.substr(0, dot);
       lua_pushlstring(L, part.data(), part.size());
-      if (lua_rawget(L, -2) != LUA_TTABLE) {
+      if (lua_rawget(L, -2) != LUA_TTABLE) {  // [cs, parent, parent[part]]
         lua_pop(L, 1);
         lua_newtable(L);
         lua_pushlstring(L, part.data(), part.size());
         lua_pushvalue(L, -2);
-        lua_rawset(L, -4);
+        lua_rawset(L, -4);  // parent[part] = the new table
       }
-      lua_remove(L, -2);
+      lua_remove(L, -2);  // [cs, parent[part]]
       name.remove_prefix(dot + 1);
     }
     lua_pushlstring(L, name.data(), name.size());
-    PushTypeTable(L, core, t);
+    PushTypeTable(L, core, t);  // [cs, parent, name, table]
     // A namespace of the same name placed earlier (nested types) moves in.
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_rawget(L, -4) == LUA_TTABLE) {
-      if (lua_getmetatable(L, -1) == 0) {
+    if (lua_rawget(L, -4) == LUA_TTABLE) {  // [cs, parent, name, table, old]
+      if (lua_getmetatable(L, -1) == 0) {   // a plain namespace table
         lua_pushnil(L);
-        while (lua_next(L, -2) != 0) {
+        while (lua_next(L, -2) != 0) {  // [..., table, old, key, value]
           lua_pushvalue(L, -2);
           lua_insert(L, -2);
-          lua_rawset(L, -5);
+          lua_rawset(L, -5);  // table[key] = value; [..., table, old, key]
         }
       } else {
-        lua_pop(L, 1);  // its metatable
+        lua_pop(L, 1);  // its metatable: a type table, replaced
       }
     }
-    lua_pop(L, 1);  // whatever was there
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
+    lua_pop(L, 1);      // [cs, parent, name, table]
+    lua_rawset(L, -3);  // parent[name] = table
+    lua_pop(L, 1);      // [cs]
   }
   lua_pushvalue(L, cs);
   lua_setglobal(L, "CS");
-  luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);  // [cs, package.loaded]
   lua_pushvalue(L, cs);
   lua_setfield(L, -2, "CS");
   lua_settop(L, cs - 1);

@@ -255,6 +255,8 @@ extern "C" int luaopen_fd(lua_State* L) {
     luaL_setfuncs(L, kMeta, 0);
     luaL_newlib(L, kMethods);
     lua_setfield(L, -2, "__index");
+    lua_pushboolean(L, 0);  // out of reach of getmetatable and setmetatable
+    lua_setfield(L, -2, "__metatable");
   }
   lua_pop(L, 1);
   luaL_newlib(L, kModule);
@@ -262,9 +264,11 @@ extern "C" int luaopen_fd(lua_State* L) {
   lua_setfield(L, -2, "zero");
   Push(L, kOne);
   lua_setfield(L, -2, "one");
-  lua_createtable(L, 0, 1);
+  lua_createtable(L, 0, 2);
   lua_pushcfunction(L, Call);
   lua_setfield(L, -2, "__call");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
   lua_setmetatable(L, -2);
   return 1;
 }

@@ -13,8 +13,9 @@
 namespace scripting::detail {
 namespace {
 
-// Pushes "where: message" as the error of the running C function. Runs in
-// the zone: allocation is the only failure and ends the process.
+// Replaces the stack with "where: message" as the error of the running C
+// function. Runs in the zone: allocation is the only failure and ends the
+// process.
 void PushHostError(lua_State* L, const char* message) {
   lua_settop(L, 0);  // the arguments are no longer needed; room for the message
   luaL_where(L, 1);
@@ -24,21 +25,15 @@ void PushHostError(lua_State* L, const char* message) {
 
 }  // namespace
 
-int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept {
-  Core* core = CoreOf(L);
-  ++core->zone;
-  int results;
+int ReportCurrentException(lua_State* L) noexcept {
   try {
-    results = body(L, data);
+    throw;
   } catch (const std::exception& e) {
     PushHostError(L, e.what());
-    results = -1;
   } catch (...) {
     PushHostError(L, "unknown host error");
-    results = -1;
   }
-  --core->zone;
-  return results;
+  return -1;
 }
 
 int TracebackHandler(lua_State* L) {
@@ -78,7 +73,9 @@ void ThrowLuaError(lua_State* L, int top) {
 }
 
 std::string DescribeValue(lua_State* L, int idx) {
-  if (Box* b = ToBox(L, idx)) return b->type->DisplayName();
+  if (const Box* b = ToAnyBox(L, idx)) {
+    return b->magic == kBoxMagic ? b->type->DisplayName() : "released " + b->type->DisplayName();
+  }
   switch (lua_type(L, idx)) {
     case LUA_TNUMBER: {
       char text[64];

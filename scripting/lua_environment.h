@@ -17,8 +17,8 @@
 // consulted after already-loaded, preloaded and built-in modules, in the order
 // added; the first that returns bytes supplies the module, compiled (source or
 // precompiled chunk) under the chunk name "@" + module name. An exception from
-// a loader becomes a Lua error of that `require`. Lua's `print` writes one
-// engine log line.
+// a loader becomes a Lua error of that `require`. Nothing else loads: Lua's
+// own searchers have empty paths. Lua's `print` writes one engine log line.
 //
 // Host objects that Lua held are released at the Tick after Lua's collector
 // finds them unreachable, never inside the collector.
@@ -43,7 +43,7 @@ namespace scripting {
 
 class LuaEnvironment {
  public:
-  using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
+  using Loader = detail::Core::Loader;
 
   LuaEnvironment();
   ~LuaEnvironment();

@@ -39,12 +39,7 @@ class LuaFunction<R(A...)> {
   LuaFunction() = default;
 
   explicit operator bool() const { return ref_ != nullptr; }
-  bool IsEmpty() const { return ref_ == nullptr; }
   void Reset() { ref_.reset(); }
-  // Same Lua function (raw identity).
-  bool SameFunction(const LuaFunction& other) const {
-    return ref_ && other.ref_ && ref_->identity == other.ref_->identity;
-  }
 
   R operator()(A... args) const {
     detail::Core* core = detail::LiveCore(ref_.get(), "LuaFunction");
@@ -96,20 +91,36 @@ struct Convert<LuaFunction<Sig>> {
   static std::string Name() { return "function"; }
 };
 
+namespace detail {
+// A Lua function held by a std::function. Its own type, so that the
+// std::function can hand the same Lua function back to Lua.
+template <class R, class... A>
+struct LuaCallback {
+  LuaFunction<R(A...)> function;
+  R operator()(A... args) const { return function(std::forward<A>(args)...); }
+};
+}  // namespace detail
+
 // A Lua function where the host takes std::function: the std::function holds
-// the reference until it is destroyed. Host callables cannot go to Lua this way.
+// the reference until it is destroyed, and gives the same Lua function back
+// (a record field of this type reads as what Lua stored). One holding a host
+// callable cannot cross into Lua: ScriptError.
 template <class R, class... A>
 struct Convert<std::function<R(A...)>> {
+  using Callback = detail::LuaCallback<R, A...>;
   static bool Fits(lua_State* L, int idx) { return Convert<LuaFunction<R(A...)>>::Fits(L, idx); }
   static std::function<R(A...)> Get(lua_State* L, int idx) {
     if (lua_isnil(L, idx)) return {};
-    return [fn = LuaFunction<R(A...)>::FromStack(L, idx)](A... args) -> R {
-      return fn(std::forward<A>(args)...);
-    };
+    return Callback{LuaFunction<R(A...)>::FromStack(L, idx)};
   }
-  template <class V>
-  static void Push(lua_State*, V&&) {
-    static_assert(sizeof(V) == 0, "host callables are not passed to Lua; register a method");
+  static void Push(lua_State* L, const std::function<R(A...)>& v) {
+    if (!v) {
+      lua_pushnil(L);
+    } else if (const Callback* lua = v.template target<Callback>()) {
+      lua->function.Push(L);
+    } else {
+      throw ScriptError("the std::function holds a host function, which cannot be passed to Lua");
+    }
   }
   static std::string Name() { return "function"; }
 };

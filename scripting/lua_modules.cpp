@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/detail/stack_check.h"
 #include "scripting/fixed_double.h"
 
 extern "C" int luaopen_socket_core(lua_State* L);
@@ -19,7 +20,7 @@ int OpenSocket(lua_State* L) {
   return 1;
 }
 
-int SearchCustomLoaders(lua_State* L, const void*) {
+int SearchCustomLoaders(lua_State* L) {
   Core* core = CoreOf(L);
   size_t length = 0;
   const char* text = lua_tolstring(L, 1, &length);
@@ -44,7 +45,7 @@ int SearchCustomLoaders(lua_State* L, const void*) {
 
 int CustomSearcher(lua_State* L) {
   luaL_checkstring(L, 1);
-  return RaiseIfFailed(L, RunGuarded(L, &SearchCustomLoaders, nullptr));
+  return RaiseIfFailed(L, Guarded(L, [L] { return SearchCustomLoaders(L); }));
 }
 
 void WriteLogLine(const char* text, size_t length) noexcept {
@@ -58,10 +59,11 @@ void WriteLogLine(const char* text, size_t length) noexcept {
 }  // namespace
 
 void InstallModules(lua_State* L) {
+  const StackCheck check(L, 0);
   lua_getglobal(L, "package");
-  const int package = lua_gettop(L);
+  const int package = lua_gettop(L);  // [package]
 
-  lua_getfield(L, package, "preload");
+  lua_getfield(L, package, "preload");  // [package, preload]
   lua_pushcfunction(L, &luaopen_socket_core);
   lua_setfield(L, -2, "socket.core");
   lua_pushcfunction(L, &OpenSocket);
@@ -70,11 +72,18 @@ void InstallModules(lua_State* L) {
   lua_setfield(L, -2, "FixedDouble");
   lua_pop(L, 1);
 
+  // Lua's own file searchers get empty paths: by default they would load Lua
+  // files and native libraries from the working directory and the system.
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "path");
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "cpath");
+
   // Searchers: preload, then the custom loaders, then Lua's own.
   lua_getfield(L, package, "searchers");
-  const int searchers = lua_gettop(L);
+  const int searchers = lua_gettop(L);  // [package, searchers]
   const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, searchers));
-  for (lua_Integer i = n; i >= 2; --i) {
+  for (lua_Integer i = n; i >= 2; --i) {  // shift all but preload up by one
     lua_rawgeti(L, searchers, i);
     lua_rawseti(L, searchers, i + 1);
   }

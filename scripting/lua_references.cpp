@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "scripting/detail/ref_handle.h"
+#include "scripting/detail/stack_check.h"
 #include "scripting/lua_error.h"
 #include "scripting/lua_table.h"
 
@@ -49,15 +50,16 @@ void ThrowDeadRef(const RefHandle* h, const char* what) {
 void ProtectedRun(Core* core, lua_CFunction fn, const void* data, int nargs, int nresults) {
   lua_State* L = core->L;
   if (!lua_checkstack(L, 4)) throw ScriptError("Lua stack overflow");
-  const int first = lua_gettop(L) - nargs + 1;  // first argument
+  const StackCheck check(L, nresults - nargs);
+  const int first = lua_gettop(L) - nargs + 1;  // [args...]
   lua_pushcfunction(L, &TracebackHandler);
   lua_insert(L, first);
   lua_pushcfunction(L, fn);
   lua_insert(L, first + 1);
   lua_pushlightuserdata(L, const_cast<void*>(data));
-  lua_insert(L, first + 2);
+  lua_insert(L, first + 2);  // [handler, fn, data, args...]
   if (ProtectedCall(core, L, nargs + 1, nresults, first) != LUA_OK) ThrowLuaError(L, first - 1);
-  lua_remove(L, first);  // the handler
+  lua_remove(L, first);  // [results...]
 }
 
 namespace {

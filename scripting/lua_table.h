@@ -25,7 +25,6 @@ class LuaTable {
   LuaTable() = default;
 
   explicit operator bool() const { return ref_ != nullptr; }
-  bool IsEmpty() const { return ref_ == nullptr; }
   void Reset() { ref_.reset(); }
 
   bool operator==(const LuaTable& other) const { return Identity() == other.Identity(); }
@@ -80,11 +79,6 @@ struct Convert<LuaTable> {
   static void Push(lua_State* L, const LuaTable& v) { v.Push(L); }
   static std::string Name() { return "table"; }
 };
-
-namespace detail {
-[[noreturn]] void ThrowConversion(lua_State* L, int idx, std::string_view what,
-                                  const std::string& expected);
-}  // namespace detail
 
 template <class T>
 T LuaTable::TakeTop(lua_State* L, int top, std::string_view what) {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "scripting/detail/ref_handle.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/lua_error.h"
 
 namespace scripting::detail {
 namespace {
@@ -32,9 +34,25 @@ std::string GivenSignature(lua_State* L, int first, int last) {
   return out + ")";
 }
 
-[[noreturn]] void ThrowBadArgument(lua_State* L, const Member& m, const Overload& f, int bad) {
+// The first form whose arity allows the call (left-out trailing arguments
+// read as nil) and whose parameters fit.
+int Dispatch(lua_State* L, const Member* m) {
+  const int given = lua_gettop(L) - m->base + 1;
+  for (const auto& f : m->forms) {
+    if (given > f->arity || given < f->min_arity) continue;
+    lua_settop(L, m->base + given - 1);  // drops what an earlier form padded
+    PadMissingArguments(L, m->base, f->arity);
+    if (f->check(L, m->base, f.get()) == 0) return f->call(L, m->base, f.get());
+  }
+  ThrowNoFit(L, *m, given);
+}
+
+}  // namespace
+
+void ThrowBadArgument(lua_State* L, const Overload& form, int bad) {
+  const Member& m = *form.member;
   const int idx = m.base + bad - 1;
-  const std::string expected = f.param_names[bad - 1]();
+  const std::string expected = form.param_names[bad - 1]();
   if (m.has_self && bad == 1) {
     throw std::runtime_error("bad self for " + MemberTitle(m) + " (" + expected +
                              " expected, got " + DescribeValue(L, idx) +
@@ -45,12 +63,13 @@ std::string GivenSignature(lua_State* L, int first, int last) {
                            " (" + expected + " expected, got " + DescribeValue(L, idx) + ")");
 }
 
-[[noreturn]] void ThrowNoFit(lua_State* L, const Member& m, int given) {
+void ThrowNoFit(lua_State* L, const Member& m, int given) {
   const int self = m.has_self ? 1 : 0;
   std::string message = "no form of " + MemberTitle(m) + " takes " +
                         GivenSignature(L, m.base + self, m.base + given - 1);
   if (m.has_self && (given == 0 || lua_type(L, m.base) != LUA_TUSERDATA)) {
-    message += " on " + DescribeValue(L, m.base) + " (call methods with ':')";
+    message += " on " + (given == 0 ? std::string("no value") : DescribeValue(L, m.base)) +
+               " (call methods with ':')";
   }
   message += "; its forms are";
   for (size_t i = 0; i < m.forms.size(); ++i) {
@@ -59,65 +78,18 @@ std::string GivenSignature(lua_State* L, int first, int last) {
   throw std::runtime_error(message);
 }
 
-int Dispatch(lua_State* L, const void* data) {
-  const auto* m = static_cast<const Member*>(data);
-  const int base = m->base;
-  const int given = lua_gettop(L) - base + 1;
-  if (m->forms.size() == 1) {
-    // One form: convert and call in one pass; a misfit is found before the
-    // host is called.
-    const Overload* f = m->forms.front().get();
-    if (f->arity != given) ThrowNoFit(L, *m, given);
-    try {
-      return f->call(L, base, f);
-    } catch (const BadArgument& bad) {
-      ThrowBadArgument(L, *m, *f, bad.position);
-    }
+void PadMissingArguments(lua_State* L, int base, int arity) {
+  const int missing = base + arity - 1 - lua_gettop(L);
+  if (missing <= 0) return;
+  if (missing > kAssuredStackSlots && !lua_checkstack(L, missing)) {
+    throw ScriptError("Lua stack overflow reading missing arguments");
   }
-  for (const auto& f : m->forms) {
-    if (f->arity == given && f->check(L, base, f.get()) == 0) return f->call(L, base, f.get());
-  }
-  ThrowNoFit(L, *m, given);
-}
-
-// Pushes "where: message" for the failed call (running in the zone).
-void PushError(lua_State* L, const char* message) {
-  lua_settop(L, 0);
-  luaL_where(L, 1);
-  lua_pushstring(L, message);
-  lua_concat(L, 2);
-}
-
-}  // namespace
-
-int ReportCurrentException(lua_State* L, const Overload* form) noexcept {
-  try {
-    try {
-      throw;
-    } catch (const BadArgument& bad) {
-      ThrowBadArgument(L, *form->member, *form, bad.position);
-    }
-  } catch (const std::exception& e) {
-    PushError(L, e.what());
-  } catch (...) {
-    PushError(L, "unknown host error");
-  }
-  return -1;
-}
-
-int ReportNoFit(lua_State* L, const Overload* form) noexcept {
-  try {
-    ThrowNoFit(L, *form->member, lua_gettop(L) - form->member->base + 1);
-  } catch (const std::exception& e) {
-    PushError(L, e.what());
-  } catch (...) {
-    PushError(L, "unknown host error");
-  }
-  return -1;
+  lua_settop(L, base + arity - 1);
 }
 
 int CallMember(lua_State* L) {
-  return RaiseIfFailed(L, RunGuarded(L, &Dispatch, lua_touserdata(L, lua_upvalueindex(1))));
+  const auto* m = static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return RaiseIfFailed(L, Guarded(L, [L, m] { return Dispatch(L, m); }));
 }
 
 }  // namespace scripting::detail

@@ -70,7 +70,6 @@ TypeInfo& SlotFor(const std::type_info& type) {
   auto it = r.by_cpp.find(std::type_index(type));
   if (it != r.by_cpp.end()) return *it->second;
   TypeInfo& t = NewSlot(r);
-  t.cpp = &type;
   t.cpp_name = Demangle(type.name());
   r.by_cpp.emplace(std::type_index(type), &t);
   return t;
@@ -154,7 +153,6 @@ void SetExposedName(TypeInfo& info, std::string_view full_name) {
 }
 
 std::string QualifiedName(const TypeInfo* owner, const std::string& member) {
-  if (owner == nullptr) return member;
   return owner->DisplayName() + "." + member;
 }
 

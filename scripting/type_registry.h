@@ -37,7 +37,8 @@
 //                         from it) and as functions of the extension class.
 //
 // Members (TypeBuilder):
-//   Constructor<A...>()        one form per call; CS.X(a, b) picks by arity/types
+//   Constructor(Args<A...>)    T(A...), one form per call (Constructor(): T());
+//                              CS.X(a, b) picks by arity/types
 //   Factory(f)                 a constructor form from a function returning T or
 //                              std::shared_ptr<T>
 //   Method(name, f)            member function, or a function/lambda whose first
@@ -48,14 +49,17 @@
 //   Field / ReadOnlyField      data members
 //   Property(name, get[, set]) getter (and setter) member functions or functions
 //                              taking the object first; no setter: read-only
-//   StaticField / ReadOnlyStaticField(name, &variable)
+//   StaticField(name, &variable)       read-only when the variable is const
 //   StaticProperty(name, get[, set])   functions without object
 //   Constant(name, value)      read-only class-wide value
 //   Base<B>()                  B's members (and extensions) apply to T, and a T is
 //                              accepted where a B is expected
 // Overloads are tried in the order they were declared; the first whose arity
-// and argument types fit is called. When none fits Lua gets an error naming
-// the member and nothing is called. Integer parameters take only integral
+// and argument types fit is called. Trailing arguments left out read as nil,
+// so a parameter that takes nil (std::optional, pointer, shared_ptr,
+// LuaFunction, std::function, LuaTable) may be left out: no second form is
+// needed for it. When none fits Lua gets an error naming the member and
+// nothing is called. Integer parameters take only integral
 // numbers in range. A C++ exception thrown by a member becomes a Lua error
 // with the exception's message.
 
@@ -130,6 +134,11 @@ void FillValueTraits(TypeInfo& info) {
 
 }  // namespace detail
 
+// The parameter types of a constructor form, as a value:
+// t.Constructor(scripting::Args<std::string, std::string>).
+template <class... A>
+inline constexpr detail::TypeList<A...> Args{};
+
 // Class-wide members, shared by every builder.
 template <class Self>
 class StaticMembers {
@@ -145,13 +154,6 @@ class StaticMembers {
     using P = detail::StaticFieldProperty<V>;
     detail::AddProperty(info_->static_properties, *info_, name,
                         std::make_unique<P>(variable, !std::is_const_v<V>));
-    return self();
-  }
-  template <class V>
-  Self& ReadOnlyStaticField(std::string_view name, const V* variable) {
-    using P = detail::StaticFieldProperty<const V>;
-    detail::AddProperty(info_->static_properties, *info_, name,
-                        std::make_unique<P>(variable, false));
     return self();
   }
   template <class G>
@@ -194,12 +196,13 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
  public:
   explicit TypeBuilder(detail::TypeInfo* info) : Base_(info) {}
 
-  template <class... Args>
-  TypeBuilder& Constructor() {
+  // Constructor() or Constructor(scripting::Args<A...>): T(A...).
+  template <class... A>
+  TypeBuilder& Constructor(detail::TypeList<A...> = {}) {
     if (this->info_->kind == detail::TypeKind::Value) {
-      detail::AddForm(Ctors(), std::make_unique<detail::ValueConstructor<T, Args...>>());
+      detail::AddForm(Ctors(), std::make_unique<detail::ValueConstructor<T, A...>>());
     } else {
-      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, Args...>());
+      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, A...>());
     }
     return *this;
   }
@@ -322,12 +325,6 @@ void RegisterExtensions(std::string_view extension_class, Define&& define) {
   if (!detail::BeginExtensions(extension_class, typeid(T))) return;
   ExtensionBuilder<T> builder(&detail::TypeOf<T>(), &detail::StaticClass(extension_class));
   std::forward<Define>(define)(builder);
-}
-
-// Whether T was registered (as any kind).
-template <class T>
-bool IsRegistered() {
-  return detail::TypeOf<T>().kind != detail::TypeKind::Unregistered;
 }
 
 }  // namespace scripting

@@ -29,12 +29,12 @@ struct Vec2 {
 
 void RegisterBenchTypes() {
   scripting::RegisterHostType<Counter>("Bench.Counter", [](scripting::TypeBuilder<Counter>& t) {
-    t.Constructor<>();
+    t.Constructor();
     t.Method("Add", &Counter::Add);
     t.Property("Value", &Counter::Value, &Counter::SetValue);
   });
   scripting::RegisterValueType<Vec2>("Bench.Vec2", [](scripting::TypeBuilder<Vec2>& t) {
-    t.Constructor<float, float>();
+    t.Constructor(scripting::Args<float, float>);
     t.Field("x", &Vec2::x).Field("y", &Vec2::y);
   });
   scripting::RegisterStaticClass("Bench.Math", [](scripting::StaticClassBuilder& t) {

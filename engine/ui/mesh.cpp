@@ -21,13 +21,26 @@ const std::vector<int>& Mesh::Triangles(int sub_mesh) const {
   return sub_meshes_[size_t(sub_mesh)];
 }
 
-void Mesh::SetTriangles(std::vector<int> triangles, int sub_mesh) {
-  if (sub_mesh < 0 || sub_mesh >= SubMeshCount()) throw std::out_of_range("no such sub-mesh");
+namespace {
+
+void CheckTriangles(const Mesh& mesh, std::span<const int> triangles, int sub_mesh) {
+  if (sub_mesh < 0 || sub_mesh >= mesh.SubMeshCount()) throw std::out_of_range("no such sub-mesh");
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument("a triangle list needs three indexes per triangle");
   for (int index : triangles)
     if (index < 0) throw std::invalid_argument("a triangle index cannot be negative");
+}
+
+}  // namespace
+
+void Mesh::SetTriangles(std::vector<int> triangles, int sub_mesh) {
+  CheckTriangles(*this, triangles, sub_mesh);
   sub_meshes_[size_t(sub_mesh)] = std::move(triangles);
+}
+
+void Mesh::AssignTriangles(std::span<const int> triangles, int sub_mesh) {
+  CheckTriangles(*this, triangles, sub_mesh);
+  sub_meshes_[size_t(sub_mesh)].assign(triangles.begin(), triangles.end());
 }
 
 std::vector<int> Mesh::AllTriangles() const {

@@ -5,6 +5,7 @@
 // each). The arrays may disagree while a mesh is being filled; Validate says
 // whether the whole is usable.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ class Mesh : public Object {
   void SetUVs(std::vector<Vector2> uvs) { uvs_ = std::move(uvs); }
   const std::vector<Color>& Colors() const { return colors_; }
   void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+  // Copies into the arrays the mesh already holds, so a mesh refilled every
+  // frame keeps its storage instead of allocating anew.
+  void AssignVertices(std::span<const Vector3> v) { vertices_.assign(v.begin(), v.end()); }
+  void AssignUVs(std::span<const Vector2> uvs) { uvs_.assign(uvs.begin(), uvs.end()); }
+  void AssignColors(std::span<const Color> colors) { colors_.assign(colors.begin(), colors.end()); }
 
   int SubMeshCount() const { return static_cast<int>(sub_meshes_.size()); }
   // Adds empty sub-meshes or drops the last ones; throws std::invalid_argument below 1.
@@ -33,6 +39,8 @@ class Mesh : public Object {
   // negative index.
   const std::vector<int>& Triangles(int sub_mesh = 0) const;
   void SetTriangles(std::vector<int> triangles, int sub_mesh = 0);
+  // The same checks; copies into the sub-mesh's storage.
+  void AssignTriangles(std::span<const int> triangles, int sub_mesh = 0);
   // The triangles of every sub-mesh, in sub-mesh order.
   std::vector<int> AllTriangles() const;
 

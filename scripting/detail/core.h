@@ -4,7 +4,7 @@
 //
 // Error discipline: Lua reports errors with longjmp, the host with C++
 // exceptions, and neither may cross the other's frames. Every C function the
-// layer gives to Lua runs its C++ part inside RunGuarded (exceptions become a
+// layer gives to Lua runs its C++ part inside Guarded (exceptions become a
 // message on the Lua stack, raised only after the C++ frames are gone), and
 // every call into Lua from C++ goes through lua_pcall. Between those points C++
 // code uses only Lua API calls that cannot raise except on memory exhaustion;
@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -52,7 +53,8 @@ struct Core : std::enable_shared_from_this<Core> {
   std::vector<TypeSlot> types;     // by TypeInfo::id
   int identity_cache = LUA_NOREF;  // weak table: object identity -> its userdata
 
-  using Loader = std::function<std::optional<std::string>(const std::string&)>;
+  // A custom module loader: the module's bytes, or nullopt to pass it on.
+  using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
   std::vector<Loader> loaders;
 };
 
@@ -92,21 +94,38 @@ int TracebackHandler(lua_State* L);
 // throws it as LuaError. The stack is reset to `top` first.
 [[noreturn]] void ThrowLuaError(lua_State* L, int top);
 
-// Runs body(L, data) as the C++ part of a C function called by Lua. Returns
-// its result count, or -1 with an error message pushed (the caller then
-// returns lua_error(L), after this frame and its C++ objects are gone).
-using GuardedBody = int (*)(lua_State* L, const void* data);
-int RunGuarded(lua_State* L, GuardedBody body, const void* data) noexcept;
-inline int RaiseIfFailed(lua_State* L, int results) {
-  return results < 0 ? lua_error(L) : results;
-}
-
 // Thrown by argument conversion (before the host is called) when the Lua
-// argument at 1-based `position` of a form does not fit; Dispatch turns it
-// into the Lua error naming the member.
+// argument at 1-based `position` of a form does not fit; the caller of the
+// form turns it into the Lua error naming the member.
 struct BadArgument {
   int position;
 };
+
+// Replaces the stack with "where: message" for the exception being handled
+// and returns -1. Only inside a catch block, inside the zone.
+int ReportCurrentException(lua_State* L) noexcept;
+
+// The one exception guard: runs body() as the C++ part of a C function called
+// by Lua, inside the zone. Returns its result count, or -1 with an error
+// message pushed (the caller then returns lua_error(L), after this frame and
+// its C++ objects are gone).
+template <class Body>
+int Guarded(lua_State* L, Body&& body) noexcept {
+  Core* core = CoreOf(L);
+  ++core->zone;
+  int results;
+  try {
+    results = body();
+  } catch (...) {
+    results = ReportCurrentException(L);
+  }
+  --core->zone;
+  return results;
+}
+
+inline int RaiseIfFailed(lua_State* L, int results) {
+  return results < 0 ? lua_error(L) : results;
+}
 
 // ---- Boxes: the userdata layout of every host value in Lua -------------
 
@@ -131,6 +150,20 @@ struct EnumBox : Box {
 
 // Value records are a Box followed (suitably aligned) by the copy itself.
 
+// A box whose value its finaliser released keeps its type but not the live
+// magic: ToBox no longer finds it, so nothing reaches the value again.
+inline constexpr uint64_t kReleasedBoxMagic = 0x4d33426f78dead00ull;
+
+// The box at idx, live or released; null for any other value (light userdata
+// has no length, so it never passes).
+inline Box* ToAnyBox(lua_State* L, int idx) {
+  void* u = lua_touserdata(L, idx);
+  if (u == nullptr || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;
+  Box* box = static_cast<Box*>(u);
+  return box->magic == kBoxMagic || box->magic == kReleasedBoxMagic ? box : nullptr;
+}
+
+// The live box at idx, or null.
 inline Box* ToBox(lua_State* L, int idx) {
   void* u = lua_touserdata(L, idx);
   if (u == nullptr || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;
@@ -155,19 +188,16 @@ struct Overload {
   using CheckFn = int (*)(lua_State* L, int base, const Overload* self);
   using CallFn = int (*)(lua_State* L, int base, const Overload* self);
   int arity = 0;
+  int min_arity = 0;  // trailing parameters that take nil may be left out
   CheckFn check = nullptr;
   CallFn call = nullptr;
-  // The C function for a member with this one form (upvalue 1: the form).
+  // The C function for a member with this one form (upvalue 1: the form);
+  // every form has one.
   lua_CFunction direct = nullptr;
   const Member* member = nullptr;              // set when added to a member
   std::vector<std::string (*)()> param_names;  // for error messages
   virtual ~Overload() = default;
 };
-
-// For direct trampolines (forms.h): push the error message of a call that
-// failed and return -1. ReportCurrentException must run inside a catch block.
-int ReportCurrentException(lua_State* L, const Overload* form) noexcept;
-int ReportNoFit(lua_State* L, const Overload* form) noexcept;
 
 struct Member {
   std::string name;
@@ -176,6 +206,15 @@ struct Member {
   bool has_self = false;  // first parameter is the object
   std::vector<std::unique_ptr<Overload>> forms;
 };
+
+// The errors of a call from Lua that fits no form of `m` (`given` arguments),
+// or whose argument at `position` does not fit `form`.
+[[noreturn]] void ThrowNoFit(lua_State* L, const Member& m, int given);
+[[noreturn]] void ThrowBadArgument(lua_State* L, const Overload& form, int position);
+
+// Reads the arguments a call left out (between a form's min_arity and
+// arity) as nil: pushes nils up to the form's last parameter from `base`.
+void PadMissingArguments(lua_State* L, int base, int arity);
 
 // Fields and properties. Instance: self at index 1; the new value of a
 // write at index 3 (the __newindex layout). Static: the value at index 3.
@@ -201,7 +240,6 @@ enum class TypeKind { Unregistered, Object, Value, Enum, Static };
 
 struct TypeInfo {
   int id = 0;
-  const std::type_info* cpp = nullptr;  // null for static classes
   TypeKind kind = TypeKind::Unregistered;
   std::string full_name;  // "Tavik.Net.LuaRequest"
   std::string cpp_name;   // demangled C++ name, for messages about unregistered types
@@ -253,6 +291,10 @@ TypeInfo& TypeOf() {
 // ---- Pushing boxes (boxes.cpp) --------------------------------------------
 
 [[noreturn]] void ThrowNotRegistered(const TypeInfo& type);
+
+// Throws ScriptError: "<what> is <the Lua value at idx>, expected <expected>".
+[[noreturn]] void ThrowConversion(lua_State* L, int idx, std::string_view what,
+                                  const std::string& expected);
 
 // Pushes the object (reusing its userdata when Lua already holds it).
 void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* identity,

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -13,7 +15,39 @@
 #include "scripting/detail/convert_core.h"
 #include "scripting/detail/push_result.h"
 
+namespace scripting {
+template <class Sig>
+class LuaFunction;
+class LuaTable;
+}  // namespace scripting
+
 namespace scripting::detail {
+
+// Parameter types that take nil, so a call may leave them out at its end.
+template <class P>
+struct AcceptsNil : std::false_type {};
+template <class T>
+struct AcceptsNil<T*> : std::true_type {};
+template <class T>
+struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct AcceptsNil<std::optional<T>> : std::true_type {};
+template <class Sig>
+struct AcceptsNil<LuaFunction<Sig>> : std::true_type {};
+template <class Sig>
+struct AcceptsNil<std::function<Sig>> : std::true_type {};
+template <>
+struct AcceptsNil<LuaTable> : std::true_type {};
+
+// The fewest arguments a call of a form with these parameters may give: up
+// to the last parameter that does not take nil.
+template <class... Ps>
+constexpr int MinArity() {
+  constexpr bool omissible[] = {AcceptsNil<std::remove_cvref_t<Ps>>::value..., false};
+  int n = static_cast<int>(sizeof...(Ps));
+  while (n > 0 && omissible[n - 1]) --n;
+  return n;
+}
 
 // One parameter of declared type P: how a Lua argument fits and converts.
 // Take(L, i, pos) checks and converts in one pass and throws BadArgument{pos}
@@ -27,7 +61,6 @@ template <class P>
 struct Arg {
   using D = std::remove_cvref_t<P>;
   static bool Fits(lua_State* L, int i) { return Convert<D>::Fits(L, i); }
-  static D Get(lua_State* L, int i) { return Convert<D>::Get(L, i); }
   static D Take(lua_State* L, int i, int pos) {
     if constexpr (TryConvertible<D>) {
       D out;
@@ -78,11 +111,6 @@ struct Arg<T*> {
   static std::string Name() { return Convert<U>::Name(); }
 };
 
-template <class T>
-requires Boxed<std::remove_const_t<T>>
-struct Arg<T* const> : Arg<T*> {
-};
-
 // A list taken by non-const reference: the list object itself (its entries
 // change for Lua too). Lua arrays do not fit here.
 template <class T>
@@ -98,6 +126,15 @@ requires(!std::is_same_v<T, uint8_t>) struct Arg<std::vector<T>&> {
   static std::string Name() { return Convert<std::vector<T>>::Name(); }
 };
 
+// The Lua arguments from `base` converted to Ps. A braced list is evaluated
+// left to right (function arguments are not), so the first argument that does
+// not fit is the one reported, as Lua's own functions report it.
+template <class... Ps, size_t... I>
+auto TakeArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, std::index_sequence<I...>) {
+  return std::tuple<decltype(Arg<Ps>::Take(L, base, 1))...>{
+      Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...};
+}
+
 template <class... Ps>
 int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
   int pos = 0;
@@ -106,27 +143,24 @@ int CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int base) {
 }
 
 // The C function of a member with one form F: arity check, one-pass
-// conversion, the call, all inside the exception guard.
+// conversion and the call, all inside the guard (its reports of a misfit
+// too: a memory error while they are built must not jump out of them).
 template <class F>
 int DirectBody(lua_State* L) noexcept {
   const auto* form = static_cast<const F*>(lua_touserdata(L, lua_upvalueindex(1)));
-  const int base = form->member->base;
-  Core* core = CoreOf(L);
-  // The zone covers the no-fit report too: it pushes its message from inside
-  // a catch handler, which a memory error must not jump out of.
-  ++core->zone;
-  int results;
-  if (lua_gettop(L) - base + 1 != form->arity) {
-    results = ReportNoFit(L, form);
-  } else {
-    try {
-      results = F::Call(L, base, form);
-    } catch (...) {
-      results = ReportCurrentException(L, form);
+  return Guarded(L, [L, form] {
+    const int base = form->member->base;
+    const int given = lua_gettop(L) - base + 1;
+    if (given != form->arity) {
+      if (given > form->arity || given < form->min_arity) ThrowNoFit(L, *form->member, given);
+      PadMissingArguments(L, base, form->arity);
     }
-  }
-  --core->zone;
-  return results;
+    try {
+      return F::Call(L, base, form);
+    } catch (const BadArgument& bad) {
+      ThrowBadArgument(L, *form, bad.position);
+    }
+  });
 }
 
 template <class F>
@@ -138,6 +172,7 @@ template <class Fn, class R, class... Ps>
 struct Form final : Overload {
   explicit Form(Fn f) : fn(std::move(f)) {
     arity = static_cast<int>(sizeof...(Ps));
+    min_arity = MinArity<Ps...>();
     check = &Check;
     call = &Call;
     direct = &DirectTrampoline<Form>;
@@ -145,17 +180,13 @@ struct Form final : Overload {
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload* self) {
-    return Invoke(L, base, static_cast<const Form*>(self)->fn, std::index_sequence_for<Ps...>{});
-  }
-  template <size_t... I>
-  static int Invoke([[maybe_unused]] lua_State* L, [[maybe_unused]] int base, Fn& f,
-                    std::index_sequence<I...>) {
+    Fn& f = static_cast<const Form*>(self)->fn;
     if constexpr (std::is_void_v<R>) {
-      std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
+      std::apply(f, TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{}));
       return 0;
     } else {
-      return Result<R>::Push(L, std::invoke(f, Arg<Ps>::Take(L, base + static_cast<int>(I),
-                                                             static_cast<int>(I) + 1)...));
+      return Result<R>::Push(
+          L, std::apply(f, TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{})));
     }
   }
   mutable Fn fn;
@@ -193,16 +224,12 @@ struct Arg<NonNilSelf<P>> {
   static std::string Name() { return Arg<P>::Name(); }
 };
 
+// The parameter through which a function takes the object.
 template <class P>
-struct AcceptsNil : std::false_type {};
-template <class T>
-struct AcceptsNil<T*> : std::true_type {};
-template <class T>
-struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
+using SelfParam = std::conditional_t<AcceptsNil<std::remove_cvref_t<P>>::value, NonNilSelf<P>, P>;
 
 template <class P0, class... A>
-TypeList<std::conditional_t<AcceptsNil<std::remove_cvref_t<P0>>::value, NonNilSelf<P0>, P0>, A...>
-    SelfNeverNil(TypeList<P0, A...>);
+TypeList<SelfParam<P0>, A...> SelfNeverNil(TypeList<P0, A...>);
 
 // Instance member: the object is the first Lua argument. Member functions
 // take it as T (so members declared on unregistered C++ bases work); free
@@ -227,6 +254,7 @@ template <class T, class... Ps>
 struct ValueConstructor final : Overload {
   ValueConstructor() {
     arity = static_cast<int>(sizeof...(Ps));
+    min_arity = MinArity<Ps...>();
     check = &Check;
     call = &Call;
     direct = &DirectTrampoline<ValueConstructor>;
@@ -234,14 +262,10 @@ struct ValueConstructor final : Overload {
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload*) {
-    return Build(L, base, std::index_sequence_for<Ps...>{});
-  }
-  template <size_t... I>
-  static int Build([[maybe_unused]] lua_State* L, [[maybe_unused]] int base,
-                   std::index_sequence<I...>) {
     const TypeInfo* t = &TypeOf<T>();
     const NewBox made = NewValue(L, t);
-    new (made.storage) T(Arg<Ps>::Take(L, base + static_cast<int>(I), static_cast<int>(I) + 1)...);
+    std::apply([&](auto&&... a) { new (made.storage) T(std::forward<decltype(a)>(a)...); },
+               TakeArgs<Ps...>(L, base, std::index_sequence_for<Ps...>{}));
     FinishValue(L, t, made);
     return 1;
   }
@@ -275,11 +299,11 @@ std::remove_cvref_t<V> ValueArg(lua_State* L, const Property* p) {
   }
 }
 
-// The object of an accessor that takes it as a declared parameter.
+// The object of an accessor that takes it as a declared parameter; never nil.
 template <class P0>
 decltype(auto) AccessorSelf(lua_State* L, const Property* p) {
   try {
-    return Arg<P0>::Take(L, 1, 1);
+    return Arg<SelfParam<P0>>::Take(L, 1, 1);
   } catch (const BadArgument&) {
     ThrowBadSelf(L, p, Arg<P0>::Name());
   }
@@ -350,7 +374,8 @@ struct AccessorProperty final : Property {
   }
   template <class Self, class V>
   static void CallFreeSetter(lua_State* L, const Property* p, const S& s, TypeList<Self, V>) {
-    std::invoke(s, AccessorSelf<Self>(L, p), ValueArg<V>(L, p));
+    decltype(auto) obj = AccessorSelf<Self>(L, p);  // a bad self is reported before a bad value
+    std::invoke(s, static_cast<decltype(obj)&&>(obj), ValueArg<V>(L, p));
   }
   G getter;
   S setter;

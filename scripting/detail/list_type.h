@@ -88,7 +88,7 @@ TypeInfo& ListType() {
     if (BeginListType(t, "List<" + Convert<T>::Name() + ">")) {
       t.host_bytes = &ListBytes<T>;
       TypeBuilder<List> b(&t);
-      b.template Constructor<>();
+      b.Constructor();
       b.Property("Count", [](List& v) { return static_cast<int64_t>(v.size()); });
       b.Method("Add", [](List& v, T value) { v.push_back(std::move(value)); });
       b.Method("Clear", [](List& v) { v.clear(); });

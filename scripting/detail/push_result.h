@@ -11,9 +11,6 @@
 
 namespace scripting::detail {
 
-[[noreturn]] void ThrowConversion(lua_State* L, int idx, std::string_view what,
-                                  const std::string& expected);
-
 // Result<R>::Push pushes a value of declared type R and returns the count.
 template <class R>
 struct Result {

@@ -19,7 +19,8 @@ void PushTypeTable(lua_State* L, Core* core, const TypeInfo* type);
 // package.loaded.CS.
 void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types);
 
-// The C function behind every bound callable (upvalue 1: its Member).
+// The C function of a member with several forms (upvalue 1: the Member); a
+// member with one form has that form's own (Overload::direct).
 int CallMember(lua_State* L);
 
 // Built-in modules and the searcher that consults the custom loaders.

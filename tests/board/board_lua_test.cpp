@@ -10,13 +10,14 @@
 #include "board/board_definition.h"
 #include "board/cs_element_pattern_helper.h"
 #include "scripting/scripting.h"
+#include "tests/support/lua_eval.h"
 
 namespace {
 
 using board::BoardDefinition;
 
-// A Lua environment that sees the board types. Lua checks with assert(), which DoString
-// turns into a LuaError; `describe` writes a result list the way Describe() below does.
+// A Lua environment that sees the board types. Lua checks with assert(), which fails the
+// test; `describe` writes a result list the way Describe() below does.
 class BoardLuaTest : public ::testing::Test {
  protected:
   BoardLuaTest() {
@@ -40,7 +41,7 @@ class BoardLuaTest : public ::testing::Test {
   }
   ~BoardLuaTest() override { lua_->Dispose(); }
 
-  void Run(const std::string& code) { lua_->DoString(code, "test"); }
+  void Run(const std::string& code) { testsupport::RunLua(*lua_, code); }
   std::string Text(const std::string& global) { return lua_->GetGlobal<std::string>(global); }
 
   static std::string Describe(const std::vector<board::CSMatchPatternInfo>& records) {

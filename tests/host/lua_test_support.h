@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scripting/scripting.h"
+#include "tests/support/lua_eval.h"
 
 namespace host_test {
 
@@ -29,11 +30,10 @@ inline void RegisterTestLuaTypes() {
   });
 }
 
-// Runs `body` (a Lua function body that returns one value) and gives the
-// result through tostring.
-inline std::string Eval(scripting::LuaEnvironment& env, const std::string& body) {
-  env.DoString("__eval = tostring((function() " + body + " end)())", "eval");
-  return env.GetGlobal<std::string>("__eval");
+// The value of `code` (an expression or a chunk returning one) through
+// tostring; tests/support/lua_eval.h.
+inline std::string Eval(scripting::LuaEnvironment& env, const std::string& code) {
+  return testsupport::LuaText(env, code);
 }
 
 }  // namespace host_test

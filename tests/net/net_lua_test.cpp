@@ -16,6 +16,7 @@
 #include "scripting/scripting.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/raw_server.h"
+#include "tests/support/lua_eval.h"
 #include "tests/support/temp_dir.h"
 
 namespace Tavik::Net {
@@ -63,17 +64,11 @@ class NetLuaTest : public ::testing::Test {
     return options;
   }
 
-  void Run(const std::string& code) {
-    try {
-      env->DoString(code, "test");
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what() << "\nin:\n" << code;
-    }
-  }
+  // tests/support/lua_eval.h on this environment.
+  void Run(const std::string& code) { testsupport::RunLua(*env, code); }
   template <class T>
-  T Eval(const std::string& expression) {
-    Run("__result = " + expression);
-    return env->GetGlobal<T>("__result");
+  T Eval(const std::string& code) {
+    return testsupport::EvalLua<T>(*env, code);
   }
   // Steps the frame loop until the condition holds (the limit only guards a hang).
   template <std::invocable Done>

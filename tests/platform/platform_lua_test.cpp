@@ -8,6 +8,7 @@
 #include "platform/notification_manager.h"
 #include "scripting/scripting.h"
 #include "tests/platform/platform_fixture.h"
+#include "tests/support/lua_eval.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using platform::ChannelManager;
 using platform::NotificationManager;
 
 // The boot scene's channel and notification managers, and a Lua environment
-// that sees the platform types. Lua asserts with error(), which DoString
-// turns into a LuaError.
+// that sees the platform types. Lua asserts with error(), which fails the
+// test.
 class PlatformLuaTest : public platformtest::EngineFixture {
  protected:
   PlatformLuaTest() {
@@ -33,7 +34,7 @@ class PlatformLuaTest : public platformtest::EngineFixture {
     engine_.reset();  // components let go of Lua references in their destroy steps
     lua_->Dispose();
   }
-  void Run(const std::string& code) { lua_->DoString(code, "test"); }
+  void Run(const std::string& code) { testsupport::RunLua(*lua_, code); }
 
   engine::Ref<ChannelManager> channels_;
   std::unique_ptr<scripting::LuaEnvironment> lua_;

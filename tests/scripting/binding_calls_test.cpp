@@ -48,6 +48,46 @@ TEST_F(LuaTest, ArgumentsThatFitNoFormRaiseAnErrorNamingTheMemberAndCallNothing)
   EXPECT_EQ(Eval<int>("c.Value"), 0);
 }
 
+TEST_F(LuaTest, TheFirstArgumentThatDoesNotFitIsTheOneNamed) {
+  Run("c = CS.Test.Counter()");
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"CS.Test.Counter.Sum3('a', 'b', 'c')", "bad argument #1 to 'Test.Counter.Sum3'"},
+      {"CS.Test.Counter.Sum3(1, 'b', 'c')", "bad argument #2 to 'Test.Counter.Sum3'"},
+      {"CS.Test.Span('a', 'b')", "bad argument #1 to constructor of 'Test.Span'"},
+      {"CS.Test.Span(1, 'b')", "bad argument #2 to constructor of 'Test.Span'"},
+      {"c.Share('a', 'b')", "bad self for 'Test.Counter.Share'"},
+      {"debug.getmetatable(c).__newindex(1, 'Shout', 2)", "bad self for 'Test.Counter.Shout'"},
+  };
+  for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
+  EXPECT_EQ(Eval<int>("CS.Test.Span(2, 5).to"), 5);
+}
+
+TEST_F(LuaTest, MissingTrailingArgumentsAreNilWhereTheParameterTakesNil) {
+  Run("c = CS.Test.Counter(1)  other = CS.Test.Counter(10)");
+  EXPECT_EQ(Eval<int>("c:Options(2)"), 3);
+  EXPECT_EQ(Eval<int>("c:Options(1, 'named')"), 4);
+  EXPECT_EQ(Eval<std::string>("c.Last"), "named");
+  EXPECT_EQ(Eval<int>("c:Options(1, nil, other)"), 14);
+  EXPECT_EQ(Eval<int>("c:Options(0, nil, nil, function(v) return v * 2 end)"), 28);
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"c:Options()", "no form of 'Test.Counter.Options' takes ()"},
+      {"c:Options(1, 'x', nil, nil, 5)", "no form of 'Test.Counter.Options' takes (number 1, "},
+      {"c:Options(1, 2)", "bad argument #2 to 'Test.Counter.Options' (string? expected"},
+      {"CS.Test.Counter.Then(1)", "no form of 'Test.Counter.Then' takes (number 1)"},
+      {"c.Options()", "no form of 'Test.Counter.Options' takes () on no value"},
+  };
+  for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
+  EXPECT_EQ(Eval<int>("CS.Test.Counter.Then(nil, 2)"), 2);
+}
+
 TEST_F(LuaTest, NilIsNeverTheObjectOfAnInstanceMethod) {
   Run("c = CS.Test.Counter(4)");
   EXPECT_EQ(Eval<int>("c:Peek()"), 4);
@@ -161,6 +201,21 @@ TEST_F(LuaTest, CppFramesBetweenLuaCallsAreUnwoundByDestructors) {
   )");
   EXPECT_EQ(env->GetGlobal<int>("depth"), 5);
   EXPECT_EQ(Guard::destroyed, 3);
+}
+
+TEST_F(LuaTest, AStdFunctionHoldingALuaFunctionGivesTheSameFunctionBack) {
+  Run(R"(
+    c = CS.Test.Counter()
+    f = function(v) return v + 1 end
+    c.transform = f
+  )");
+  EXPECT_TRUE(Eval<bool>("rawequal(c.transform, f)"));
+  Run("CS.Test.Counter.Instance = c");
+  EXPECT_EQ(instance->transform(1), 2);
+  Run("c.transform = nil");
+  EXPECT_TRUE(Eval<bool>("c.transform == nil"));
+  instance->transform = [](int v) { return v; };
+  EXPECT_THAT(LuaErrorOf("return c.transform"), HasSubstr("holds a host function"));
 }
 
 TEST_F(LuaTest, CallbackAsStdFunctionIsCalledWithTheDeclaredShape) {

@@ -43,6 +43,9 @@ TEST_F(LuaTest, ClassWideMembers) {
   EXPECT_EQ(Eval<std::string>("CS.Test.Counter.Label"), "counter");
   EXPECT_THAT(LuaErrorOf("CS.Test.Counter.Limit = 1"),
               HasSubstr("'Test.Counter.Limit' is read-only"));
+  EXPECT_EQ(Eval<int>("CS.Test.Counter.Version"), 7);  // a const variable is read-only
+  EXPECT_THAT(LuaErrorOf("CS.Test.Counter.Version = 8"),
+              HasSubstr("'Test.Counter.Version' is read-only"));
   EXPECT_THAT(LuaErrorOf("CS.Test.Counter.Other = 1"), HasSubstr("no writable member 'Other'"));
   // A static property holding a host object, written from Lua.
   EXPECT_TRUE(Eval<bool>("CS.Test.Counter.Instance == nil"));

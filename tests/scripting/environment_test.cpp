@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/log.h"
+#include "scripting/detail/stack_check.h"
 #include "tests/scripting/test_types.h"
 
 namespace scripting_test {
@@ -165,6 +166,28 @@ TEST_F(LuaTest, PrintWritesOneEngineLogLine) {
   EXPECT_THAT(
       LuaErrorOf("print(setmetatable({}, {__tostring = function() error('tostring failed') end}))"),
       HasSubstr("tostring failed"));
+}
+
+TEST(StackCheckTest, AnUnexpectedChangeOfTheLuaStackStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  scripting::LuaEnvironment env;
+  lua_State* L = env.State();
+  {
+    const scripting::detail::StackCheck expected(L, 1);
+    lua_pushnil(L);
+  }
+  lua_settop(L, 0);
+  EXPECT_DEATH(
+      {
+        const scripting::detail::StackCheck expected(L, 1);
+        lua_pushnil(L);
+        lua_pushnil(L);
+      },
+      "unexpected amount");
+#endif
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
 #include "tests/scripting/test_types.h"
+#include "tests/support/temp_dir.h"
 
 namespace scripting_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A loader serving fixed sources and recording every name it was asked for.
 struct FakeLoader {
@@ -103,6 +107,33 @@ TEST_F(LuaTest, LoaderFailuresBecomeErrorsOfThatRequire) {
     return name == "later" ? std::optional<std::string>("return 1") : std::nullopt;
   });
   EXPECT_EQ(Eval<int>("require('later')"), 1);
+}
+
+// Makes `folder` the working directory until destroyed.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& folder)
+      : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+TEST_F(LuaTest, NothingLoadsFromTheFileSystemOutsideTheLoaders) {
+  testsupport::TempDir folder;
+  std::ofstream(folder / "stray.lua") << "return 'from the working directory'";
+  std::ofstream(folder / "native.so") << "not a library";  // the C searchers would open it
+  WorkingDirectory inside(folder.Path());
+  for (const char* name : {"stray", "native", "native.part"}) {
+    const std::string error = LuaErrorOf(std::string("require('") + name + "')");
+    EXPECT_THAT(error, HasSubstr(std::string("module '") + name + "' not found")) << name;
+    EXPECT_THAT(error, Not(HasSubstr("./"))) << name;
+  }
 }
 
 TEST_F(LuaTest, LoaderMayAddLoadersWhileRunning) {

@@ -16,13 +16,18 @@ void RegisterTestTypes() {
 
   scripting::RegisterValueType<Vec2>("Test.Vec2", [](scripting::TypeBuilder<Vec2>& t) {
     ++register_runs;
-    t.Constructor<>().Constructor<float, float>();
+    t.Constructor().Constructor(scripting::Args<float, float>);
     t.Field("x", &Vec2::x).Field("y", &Vec2::y);
     t.Method("Sum", &Vec2::Sum).Method("Scaled", &Vec2::Scaled);
   });
 
   scripting::RegisterValueType<Fragile>("Test.Fragile",
-                                        [](auto& t) { t.template Constructor<int>(); });
+                                        [](auto& t) { t.Constructor(scripting::Args<int>); });
+
+  scripting::RegisterValueType<Span>("Test.Span", [](scripting::TypeBuilder<Span>& t) {
+    t.Constructor(scripting::Args<int, int>);
+    t.Field("from", &Span::from).Field("to", &Span::to);
+  });
 
   scripting::RegisterValueType<Record>("Test.Record", [](auto& t) {
     t.Constructor();
@@ -30,12 +35,12 @@ void RegisterTestTypes() {
   });
 
   scripting::RegisterHostType<Tracked>("Test.Tracked", [](auto& t) {
-    t.template Constructor<int>();
+    t.Constructor(scripting::Args<int>);
     t.ReadOnlyField("id", &Tracked::id);
   });
 
   scripting::RegisterHostType<Counter>("Test.Counter", [](scripting::TypeBuilder<Counter>& t) {
-    t.Constructor<>();
+    t.Constructor();
     t.Factory([](int start) {
       auto c = std::make_shared<Counter>();
       c->value = start;
@@ -50,9 +55,20 @@ void RegisterTestTypes() {
         "Shout", [](const Counter& c) { return c.last + "!"; },
         [](Counter& c, const std::string& s) { c.last = s + s; });
     t.Property("Doubled", [](const Counter& c) { return c.value * 2; });
+    t.Property("Peeked", [](const Counter* c) { return c->value; });
     t.ReadOnlyField("calls", &Counter::calls);
     t.Field("pos", &Counter::pos).Field("kind", &Counter::kind).Field("list", &Counter::list);
     t.Field("stored", &Counter::stored);
+    t.Field("transform", &Counter::transform);
+    // Trailing parameters that take nil may be left out.
+    t.Method("Options", [](Counter& c, int times, std::optional<std::string> text,
+                           const Counter* other, LuaFunction<int(int)> fn) {
+      c.value += times * (other != nullptr ? other->value : 1);
+      if (text) c.last = *text;
+      if (fn) c.value = fn(c.value);
+      return c.value;
+    });
+    t.StaticMethod("Then", [](std::optional<int> a, int b) { return a.value_or(0) + b; });
     t.Method("Fail", [](Counter&, const std::string& why) -> int {
       throw std::runtime_error("host failure: " + why);
     });
@@ -105,6 +121,7 @@ void RegisterTestTypes() {
         "Instance", [] { return instance; },
         [](std::shared_ptr<Counter> c) { instance = std::move(c); });
     t.StaticField("Level", &static_level);
+    t.StaticField("Version", &static_version);
     t.Constant("Limit", 100);
     t.Constant("Label", "counter");
   });

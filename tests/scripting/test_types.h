@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scripting/scripting.h"
+#include "tests/support/lua_eval.h"
 
 namespace scripting_test {
 
@@ -36,6 +37,13 @@ struct Fragile {
     if (v < 0 || other.v < 0) throw std::runtime_error("cannot compare a broken record");
     return v == other.v;
   }
+};
+
+// A record with one constructor of two parameters.
+struct Span {
+  int from = 0;
+  int to = 0;
+  Span(int f, int t) : from(f), to(t) {}
 };
 
 // A record with members that own memory (released through the queue).
@@ -72,6 +80,7 @@ struct Counter {
   Kind kind = Kind::Green;
   scripting::HostList<int> list = scripting::MakeHostList<int>({10, 20, 30});
   scripting::LuaFunction<int(int)> stored;
+  std::function<int(int)> transform;
 
   int Add(int a) {
     ++calls;
@@ -106,6 +115,7 @@ struct Derived : Base {
 struct Unregistered {};
 
 inline int static_level = 3;
+inline const int static_version = 7;
 inline std::shared_ptr<Counter> instance;
 inline int register_runs = 0;
 // Host code that Lua runs through CS.Globals.RunHook().
@@ -131,24 +141,13 @@ class LuaTest : public ::testing::Test {
     env.reset();
   }
 
-  // Runs `code`; fails the test on a Lua error.
-  void Run(const std::string& code) {
-    try {
-      env->DoString(code, "test");
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what() << "\nin:\n" << code;
-    }
-  }
+  // tests/support/lua_eval.h on this environment.
+  void Run(const std::string& code) { testsupport::RunLua(*env, code); }
   template <class T>
-  T Eval(const std::string& expression) {
-    Run("__result = " + expression);
-    return env->GetGlobal<T>("__result");
+  T Eval(const std::string& code) {
+    return testsupport::EvalLua<T>(*env, code);
   }
-  // The message of the error `code` raises, seen by Lua's pcall; empty if none.
-  std::string LuaErrorOf(const std::string& code) {
-    Run("local ok, e = pcall(function() " + code + " end)\n__error = ok and '' or tostring(e)");
-    return env->GetGlobal<std::string>("__error");
-  }
+  std::string LuaErrorOf(const std::string& code) { return testsupport::LuaErrorOf(*env, code); }
 
   std::unique_ptr<scripting::LuaEnvironment> env;
 };

@@ -1,0 +1,133 @@
+// A vertical list moved by one item height at a time, in the middle of a
+// list of 100 items and of one of 100,000, in one run. The view promises that
+// a move costs a few rectangle tests at the window's edges, not a scan: the
+// goal is at most 1.3 times the time per move for the long list, and at most
+// one call of the update function per move.
+//
+// Each list is first scrolled to its middle item, one item at a time, so the
+// long list has measured 50,000 rectangles; the timed moves then go one item
+// down and back up in turn. Figures are medians over repetitions.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/ui_rectangle.h"
+#include "tests/support/temp_dir.h"
+#include "ui/scroll_view.h"
+
+namespace {
+
+using engine::Ref;
+using engine::Vector2;
+using engine::ui::UIRectangle;
+
+constexpr float kItemHeight = 100;
+
+// The view's scroll input is the public way in; it moves the content by the
+// given amount and runs the view's hook.
+class List {
+ public:
+  explicit List(int count) {
+    engine::EngineOptions o;
+    o.persistent_data_folder = dir_ / "data";
+    engine_ = std::make_unique<engine::Engine>(o);
+    auto view_object = engine_->CreateObject("view");
+    UIRectangle::Of(*view_object)->SetSizeDelta({200, 350});
+    auto content = UIRectangle::Of(*engine_->CreateObject("content", view_object));
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({0, 1});
+    content->SetPivot({0, 1});
+    auto item = UIRectangle::Of(*engine_->CreateObject("row"));
+    view_ = view_object->AddComponent<ui::ScrollView>();
+    view_->SetContent(content);
+    view_->SetMovement(engine::ui::MovementType::Unrestricted);
+    view_->SetInertia(false);
+    view_->itemTemplate = item;
+    view_->SetItemCountFunc([count] { return count; });
+    view_->SetItemSizeFunc([](int) { return Vector2{200, kItemHeight}; });
+    view_->SetUpdateFunc([this](int, const ui::ScrollView::Item&) { ++updates; });
+    view_->UpdateData();
+    engine_->Step();
+    for (int i = 0; i < count / 2; ++i) MoveDown();
+  }
+  void MoveDown() { view_->Scroll({0, -kItemHeight}); }
+  void MoveUp() { view_->Scroll({0, kItemHeight}); }
+
+  long long updates = 0;
+
+ private:
+  testsupport::TempDir dir_;
+  std::unique_ptr<engine::Engine> engine_;
+  Ref<ui::ScrollView> view_;
+};
+
+void BM_MoveOneItem(benchmark::State& state) {
+  List list(static_cast<int>(state.range(0)));
+  list.updates = 0;
+  long long moves = 0;
+  for (auto _ : state) {
+    if (moves++ % 2 == 0)
+      list.MoveDown();
+    else
+      list.MoveUp();
+  }
+  state.counters["updates_per_move"] =
+      static_cast<double>(list.updates) / static_cast<double>(moves);
+}
+BENCHMARK(BM_MoveOneItem)->Arg(100)->Arg(100000)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Console output, and the medians kept for the ratio at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Figures {
+    double ns = 0;
+    double updates_per_move = 0;
+  };
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      Figures f;
+      f.ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (auto it = run.counters.find("updates_per_move"); it != run.counters.end())
+        f.updates_per_move = it->second.value;
+      figures_[run.run_name.args] = f;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const Figures* Of(const std::string& args) const {
+    auto it = figures_.find(args);
+    return it == figures_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, Figures> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto* small = reporter.Of("100");
+  const auto* large = reporter.Of("100000");
+  if (small && large) {
+    const double ratio = large->ns / small->ns;
+    std::printf(
+        "\nmove by one item height: %.1f ns with 100,000 items, %.1f ns with 100: "
+        "ratio %.2f (goal <= 1.3: %s)\n",
+        large->ns, small->ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
+    const double calls = std::max(small->updates_per_move, large->updates_per_move);
+    std::printf(
+        "update-function calls per move: %.2f with 100, %.2f with 100,000 "
+        "(goal <= 1: %s)\n",
+        small->updates_per_move, large->updates_per_move, calls <= 1 ? "met" : "NOT MET");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "engine/instantiate.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui/ui_rectangle.h"
+
+namespace engine {
+namespace {
+
+void CopyRectangle(const ui::UIRectangle& from, SceneObject& to) {
+  auto rect = ui::UIRectangle::Of(to);
+  rect->SetAnchorMin(from.AnchorMin());
+  rect->SetAnchorMax(from.AnchorMax());
+  rect->SetPivot(from.Pivot());
+  rect->SetAnchoredPosition(from.AnchoredPosition());
+  rect->SetSizeDelta(from.SizeDelta());
+}
+
+struct Node {
+  Ref<SceneObject> original;
+  size_t parent;  // index of the parent's node; the root's own index for the root
+};
+
+// The original tree, parents before children, taken before anything is
+// created: the copy may go inside the tree it copies.
+void Collect(const Ref<SceneObject>& object, size_t parent, std::vector<Node>& out) {
+  const size_t index = out.size();
+  out.push_back({object, parent});
+  for (const auto& child : object->Children())
+    if (!child->IsDestroyed()) Collect(child, index, out);
+}
+
+Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& parent,
+                         bool is_root) {
+  auto components = original.Components();
+  auto copy = original.OwningEngine().CreateObject(original.Name(), parent);
+  // The root stays inactive while the copy is built, so no component is
+  // enabled before its settings and the rest of the tree are in place.
+  if (is_root || !original.ActiveSelf()) copy->SetActive(false);
+  const Transform& from = original.GetTransform();
+  Transform& to = copy->GetTransform();
+  to.SetLocalRotation(from.LocalRotation());
+  to.SetLocalScale(from.LocalScale());
+  auto rect = original.GetComponent<ui::UIRectangle>();
+  if (rect) {
+    CopyRectangle(*rect, *copy);
+    // The layout places x and y; only the depth is the transform's own.
+    Vector3 placed = to.LocalPosition();
+    to.SetLocalPosition({placed.x, placed.y, from.LocalPosition().z});
+  } else {
+    to.SetLocalPosition(from.LocalPosition());
+  }
+  for (const auto& component : components) {
+    if (component->IsDestroyed() || component == rect) continue;
+    if (auto* copyable = dynamic_cast<const CopyableComponent*>(component.get()))
+      copyable->CopyOnto(*copy);
+  }
+  return copy;
+}
+
+}  // namespace
+
+Ref<SceneObject> Instantiate(const SceneObject& original, const Ref<SceneObject>& parent) {
+  if (original.IsDestroyed())
+    throw std::invalid_argument("cannot copy \"" + original.Name() + "\": it has been destroyed");
+  if (parent && parent->IsDestroyed())
+    throw std::invalid_argument("cannot copy \"" + original.Name() + "\" under \"" +
+                                parent->Name() + "\": it has been destroyed");
+  std::vector<Node> nodes;
+  Collect(std::static_pointer_cast<SceneObject>(
+              std::const_pointer_cast<Object>(original.shared_from_this())),
+          0, nodes);
+  std::vector<Ref<SceneObject>> copies;
+  copies.reserve(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i)
+    copies.push_back(
+        CopyOne(*nodes[i].original, i == 0 ? parent : copies[nodes[i].parent], i == 0));
+  copies.front()->SetActive(original.ActiveSelf());
+  return copies.front();
+}
+
+}  // namespace engine

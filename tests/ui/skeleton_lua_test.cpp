@@ -1,0 +1,137 @@
+// The skeletal runtime and UISkeletonMesh as the Lua game code sees them.
+
+#include "ui/skeleton_lua.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/mesh_renderer.h"
+#include "scripting/scripting.h"
+#include "skeleton/skeleton_animation.h"
+#include "tests/skeleton/arm_skeleton.h"
+#include "tests/support/temp_dir.h"
+#include "ui/ui_skeleton_mesh.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class SkeletonLuaTest : public ::testing::Test {
+ protected:
+  SkeletonLuaTest() {
+    std::filesystem::create_directories(dir / "resources");
+    std::ofstream(dir / "resources" / "arm.json") << skeletontest::kArmSkeleton;
+    engine::EngineOptions o;
+    o.persistent_data_folder = dir / "data";
+    o.resource_root = dir / "resources";
+    engine = std::make_unique<engine::Engine>(o);
+    ui::RegisterSkeletonLuaTypes();
+    env = std::make_unique<scripting::LuaEnvironment>();
+    env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
+  }
+  ~SkeletonLuaTest() override { env->Dispose(); }
+
+  template <class T>
+  T Eval(const std::string& expression) {
+    env->DoString("result = " + expression, "eval");
+    return env->GetGlobal<T>("result");
+  }
+
+  testsupport::TempDir dir;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<scripting::LuaEnvironment> env;
+};
+
+TEST_F(SkeletonLuaTest, PosesASkeletonThroughAnAnimationState) {
+  env->DoString(R"(
+    local asset = CS.Skeletal.SkeletonDataAsset("arm.json", json)
+    local data = asset:GetSkeletonData()
+    arm = CS.Skeletal.Skeleton(data)
+    local mixes = CS.Skeletal.AnimationStateData(data)
+    mixes:SetMix("idle", "wave", 1)
+    state = CS.Skeletal.AnimationState(mixes)
+    state:SetAnimation(0, "idle", true)
+    entry = state:SetAnimation(0, data:FindAnimation("wave"), false)
+    state:Update(0.5)
+    state:Apply(arm)
+    arm:UpdateWorldTransform()
+    upper = arm:FindBone("upper")
+  )",
+                "pose");
+  EXPECT_NEAR(Eval<double>("upper.rotation"), 127.5, 1e-3);
+  EXPECT_EQ(Eval<std::string>("entry.Animation.Name"), "wave");
+  EXPECT_EQ(Eval<std::string>("entry.MixingFrom.Animation.Name"), "idle");
+  EXPECT_NEAR(Eval<double>("entry.mixTime"), 0.5, 1e-6);
+  EXPECT_EQ(Eval<double>("entry.mixDuration"), 1);
+  EXPECT_EQ(Eval<double>("entry.Animation.Duration"), 2);
+  EXPECT_EQ(Eval<bool>("entry.IsComplete"), false);
+  EXPECT_EQ(Eval<int>("state:GetCurrent(0).TrackIndex"), 0);
+  // Half way through the mix root's scale x is 1.5, so upper, 10 along it, is at 15.
+  EXPECT_NEAR(Eval<double>("upper.worldX"), 15, 1e-4);
+  EXPECT_EQ(Eval<int>("arm.Bones.Count"), 3);
+  EXPECT_EQ(Eval<std::string>("arm.RootBone.Name"), "root");
+  EXPECT_EQ(Eval<bool>("arm:FindBone('leg') == nil"), true);
+  EXPECT_EQ(Eval<std::string>("arm:FindSlot('hand').AttachmentName"), "open");
+  env->DoString("arm:SetAttachment('hand', nil)", "hide");
+  EXPECT_EQ(Eval<std::string>("arm:FindSlot('hand').AttachmentName"), "");
+  // A bone keeps its skeleton alive.
+  env->DoString("arm = nil; state = nil; collectgarbage()", "drop");
+  env->Tick();
+  EXPECT_NEAR(Eval<double>("upper.rotation"), 127.5, 1e-3);
+  env->DoString("upper = nil; entry = nil", "drop");
+}
+
+TEST_F(SkeletonLuaTest, DrivesTheComponentsOfAScene) {
+  auto hero = engine->CreateObject("hero");
+  auto animator = hero->AddComponent<skeleton::SkeletonAnimation>(
+      skeleton::SkeletonDataAsset::FromResources(engine->BuildResources(), "arm.json"));
+  hero->AddComponent<engine::MeshRenderer>();
+  auto mesh = hero->AddComponent<ui::UISkeletonMesh>();
+  env->SetGlobal("hero", animator);
+  env->SetGlobal("mesh", mesh);
+  env->DoString(R"(
+    hero.loop = true
+    hero.AnimationName = "wave"
+    hero.timeScale = 0.5
+    mesh.MeshGenerator.zSpacing = 3
+  )",
+                "drive");
+  engine->Step();  // 1/60 s, at half speed
+  EXPECT_EQ(Eval<std::string>("hero.AnimationName"), "wave");
+  EXPECT_NEAR(Eval<double>("hero.AnimationState:GetCurrent(0).trackTime"), 0.5 / 60, 1e-6);
+  EXPECT_EQ(Eval<bool>("hero.valid"), true);
+  EXPECT_EQ(Eval<std::string>("hero.skeletonDataAsset.name"), "arm.json");
+  EXPECT_EQ(Eval<int>("mesh.MeshGenerator.VertexCount"), 8);
+  EXPECT_EQ(Eval<double>("mesh.MeshGenerator.zSpacing"), 3);
+  EXPECT_EQ(
+      Eval<std::string>("CS.Skeletal.SkeletonDataAsset.Load('arm.json'):GetSkeletonData().Name"),
+      "arm");
+  env->DoString("hero = nil; mesh = nil", "drop");
+}
+
+TEST_F(SkeletonLuaTest, BadRequestsAreLuaErrors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CS.Skeletal.SkeletonDataAsset('x', '{'):GetSkeletonData()", "not valid JSON"},
+      {"CS.Skeletal.SkeletonDataAsset('x', '[]'):GetSkeletonData()", "must be an object"},
+      {"CS.Skeletal.SkeletonDataAsset.Load('gone.json')", "no build resource is named"},
+      {"CS.Skeletal.AnimationState(CS.Skeletal.AnimationStateData("
+       "CS.Skeletal.SkeletonDataAsset('a', json):GetSkeletonData())):SetAnimation(0, 'jump', true)",
+       "no animation is named \"jump\""},
+      {"CS.Skeletal.Skeleton(CS.Skeletal.SkeletonDataAsset('a', json):GetSkeletonData())"
+       ":SetAttachment('foot', 'x')",
+       "no slot \"foot\""},
+  };
+  for (const auto& [call, message] : cases) {
+    SCOPED_TRACE(call);
+    env->DoString(std::string("ok, err = pcall(function() return ") + call + " end)", "bad");
+    EXPECT_FALSE(Eval<bool>("ok"));
+    EXPECT_THAT(Eval<std::string>("tostring(err)"), HasSubstr(message));
+  }
+  env->DoString("ok, err = nil, nil; collectgarbage()", "drop");
+  env->Tick();
+}
+
+}  // namespace

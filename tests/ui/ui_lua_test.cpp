@@ -1,0 +1,175 @@
+// The scroll view, the curve asset and IsNull as the Lua game code uses them.
+
+#include "ui/ui_lua.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "assets/assets_lua.h"
+#include "engine/bundle_assets.h"
+#include "engine/log.h"
+#include "scripting/scripting.h"
+#include "tests/ui/scroll_view_fixture.h"
+#include "ui/curve_asset.h"
+
+namespace uitest {
+namespace {
+
+class UILuaTest : public ScrollViewTest {
+ protected:
+  UILuaTest() {
+    assets::RegisterLuaTypes();  // the curve and keyframe records
+    ui::RegisterLuaTypes();
+    env_ = std::make_unique<scripting::LuaEnvironment>();
+    Build(ItemLayoutType::Vertical, {200, 350});
+    view_->SetUpdateFunc(nullptr);
+    view_->SetItemSizeFunc(nullptr);
+    view_->SetItemCountFunc(nullptr);
+    view_->itemTemplate = nullptr;
+    env_->SetGlobal("view", view_);
+    env_->SetGlobal("template", template_);
+  }
+  ~UILuaTest() override {
+    engine_.reset();  // the view lets go of its Lua functions first
+    env_.reset();
+  }
+  void Run(const std::string& code) { env_->DoString(code, "test"); }
+  std::string Eval(const std::string& expression) {
+    Run("__result = tostring(" + expression + ")");
+    return env_->GetGlobal<std::string>("__result");
+  }
+
+  std::unique_ptr<scripting::LuaEnvironment> env_;
+};
+
+TEST_F(UILuaTest, LuaFillsAScrollViewThroughItsThreeFunctions) {
+  Run(R"(
+    seen, kinds = {}, {}
+    view.itemTemplate = template
+    view:SetItemCountFunc(function() return 100 end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(200, 100 + i) end)
+    view:SetUpdateFunc(function(i, item)
+      seen[#seen + 1] = i
+      kinds[#kinds + 1] = math.type(i) .. " " .. tostring(debug.getmetatable(item).__name)
+      last = item
+    end)
+    view:UpdateData()
+  )");
+  EXPECT_EQ(Eval("#seen"), "0");  // one frame later
+  Frame();
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "0,1,2,3");
+  EXPECT_EQ(Eval("kinds[1]"), "integer Engine.UIRectangle");
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  // Sizes come from Lua: item 3 is 103 high, 100 + 101 + 102 below the top.
+  EXPECT_EQ(view_->ManagedItems()[3].rect, (engine::Rect{0, -406, 200, 103}));
+  EXPECT_EQ(Eval("last.sizeDelta.y"), "103.0");
+  EXPECT_EQ(Eval("last:IsNull()"), "false");
+  EXPECT_EQ(Eval("rawequal(view.itemTemplate, template)"), "true");
+
+  Move({0, 60});
+  EXPECT_EQ(Eval("table.concat(seen, ',')"), "0,1,2,3,4");
+}
+
+TEST_F(UILuaTest, RequestsFromLuaInOneFrameMakeOneUpdate) {
+  Run(R"(
+    counted = 0
+    view.itemTemplate = template
+    view:SetItemCountFunc(function() counted = counted + 1 return 10 end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(100, 100) end)
+    view:SetUpdateFunc(function(i, item) end)
+    view:UpdateDataIncrementally()
+    view:UpdateData()
+    view:UpdateData()
+  )");
+  Frame();
+  Frame();
+  EXPECT_EQ(Eval("counted"), "1");
+}
+
+TEST_F(UILuaTest, ALuaErrorInTheDelayedUpdateIsLoggedAndClearsThePendingFlag) {
+  Run(R"(
+    calls = 0
+    view.itemTemplate = template
+    view:SetItemCountFunc(function()
+      calls = calls + 1
+      if calls == 1 then error("the list is not loaded") end
+      return 3
+    end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(100, 100) end)
+    view:SetUpdateFunc(function(i, item) end)
+    view:UpdateData()
+  )");
+  engine::LogCapture log;
+  Frame();
+  EXPECT_TRUE(log.Contains("the list is not loaded"));
+  EXPECT_FALSE(view_->UpdatePending());
+  EXPECT_TRUE(Shown().empty());
+  Run("view:UpdateData()");
+  Frame();
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(UILuaTest, ALuaErrorDuringAContentMoveEndsThatStepOnly) {
+  Run(R"(
+    view.itemTemplate = template
+    view:SetItemCountFunc(function() return 100 end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(100, 100) end)
+    view:SetUpdateFunc(function(i, item) if i == 4 then error("bad row " .. i) end end)
+    view:UpdateData()
+  )");
+  Frame();
+  engine::LogCapture log;
+  Move({0, 60});
+  EXPECT_TRUE(log.Contains("bad row 4"));
+  EXPECT_TRUE(log.Contains("ScrollView content move"));
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(view_->Pool()->FreeCount(), 1u);  // the object for item 4 went back
+  // A size of the wrong kind is refused with an error, not used.
+  Run("view:SetItemSizeFunc(function(i) return 'tall' end) view:UpdateData()");
+  Frame();
+  EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(UILuaTest, IsNullIsAMemberOfEveryEngineObjectAndTakesNil) {
+  auto asset = std::make_shared<ui::CurveAsset>();
+  env_->SetGlobal("asset", asset);
+  // Registered elsewhere: a bundle's asset, through its engine-object base.
+  env_->SetGlobal("bundled", std::make_shared<engine::BundleCurve>("fade", engine::Curve{}));
+  EXPECT_EQ(Eval("bundled:IsNull()"), "false");
+  EXPECT_EQ(Eval("view:IsNull()"), "false");
+  EXPECT_EQ(Eval("template:IsNull()"), "false");
+  EXPECT_EQ(Eval("asset:IsNull()"), "false");
+  EXPECT_EQ(Eval("CS.EngineObjectExtention.IsNull(nil)"), "true");
+  EXPECT_EQ(Eval("CS.EngineObjectExtention.IsNull(view)"), "false");
+  engine_->Destroy(template_->Owner());
+  // The Lua reference is not nil, but the object behind it is gone.
+  EXPECT_EQ(Eval("template ~= nil"), "true");
+  EXPECT_EQ(Eval("template:IsNull()"), "true");
+  EXPECT_EQ(Eval("CS.EngineObjectExtention.IsNull(template)"), "true");
+  engine_->Destroy(*view_);
+  EXPECT_EQ(Eval("view:IsNull()"), "true");
+}
+
+TEST_F(UILuaTest, LuaReadsAndWritesACurveAssetsCurve) {
+  auto asset = std::make_shared<ui::CurveAsset>(engine::Curve{{{0, 2, 0, 0}, {1, 4, 0, 0}}});
+  env_->SetGlobal("asset", asset);
+  EXPECT_EQ(Eval("asset.curve.keys[1].value"), "4.0");
+  EXPECT_EQ(Eval("asset.curve:Evaluate(0.5)"), "3.0");
+  Run(R"(
+    local c = CS.Engine.Curve()
+    c.keys = {CS.Engine.Keyframe(0, 0, 0, 0), CS.Engine.Keyframe(1, 1, 0, 0)}
+    c.postWrapMode = CS.Engine.CurveWrap.PingPong
+    asset.curve = c
+    made = CS.CurveAsset()
+  )");
+  ASSERT_EQ(asset->curve.keys.size(), 2u);
+  EXPECT_EQ(asset->curve.postWrapMode, engine::CurveWrap::PingPong);
+  EXPECT_EQ(Eval("asset.curve:Evaluate(0.25)"), "0.15625");
+  EXPECT_EQ(Eval("asset.curve:Evaluate(1.75)"), "0.15625");  // back down the same slope
+  EXPECT_EQ(Eval("made.curve.keys.Count"), "0");
+}
+
+}  // namespace
+}  // namespace uitest

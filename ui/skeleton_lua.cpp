@@ -1,0 +1,250 @@
+#include "ui/skeleton_lua.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "scripting/scripting.h"
+#include "skeleton/animation_state.h"
+#include "skeleton/skeleton.h"
+#include "skeleton/skeleton_animation.h"
+#include "skeleton/skeleton_data_asset.h"
+#include "skeleton/skeleton_renderer.h"
+#include "ui/ui_skeleton_mesh.h"
+
+namespace ui {
+
+namespace {
+
+using skeleton::Animation;
+using skeleton::AnimationState;
+using skeleton::AnimationStateData;
+using skeleton::Bone;
+using skeleton::Skeleton;
+using skeleton::SkeletonAnimation;
+using skeleton::SkeletonData;
+using skeleton::SkeletonDataAsset;
+using skeleton::SkeletonRenderer;
+using skeleton::Slot;
+using skeleton::TrackEntry;
+
+using SharedData = std::shared_ptr<const SkeletonData>;
+using SharedAnimation = std::shared_ptr<const Animation>;
+
+// Bones and slots cross as references that keep their skeleton alive.
+std::shared_ptr<Bone> BoneOf(const std::shared_ptr<Skeleton>& skeleton, Bone* bone) {
+  return bone ? std::shared_ptr<Bone>(skeleton, bone) : nullptr;
+}
+
+void RegisterData() {
+  scripting::RegisterHostType<Animation>("Skeletal.Animation", [](auto& t) {
+    t.Property("Name", [](const Animation& a) { return a.name; });
+    t.Property("Duration", [](const Animation& a) { return a.duration; });
+    t.Method("Apply", [](const Animation& a, Skeleton& skeleton, float time, bool loop,
+                         float alpha) { a.Apply(skeleton, time, loop, alpha); });
+  });
+
+  scripting::RegisterHostType<SkeletonData>("Skeletal.SkeletonData", [](auto& t) {
+    t.Property("Name", [](const SkeletonData& d) { return d.name; });
+    t.Method("FindAnimation", [](std::shared_ptr<SkeletonData> d, const std::string& name) {
+      return skeleton::FindSharedAnimation(d, name);
+    });
+    t.Method("AnimationNames", [](const SkeletonData& d) {
+      std::vector<std::string> names;
+      for (const auto& a : d.animations) names.push_back(a.name);
+      return names;
+    });
+  });
+
+  scripting::RegisterHostType<SkeletonDataAsset>("Skeletal.SkeletonDataAsset", [](auto& t) {
+    t.template Constructor<std::string, std::string>();  // (name, JSON text)
+    t.StaticMethod("Load", [](const std::string& resource_name) {
+      return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),
+                                              resource_name);
+    });
+    t.Property("name", [](const SkeletonDataAsset& a) { return a.Name(); });
+    t.Field("defaultMix", &SkeletonDataAsset::defaultMix);
+    t.Method("GetSkeletonData", [](SkeletonDataAsset& a) { return a.GetSkeletonData(); });
+    t.Method("GetAnimationStateData",
+             [](SkeletonDataAsset& a) { return a.GetAnimationStateData(); });
+    t.Method("Clear", [](SkeletonDataAsset& a) { a.Clear(); });
+  });
+}
+
+void RegisterSkeleton() {
+  scripting::RegisterHostType<Bone>("Skeletal.Bone", [](auto& t) {
+    t.Property("Name", [](const Bone& b) { return b.Name(); });
+    t.Field("x", &Bone::x);
+    t.Field("y", &Bone::y);
+    t.Field("rotation", &Bone::rotation);
+    t.Field("scaleX", &Bone::scaleX);
+    t.Field("scaleY", &Bone::scaleY);
+    t.Property("a", &Bone::A);
+    t.Property("b", &Bone::B);
+    t.Property("c", &Bone::C);
+    t.Property("d", &Bone::D);
+    t.Property("worldX", &Bone::WorldX);
+    t.Property("worldY", &Bone::WorldY);
+    t.Property("WorldRotationX", &Bone::WorldRotationX);
+    t.Property("WorldScaleX", &Bone::WorldScaleX);
+    t.Property("WorldScaleY", &Bone::WorldScaleY);
+    t.Method("SetToSetupPose", [](Bone& b) { b.SetToSetupPose(); });
+  });
+
+  scripting::RegisterHostType<Slot>("Skeletal.Slot", [](auto& t) {
+    t.Property("Name", [](const Slot& s) { return s.Name(); });
+    t.Property("AttachmentName", [](const Slot& s) {
+      return s.GetAttachment() ? s.GetAttachment()->name : std::string();
+    });
+  });
+
+  scripting::RegisterHostType<Skeleton>("Skeletal.Skeleton", [](auto& t) {
+    t.Factory([](SharedData data) { return std::make_shared<Skeleton>(std::move(data)); });
+    t.Property("Data", [](const Skeleton& s) { return s.Data(); });
+    t.Field("x", &Skeleton::x);
+    t.Field("y", &Skeleton::y);
+    t.Field("scaleX", &Skeleton::scaleX);
+    t.Field("scaleY", &Skeleton::scaleY);
+    t.Property("Bones", [](std::shared_ptr<Skeleton> s) {
+      std::vector<std::shared_ptr<Bone>> bones;
+      for (auto& b : s->Bones()) bones.push_back(BoneOf(s, &b));
+      return bones;
+    });
+    t.Property("RootBone", [](std::shared_ptr<Skeleton> s) {
+      return BoneOf(s, s->Bones().empty() ? nullptr : &s->Bones().front());
+    });
+    t.Method("FindBone", [](std::shared_ptr<Skeleton> s, const std::string& name) {
+      return BoneOf(s, s->FindBone(name));
+    });
+    t.Method("FindSlot", [](std::shared_ptr<Skeleton> s, const std::string& name) {
+      Slot* slot = s->FindSlot(name);
+      return slot ? std::shared_ptr<Slot>(s, slot) : nullptr;
+    });
+    // nil or "" shows nothing.
+    t.Method("SetAttachment",
+             [](Skeleton& s, const std::string& slot, std::optional<std::string> attachment) {
+               s.SetAttachment(slot, attachment.value_or(""));
+             });
+    t.Method("UpdateWorldTransform", [](Skeleton& s) { s.UpdateWorldTransform(); });
+    t.Method("SetToSetupPose", [](Skeleton& s) { s.SetToSetupPose(); });
+    t.Method("SetBonesToSetupPose", [](Skeleton& s) { s.SetBonesToSetupPose(); });
+    t.Method("SetSlotsToSetupPose", [](Skeleton& s) { s.SetSlotsToSetupPose(); });
+  });
+}
+
+void RegisterAnimationState() {
+  scripting::RegisterHostType<AnimationStateData>("Skeletal.AnimationStateData", [](auto& t) {
+    t.Factory(
+        [](SharedData data) { return std::make_shared<AnimationStateData>(std::move(data)); });
+    t.Property("SkeletonData", [](const AnimationStateData& d) { return d.Data(); });
+    t.Field("defaultMix", &AnimationStateData::defaultMix);
+    t.Method("SetMix", [](AnimationStateData& d, const std::string& from, const std::string& to,
+                          float duration) { d.SetMix(from, to, duration); });
+    t.Method("GetMix",
+             [](const AnimationStateData& d, const std::string& from, const std::string& to) {
+               return d.GetMix(d.Data()->FindAnimation(from), d.Data()->FindAnimation(to));
+             });
+  });
+
+  scripting::RegisterHostType<TrackEntry>("Skeletal.TrackEntry", [](auto& t) {
+    t.Property("Animation", [](const TrackEntry& e) { return e.GetAnimation(); });
+    t.Property("TrackIndex", &TrackEntry::TrackIndex);
+    t.Field("loop", &TrackEntry::loop);
+    t.Field("delay", &TrackEntry::delay);
+    t.Field("trackTime", &TrackEntry::trackTime);
+    t.Field("timeScale", &TrackEntry::timeScale);
+    t.Field("alpha", &TrackEntry::alpha);
+    t.Field("mixDuration", &TrackEntry::mixDuration);
+    t.Property("mixTime", [](const TrackEntry& e) { return e.mixTime; });
+    t.Property("AnimationTime", &TrackEntry::AnimationTime);
+    t.Property("IsComplete", &TrackEntry::IsComplete);
+    t.Property("MixingFrom", [](const TrackEntry& e) { return e.MixingFrom(); });
+    t.Property("Next", [](const TrackEntry& e) { return e.Next(); });
+  });
+
+  scripting::RegisterHostType<AnimationState>("Skeletal.AnimationState", [](auto& t) {
+    t.Factory([](std::shared_ptr<AnimationStateData> data) {
+      return std::make_shared<AnimationState>(std::move(data));
+    });
+    t.Property("Data", [](const AnimationState& s) { return s.Data(); });
+    t.Field("timeScale", &AnimationState::timeScale);
+    t.Property("TrackCount", &AnimationState::TrackCount);
+    t.Method("SetAnimation", [](AnimationState& s, int track, const std::string& name, bool loop) {
+      return s.SetAnimation(track, name, loop);
+    });
+    t.Method("SetAnimation", [](AnimationState& s, int track, SharedAnimation a, bool loop) {
+      return s.SetAnimation(track, std::move(a), loop);
+    });
+    t.Method("AddAnimation", [](AnimationState& s, int track, const std::string& name, bool loop,
+                                float delay) { return s.AddAnimation(track, name, loop, delay); });
+    t.Method("AddAnimation",
+             [](AnimationState& s, int track, SharedAnimation a, bool loop, float delay) {
+               return s.AddAnimation(track, std::move(a), loop, delay);
+             });
+    t.Method("GetCurrent", [](const AnimationState& s, int track) { return s.GetCurrent(track); });
+    t.Method("ClearTrack", [](AnimationState& s, int track) { s.ClearTrack(track); });
+    t.Method("ClearTracks", [](AnimationState& s) { s.ClearTracks(); });
+    t.Method("Update", [](AnimationState& s, float delta) { s.Update(delta); });
+    t.Method("Apply", [](AnimationState& s, Skeleton& skeleton) { s.Apply(skeleton); });
+  });
+}
+
+void RegisterComponents() {
+  scripting::RegisterHostType<SkeletonRenderer>("Skeletal.SkeletonRenderer", [](auto& t) {
+    t.Property(
+        "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
+        [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
+          r.SetSkeletonDataAsset(std::move(asset));
+        });
+    t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
+    t.Property("valid", &SkeletonRenderer::IsValid);
+    t.Method("Initialize", [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
+    t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
+  });
+
+  scripting::RegisterHostType<SkeletonAnimation>("Skeletal.SkeletonAnimation", [](auto& t) {
+    t.template Base<SkeletonRenderer>();
+    t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
+    t.Property(
+        "AnimationName", [](const SkeletonAnimation& a) { return a.AnimationName(); },
+        [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
+    t.Field("loop", &SkeletonAnimation::loop);
+    t.Field("timeScale", &SkeletonAnimation::timeScale);
+    t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
+  });
+
+  scripting::RegisterHostType<skeleton::MeshGenerator>("Skeletal.MeshGenerator", [](auto& t) {
+    using skeleton::MeshGenerator;
+    t.Property(
+        "useClipping", [](const MeshGenerator& g) { return g.settings.useClipping; },
+        [](MeshGenerator& g, bool on) { g.settings.useClipping = on; });
+    t.Property(
+        "zSpacing", [](const MeshGenerator& g) { return g.settings.zSpacing; },
+        [](MeshGenerator& g, float z) { g.settings.zSpacing = z; });
+    t.Property(
+        "pmaVertexColors", [](const MeshGenerator& g) { return g.settings.pmaVertexColors; },
+        [](MeshGenerator& g, bool on) { g.settings.pmaVertexColors = on; });
+    t.Property("VertexCount", &MeshGenerator::VertexCount);
+    t.Property("TriangleCount", &MeshGenerator::TriangleCount);
+  });
+
+  scripting::RegisterHostType<UISkeletonMesh>("UISkeletonMesh", [](auto& t) {
+    // The generator lives in the component; the reference keeps the component alive.
+    t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
+      return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
+    });
+  });
+}
+
+}  // namespace
+
+void RegisterSkeletonLuaTypes() {
+  RegisterData();
+  RegisterSkeleton();
+  RegisterAnimationState();
+  RegisterComponents();
+}
+
+}  // namespace ui

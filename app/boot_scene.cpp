@@ -7,6 +7,10 @@
 #include "assets/scrambling_key.h"
 #include "assets/streaming_files.h"
 #include "board/board_lua.h"
+#include "boot/boot_lua.h"
+#include "boot/boot_screen_ui.h"
+#include "boot/code_updater.h"
+#include "boot/init_view.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
@@ -23,6 +27,7 @@
 namespace app {
 void RegisterLuaTypes() {
   host::RegisterLuaTypes();
+  boot::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
@@ -38,6 +43,10 @@ namespace {
 // the code updater, the boot view, the streaming-files reader, the tween reset.
 void InstallLuaManagerHooks() {
   host::LuaManager::Hooks hooks;
+  hooks.add_code_updater = [](engine::SceneObject& lua_manager) {
+    lua_manager.AddComponent<boot::CodeUpdater>();
+  };
+  hooks.add_boot_view = [](engine::SceneObject& canvas) { canvas.AddComponent<boot::InitView>(); };
   hooks.init_streaming_reader = &assets::InitStreamingReader;
   host::LuaManager::SetHooks(std::move(hooks));
 }
@@ -52,13 +61,6 @@ void AddSubsystemObjects(engine::Engine& engine) {
   Tavik::Net::AddNetworkClient(
       engine, {.test_client_api_host = host::BuildConfig::Hosts().chinaTestClientApi,
                .ca_file = host::BuildConfig::CaFile()});
-}
-
-// Temporary hand-over to Lua, standing in for the boot screen's end of the
-// code update. An entry-script error is logged like any error of an engine
-// moment; the shell keeps running with nothing forwarded to Lua.
-void HandOverToLua(host::LuaManager& manager) {
-  engine::Engine::Guard("LuaManager.ActiveLua", [&] { manager.ActiveLua(); });
 }
 
 }  // namespace
@@ -83,13 +85,14 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   assets::SetAssetDeliveryClient(
       std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
-  engine.CreateObject("Canvas");
+  boot::BuildBootScreenTree(*engine.CreateObject("Canvas"));
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
   AddSubsystemObjects(engine);
+  // Its creation step adds the code updater and the boot screen; the entry
+  // script runs when the update ends (the boot screen's EnterPreload).
   auto manager =
       engine.CreateObject(host::LuaManager::kObjectName)->AddComponent<host::LuaManager>(entry);
   if (before_lua) before_lua(*manager);
-  HandOverToLua(*manager);
 }
 
 }  // namespace app

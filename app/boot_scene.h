@@ -28,8 +28,9 @@ engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
 // creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
-// step runs at once. before_lua, when set, gets the manager before any Lua
-// code runs.
+// step runs at once and adds the code updater and the boot screen. Lua starts
+// when the boot screen has faded in and the code update has ended. before_lua,
+// when set, gets the manager before any Lua code runs.
 void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_folder,
                     const std::function<void(host::LuaManager&)>& before_lua = {});
 

@@ -13,6 +13,7 @@
 
 #include "app/boot_scene.h"
 #include "app/run_options.h"
+#include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/build_config.h"
@@ -77,7 +78,8 @@ int Run(const app::RunOptions& options) {
     engine::Log::Error("m3shell: Lua was interrupted: it was still running past the run's limit");
     return 1;
   }
-  return 0;
+  // A Lua game that could not start is a failed run.
+  return boot::CodeUpdater::StartUpFailed() ? 1 : 0;
 }
 
 }  // namespace

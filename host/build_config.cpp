@@ -23,6 +23,7 @@ using Settings = GameCoreConfig::Settings;
 struct Connection {
   EndpointHosts hosts;
   std::filesystem::path ca_file;
+  bool verify_object_ids = true;
   std::optional<uint8_t> asset_bundle_key;
 };
 
@@ -171,6 +172,8 @@ const std::map<std::string, Setter>& Setters() {
       {"chinaPublishClientApiHost", IntoHost(&EndpointHosts::chinaPublishClientApi)},
       {"chinaTestClientApiHost", IntoHost(&EndpointHosts::chinaTestClientApi)},
       {"chinaTestCdnHost", IntoHost(&EndpointHosts::chinaTestCdn)},
+      {"verifyObjectIds", [](Staged& s, const std::string& k,
+                             const Json& v) { s.connection.verify_object_ids = GetBool(k, v); }},
   };
   return setters;
 }
@@ -272,6 +275,10 @@ const EndpointHosts& BuildConfig::Hosts() {
 
 const std::filesystem::path& BuildConfig::CaFile() {
   return g_connection.ca_file;
+}
+
+bool BuildConfig::VerifyObjectIds() {
+  return g_connection.verify_object_ids;
 }
 
 std::optional<uint8_t> BuildConfig::AssetBundleKey() {

@@ -4,8 +4,9 @@
 // underscore ("offlineMode", "environmentName", ...), the public fields
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
 // cipher key), the seven endpoint host names, "caFile" (optional CA bundle
-// for HTTPS, relative to the build folder) and "assetBundleKey" (optional,
-// 0 to 255). Settings it does not name keep
+// for HTTPS, relative to the build folder), "assetBundleKey" (optional, 0 to
+// 255) and "verifyObjectIds" (default true: every CDN object is checked
+// against its id, the SHA-1 of its bytes). Settings it does not name keep
 // their defaults.
 
 #include <cstdint>
@@ -50,11 +51,13 @@ class BuildConfig {
   static const EndpointHosts& Hosts();
   // CA bundle for HTTPS peers; empty: the system's default store.
   static const std::filesystem::path& CaFile();
+  // Objects fetched from the CDN must have the SHA-1 their id names.
+  static bool VerifyObjectIds();
   // "assetBundleKey", the one-byte key of the build's scrambled asset bundles;
   // nothing when the file names none (the asset layer keeps the default).
   static std::optional<uint8_t> AssetBundleKey();
 
-  // GameCoreConfig defaults, no hosts, no CA file, no cipher key (tests).
+  // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key (tests).
   static void ResetToDefaults();
 };
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/boot_screen_ui.h"
+#include "boot/code_updater.h"
+#include "boot/init_view.h"
 #include "engine/log.h"
 #include "host/build_config.h"
+#include "platform/platform_interface.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,6 +33,36 @@ TEST(BootSceneTest, CarriesTheObjectsThatSubsystemsFindByName) {
          {"Lua Manager", "Network Client", "Channel Manager", "Notification Manager"})
       EXPECT_NE(engine.Find(name), nullptr) << name;
     EXPECT_EQ(engine.Find("Canvas"), nullptr);
+  }
+  host::BuildConfig::ResetToDefaults();
+}
+
+// The real boot scene: the boot screen found its tree, chose the demo's logo
+// by the device locale and hands over to Lua once the offline update ends.
+TEST(BootSceneTest, DemoBootsThroughTheBootScreen) {
+  host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
+  testsupport::TempDir dir;
+  engine::EngineOptions options;
+  options.persistent_data_folder = dir / "data";
+  options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
+  options.streaming_root = std::filesystem::path(M3_DEMO_DIR) / "streaming";
+  {
+    engine::Engine engine(options);
+    app::BuildBootScene(engine, M3_DEMO_DIR);
+    auto view = boot::InitView::Instance();
+    ASSERT_NE(view, nullptr);
+    auto* ui = dynamic_cast<boot::ToolkitBootScreen*>(view->Elements());
+    ASSERT_NE(ui, nullptr) << "the boot screen found its tree";
+    const auto& sprite = ui->logo->GetSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Name(),
+              boot::InitView::LogoSpriteName(Qorvex::PlatformInterface::Instance()->Locale()));
+    EXPECT_EQ(ui->logo->Rectangle().LocalRect().Size().x, sprite->Width());
+    EXPECT_FALSE(ui->loadingSlider->ActiveSelf());
+    EXPECT_EQ(boot::CodeUpdater::Instance()->catalogueUrl().find("http://"), 0u);
+    for (int frame = 0; frame < 120 && !engine.HasQuit(); ++frame) engine.Step();
+    EXPECT_EQ(view->TipStr(), "Fire elementals powering up the airship");
+    EXPECT_FALSE(boot::CodeUpdater::StartUpFailed());
   }
   host::BuildConfig::ResetToDefaults();
 }

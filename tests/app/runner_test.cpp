@@ -155,14 +155,17 @@ TEST_F(RunnerTest, FolderInPlaceOfConfigOrEntryScriptIsAClearError) {
   EXPECT_NE(run.output.find("entry.lua: it is a folder"), std::string::npos) << run.output;
 }
 
-TEST_F(RunnerTest, EntryScriptErrorIsLoggedAndTheShellKeepsRunning) {
+// The boot stops at the failed start: the error once, with its traceback,
+// no repetition in later frames, and a failed run.
+TEST_F(RunnerTest, EntryScriptErrorEndsTheBootOnceAndFailsTheRun) {
   const fs::path build = folder_.Path() / "build";
   MakeBuild(build, KeyConfig(), "function LuaUpdate() print('never') end\nerror('entry broke')");
-  const Outcome run = RunShell(Args(build, "--fast --frames 3"));
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("Unhandled error in LuaManager.ActiveLua"), std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("entry broke"), std::string::npos);
+  const Outcome run = RunShell(Args(build, "--fast --frames 200"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  const size_t first = run.output.find("entry broke");
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stack traceback"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("entry broke", first + 1), std::string::npos) << "logged once";
   EXPECT_EQ(run.output.find("never"), std::string::npos) << "references stay empty";
 }
 
@@ -173,17 +176,19 @@ TEST_F(RunnerTest, LuaThatNeverReturnsIsInterruptedPastTheLimit) {
     const char* what;
     const char* entry;
     const char* limit;
-    const char* where;  // the moment whose error is logged
+    const char* logged;  // the line that reports the error
   };
   const Case cases[] = {
-      {"entry script", "while true do end", "--fast --frames 3", "LuaManager.ActiveLua"},
-      {"LuaUpdate", "function LuaUpdate() while true do end end", "--seconds 0.2",
-       "LuaManager.OnFrame"},
-      {"LuaFixedUpdate", "function LuaFixedUpdate() while true do end end", "--frames 3",
-       "LuaManager.OnPhysicsStep"},
+      // Lua starts when the boot screen has faded in (about 30 frames).
+      {"entry script", "while true do end", "--fast --frames 100",
+       "CodeUpdater: the start of the Lua game failed"},
+      {"LuaUpdate", "function LuaUpdate() while true do end end", "--seconds 1",
+       "Unhandled error in LuaManager.OnFrame"},
+      {"LuaFixedUpdate", "function LuaFixedUpdate() while true do end end", "--frames 100",
+       "Unhandled error in LuaManager.OnPhysicsStep"},
       {"error caught by pcall",
        "function LuaUpdate() while true do pcall(function() while true do end end) end end",
-       "--fast --frames 3", "LuaManager.OnFrame"},
+       "--fast --frames 100", "Unhandled error in LuaManager.OnFrame"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -191,8 +196,7 @@ TEST_F(RunnerTest, LuaThatNeverReturnsIsInterruptedPastTheLimit) {
     MakeBuild(build, KeyConfig(), c.entry);
     const Outcome run = RunShell(Args(build, c.limit));
     EXPECT_EQ(run.exit_code, 1) << run.output;
-    EXPECT_NE(run.output.find(std::string("Unhandled error in ") + c.where), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Lua interrupted: the run is past its limit"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("m3shell: Lua was interrupted"), std::string::npos) << run.output;
@@ -205,9 +209,10 @@ TEST_F(RunnerTest, RunThatEndsAtItsLimitShutsDownNormally) {
   MakeBuild(build, KeyConfig(),
             "local n = 0\nfunction LuaUpdate() n = n + 1 end\n"
             "function LuaDestroy() print('destroyed after ' .. n) end");
-  const Outcome run = RunShell(Args(build, "--fast --frames 4"));
+  const Outcome run = RunShell(Args(build, "--fast --frames 100"));
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("destroyed after 4"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("destroyed after "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("destroyed after 0"), std::string::npos) << run.output;
 }
 
 TEST_F(RunnerTest, LimitsThatCannotEndARunAreRefused) {

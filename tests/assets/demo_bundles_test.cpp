@@ -47,7 +47,7 @@ TEST(DemoBundlesTest, TheAssetPackIsItsSourceBundleBuiltAndPacked) {
 TEST(DemoBundlesTest, TheDemosLuaPrintsFromBothSources) {
   testsupport::TempDir data;
   const std::string command = std::string(M3SHELL_PATH) + " --build '" + kDemo.string() +
-                              "' --data '" + data.Path().string() + "' --fast --frames 2 2>&1";
+                              "' --data '" + data.Path().string() + "' --fast --frames 200 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   std::string out;

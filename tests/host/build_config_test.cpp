@@ -83,6 +83,7 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_EQ(Crypt::CryptBytes(std::string(64, '\0')), key_);
   EXPECT_TRUE(BuildConfig::Hosts().abroadCdn.empty());
   EXPECT_TRUE(BuildConfig::CaFile().empty());
+  EXPECT_TRUE(BuildConfig::VerifyObjectIds());
   EXPECT_FALSE(BuildConfig::AssetBundleKey());
 }
 
@@ -128,6 +129,7 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
        [] { return BuildConfig::Hosts().chinaTestClientApi == "127.0.0.1:18080"; }},
       {R"("chinaTestCdnHost": "[::1]:18081")",
        [] { return BuildConfig::Hosts().chinaTestCdn == "[::1]:18081"; }},
+      {R"("verifyObjectIds": false)", [] { return !BuildConfig::VerifyObjectIds(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
@@ -228,6 +230,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("caFile": "missing.pem")"), "\"caFile\" names no readable file"},
       {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
+      {WithKey(R"("verifyObjectIds": "no")"), "\"verifyObjectIds\" must be true or false"},
       // A key given twice is ambiguous, whichever value would win.
       {WithKey(R"("offlineMode": true, "offlineMode": true)"), "\"offlineMode\" is given twice"},
       {WithKey(R"("appId": "a", "debugMode": true, "appId": "b")"), "\"appId\" is given twice"},

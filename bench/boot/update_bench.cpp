@@ -1,0 +1,244 @@
+// An update of 200 small code files from the update services on loopback
+// (client API over HTTP, CDN over HTTPS with a test certificate), against 200
+// sequential GETs of the same objects by a bare libcurl loop (one easy
+// handle, connection reused), in one run. Goal: the update at most 1.5 times
+// the bare loop.
+//
+// The update runs on the virtual clock, as the runner's --fast: in process
+// (the runner's boot scene on an engine, from its creation until the entry
+// script quits) and as the m3shell process itself (start-up and shutdown
+// included). Each iteration starts from an empty data folder, so every start
+// fetches the CDN information, the catalogue, the manifest and all 200 files.
+//
+// Every stored file and every preference save is flushed to disk before its
+// rename (the crash-safe write), so on a disk the update also waits for 200
+// file flushes and about 200 preference flushes, which the bare loop does not
+// do. The data folder therefore lies in memory (/dev/shm) for the comparison;
+// the same update with the data folder on disk is reported beside it. The
+// network client alone (the same 200 GETs, each started from the previous
+// one's completion, on the virtual clock) shows how much of the update's
+// time is the client's own latency per exchange.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "app/boot_scene.h"
+#include "bench/host/ratio_reporter.h"
+#include "boot/code_updater.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "host/build_config.h"
+#include "host/crypt.h"
+#include "net/network_client_object.h"
+#include "tests/boot/publication.h"
+#include "tests/boot/update_service.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 200;
+
+// A folder in memory when the system has one, else the temporary folder.
+fs::path MemoryFolder(const std::string& name) {
+  std::error_code ec;
+  const fs::path shm = "/dev/shm";
+  const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+  return base / (name + "-" + std::to_string(::getpid()));
+}
+
+struct Setup {
+  Setup() {
+    fs::remove_all(memory_data);
+    std::string key;
+    for (int i = 0; i < 64; ++i) key += static_cast<char>('!' + (i * 13) % 94);
+    host::Crypt::SetKey(key);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < kFiles; ++i)
+      files.emplace_back("game/module" + std::to_string(i),
+                         "return { id = " + std::to_string(i) + ", text = '" +
+                             std::string(400 + i % 200, 'x') + "' }");
+    service.Publish(boot_test::Publish(files));
+    service.Start();
+    for (const auto& [key_name, id] : service.Published().file_ids)
+      urls.push_back("https://" + service.CdnHost() + "/objects/" + id);
+
+    fs::create_directories(build() / "resources");
+    nlohmann::json config = {{"cryptKey", key},
+                             {"environmentName", "test"},
+                             {"chinaTestClientApiHost", service.ApiHost()},
+                             {"chinaTestCdnHost", service.CdnHost()},
+                             {"caFile", service.CaFile()}};
+    std::ofstream(build() / "config.json") << config.dump();
+    std::ofstream(build() / "entry.lua") << "CS.HostApplication.Quit()\n";
+  }
+  ~Setup() { fs::remove_all(memory_data); }
+  fs::path build() const { return dir / "build"; }
+  fs::path disk_data() const { return dir / "data"; }
+
+  const fs::path memory_data = MemoryFolder("m3-boot-bench-data");
+  testsupport::TempDir dir;
+  boot_test::UpdateService service;
+  std::vector<std::string> urls;
+};
+
+Setup& Shared() {
+  static Setup setup;
+  return setup;
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+void BareCurl(benchmark::State& state) {
+  Setup& s = Shared();
+  for (auto _ : state) {
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_CAINFO, s.service.CaFile().c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    size_t bytes = 0;
+    for (const auto& url : s.urls) {
+      std::string body;
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("a GET failed");
+      bytes += body.size();
+    }
+    curl_easy_cleanup(curl);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+// The network client alone: the same 200 GETs one after another, each
+// started from the completion of the previous one, on the virtual clock.
+void ClientAlone(benchmark::State& state) {
+  Setup& s = Shared();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::EngineOptions options;
+    options.persistent_data_folder = s.memory_data;
+    options.clock_mode = engine::ClockMode::Virtual;
+    auto engine = std::make_unique<engine::Engine>(options);
+    auto client = Tavik::Net::AddNetworkClient(
+        *engine, {.test_client_api_host = "", .ca_file = s.service.CaFile()});
+    state.ResumeTiming();
+    size_t next = 0, done = 0;
+    std::function<void()> issue = [&] {
+      client->GetAsync(s.urls[next++], [&](Tavik::Net::LuaResponse r) {
+        if (r.rcode != 0) state.SkipWithError("a GET failed");
+        ++done;
+        if (next < s.urls.size()) issue();
+      });
+    };
+    issue();
+    while (done < s.urls.size()) engine->Step();
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+
+enum class Start { Fresh, FreshDataOnDisk, EverythingCurrent };
+
+void InProcess(benchmark::State& state, Start start) {
+  Setup& s = Shared();
+  const fs::path data = start == Start::FreshDataOnDisk ? s.disk_data() : s.memory_data;
+  engine::Log::SetConsole(false);
+  host::BuildConfig::LoadFromBuildFolder(s.build());
+  const int before = s.service.Requests(boot_test::Kind::CodeFile);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (start != Start::EverythingCurrent) fs::remove_all(data);
+    state.ResumeTiming();
+    engine::EngineOptions options;
+    options.persistent_data_folder = data;
+    options.resource_root = s.build() / "resources";
+    options.clock_mode = engine::ClockMode::Virtual;
+    engine::Engine engine(options);
+    app::BuildBootScene(engine, s.build());
+    engine.Run();
+  }
+  engine::Log::SetConsole(true);
+  const int fetched = s.service.Requests(boot_test::Kind::CodeFile) - before;
+  if (start != Start::EverythingCurrent && fetched != kFiles * static_cast<int>(state.iterations()))
+    state.SkipWithError("the update did not fetch every file once");
+}
+
+void Runner(benchmark::State& state) {
+  Setup& s = Shared();
+  const std::string command = std::string(M3SHELL_PATH) + " --build '" + s.build().string() +
+                              "' --data '" + s.memory_data.string() +
+                              "' --fast --frames 500000000 > /dev/null 2>&1";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(s.memory_data);
+    state.ResumeTiming();
+    const int status = std::system(command.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("m3shell failed");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  Shared();
+  benchmark::RegisterBenchmark("BareCurl_200Gets", &BareCurl)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("NetworkClient_200SequentialGets", &ClientAlone)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Update_200Files_InProcess", &InProcess, Start::Fresh)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  // The same start with every file current: what the start costs without the 200 files.
+  benchmark::RegisterBenchmark("Start_EverythingCurrent_InProcess", &InProcess,
+                               Start::EverythingCurrent)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Update_200Files_InProcess_DataOnDisk", &InProcess,
+                               Start::FreshDataOnDisk)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(2);
+  benchmark::RegisterBenchmark("Update_200Files_Runner", &Runner)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  host_bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double bare = reporter.Of("BareCurl_200Gets").real_time_ns;
+  const double in_process = reporter.Of("Update_200Files_InProcess").real_time_ns;
+  const double runner = reporter.Of("Update_200Files_Runner").real_time_ns;
+  const double on_disk = reporter.Of("Update_200Files_InProcess_DataOnDisk").real_time_ns;
+  if (bare > 0 && in_process > 0)
+    std::printf("update in process / bare libcurl loop: %.3f (goal <= 1.5)\n", in_process / bare);
+  if (bare > 0 && runner > 0)
+    std::printf("m3shell --fast process / bare libcurl loop: %.3f\n", runner / bare);
+  const double current = reporter.Of("Start_EverythingCurrent_InProcess").real_time_ns;
+  const double client = reporter.Of("NetworkClient_200SequentialGets").real_time_ns;
+  if (bare > 0 && client > 0)
+    std::printf("network client alone / bare libcurl loop: %.3f\n", client / bare);
+  if (in_process > 0 && current > 0)
+    std::printf("per file: update %.1f us, bare GET %.1f us\n",
+                (in_process - current) / kFiles / 1e3, bare / kFiles / 1e3);
+  if (bare > 0 && on_disk > 0)
+    std::printf("update in process, data folder on disk / bare libcurl loop: %.3f\n",
+                on_disk / bare);
+  return 0;
+}

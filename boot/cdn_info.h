@@ -1,0 +1,41 @@
+#pragma once
+// The records of the CDN-information exchange: the request body the client
+// sends and the answer it reads.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace boot {
+
+// The request body: exactly three string members, in this order.
+struct ReqCtxJsonData {
+  std::string open_version;  // the client version
+  std::string device_id;     // PlatformInterface AndroidID
+  std::string user_id;       // the preference "CurrentUserId" (0 when absent), in decimal
+
+  // Reads the user id from the preferences and logs the device and user ids.
+  ReqCtxJsonData(std::string version, std::string deviceId);
+
+  // {"open_version":"..","device_id":"..","user_id":".."}, no whitespace.
+  std::string ToJson() const;
+};
+
+// The answer. A member the JSON does not hold keeps its default.
+struct RespCtxJsonData {
+  int32_t rcode = 0;      // 0 or below: the version is accepted; 1 or above: update from the store
+  std::string id;         // the CDN version
+  std::string catalogue;  // object id of the current catalogue
+
+  // Throws MalformedAnswer when the text is not a JSON object, or a member
+  // has the wrong type (rcode not a 32-bit integer, id or catalogue not a string).
+  static RespCtxJsonData Parse(std::string_view json);
+};
+
+class MalformedAnswer : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace boot

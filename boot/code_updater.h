@@ -1,0 +1,153 @@
+#pragma once
+// CodeUpdater: brings the Lua code up to date before the game starts. It
+// lives on "Lua Manager" and begins when the boot screen has faded in
+// (ActiveDownload):
+//
+//   offline build      -> straight to the end of the update
+//   version check      -> the code store "s" is deleted when the client version changed
+//   CDN information    -> POST to the client API: is the version accepted, which catalogue?
+//   catalogue          -> from its ciphered cache, or downloaded from the CDN
+//   code manifest      -> from the code store, or downloaded
+//   decision           -> the Lua module CodeUpdatePolicy, or the default rule
+//   downloads          -> one code file at a time, one start per frame
+//   end                -> "EnterPreload", progress 100 %, the entry script runs
+//
+// Each phase is a key point (LoadingProgress) and a phase text on the boot
+// screen. A failed exchange (no answer, an HTTP status other than 2xx, a CDN
+// object whose bytes are not the object its id names) brings up the retry
+// window; the tap repeats the same request. Malformed data inside a step is
+// logged, nothing of the step is stored and the retry window comes up: the
+// tap repeats the request where a repeat can help, and restarts the update
+// from the CDN information where the CDN's published data is inconsistent.
+// An error of the entry script ends the boot ("Start-up failed.").
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/endpoints.h"
+#include "boot/lua_table.h"
+#include "engine/object.h"
+#include "host/disposable_behaviour.h"
+#include "net/lua_response.h"
+
+namespace boot {
+
+// One queued download, copied by value.
+struct MyRequest {
+  std::string url;
+  std::string fileName;            // the manifest key
+  std::function<void()> callback;  // may be empty; called after the file is stored
+};
+
+class CodeUpdater : public host::DisposableBehaviour {
+ public:
+  static constexpr const char* kObjectName = "Lua Manager";
+
+  CodeUpdater();
+  ~CodeUpdater() override;
+
+  // The CodeUpdater on the active scene object "Lua Manager", cached until
+  // it is destroyed; null when there is none.
+  static engine::Ref<CodeUpdater> Instance();
+
+  // Starts the update (the boot screen's fade-in calls it).
+  void ActiveDownload();
+
+  // The default rule for one manifest key. Throws std::out_of_range for a
+  // key the CDN manifest does not hold.
+  bool NeedDownload(const std::string& fileName) const;
+  void AddRequest(std::string url, std::string fileName);
+  void AddRequest(std::string url, std::string fileName, std::function<void()> callback);
+
+  bool codeUpdatePolicyUsed() const { return m_codeUpdatePolicyUsed; }
+  void set_codeUpdatePolicyUsed(bool used) { m_codeUpdatePolicyUsed = used; }
+  bool codeDownloading() const { return _codeDownloading; }
+  void set_codeDownloading(bool downloading) { _codeDownloading = downloading; }
+  int32_t totalRequest() const { return static_cast<int32_t>(_updateList.size()); }
+  int32_t finishedRequest() const { return _finishedRequest; }
+
+  const std::string& catalogueUrl() const { return _catalogueUrl; }
+  const std::string& cdnFileUrlPrefix() const { return _cdnFileUrlPrefix; }
+  const std::string& policyFileLoadRelativePath() const { return _policyFileLoadRelativePath; }
+  const std::string& md5FileLocalRelativePath() const { return _md5FileLocalRelativePath; }
+  const LuaTableDictionary& catalogue() const { return _catalogue; }
+  const LuaTableDictionary& cdnMd5() const { return _cdnMd5; }
+  const LuaTableDictionary& localMd5() const { return _localMd5; }
+  const std::vector<MyRequest>& updateList() const { return _updateList; }
+
+  // The entry script failed in the end step of this process's last update.
+  static bool StartUpFailed();
+
+  // Lets go of the queued callbacks (which may be Lua functions).
+  void LuaDispose() override;
+
+  std::string KindName() const override { return "CodeUpdater"; }
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;  // the queue runner
+
+ private:
+  // Part one: CDN information and catalogue.
+  void ClearLocalCode();
+  void GetCdnInfoRequest();
+  void OnCdnInfo(const Tavik::Net::LuaResponse& response);
+  void UseCachedCatalogue();
+  void GetCatalogueRequest(const std::string& catalogueSHA1);
+  void OnCatalogue(const std::string& catalogueSHA1, const Tavik::Net::LuaResponse& response);
+  void SetKeyPoint(const std::string& name);
+
+  // Part two: manifest, decision, downloads.
+  void CheckMd5File();
+  void DownloadMd5File();
+  void OnMd5File(const std::string& id, const Tavik::Net::LuaResponse& response);
+  LuaTableDictionary ParseCdnManifest(std::string_view ciphered) const;
+  LuaTableDictionary LoadLocalMd5File() const;
+  void CheckCodes();
+  void DownloadCodes();
+  void GetCodeRequest(const std::string& url, const std::string& fileName,
+                      std::function<void()> callback);
+  void OnCodeFile(const std::string& url, const std::string& fileName,
+                  const Tavik::Net::LuaResponse& response);
+  void EndOfUpdate();
+
+  // Failure handling.
+  // Runs one step; a fault is logged and answered with the retry window,
+  // whose tap runs repeat (or restarts from the CDN information when the
+  // published data is inconsistent).
+  void RunStep(const std::string& what, const std::function<void()>& step,
+               std::function<void()> repeat);
+  void OfferRetry(std::function<void()> action);
+  // An action that runs fn on this updater, when it is still alive.
+  std::function<void()> OnSelf(std::function<void(CodeUpdater&)> fn);
+  std::string ObjectUrl(const std::string& id) const { return _cdnFileUrlPrefix + id; }
+  std::string CatalogueIdOf(std::string_view manifestKey) const;
+
+  std::string _catalogueUrl;
+  std::string _cdnFileUrlPrefix;
+  std::string _policyFileLoadRelativePath;
+  std::string _md5FileLocalRelativePath;
+  LuaTableDictionary _catalogue;
+  LuaTableDictionary _cdnMd5;
+  LuaTableDictionary _localMd5;
+  int32_t _startedRequest = 0;
+  int32_t _finishedRequest = 0;
+  bool _codeDownloading = false;
+  static std::weak_ptr<CodeUpdater> _instance;
+  bool m_codeUpdatePolicyUsed = false;
+  std::vector<MyRequest> _updateList;
+
+  // The runner acts in the first frame after downloading started or a file
+  // completed, never in the frame of that event.
+  uint64_t last_queue_event_frame_ = 0;
+  void NoteQueueEvent();
+
+  // The callback of the code file in flight (kept here, not in the exchange,
+  // so LuaDispose can let go of it).
+  std::function<void()> current_callback_;
+};
+
+}  // namespace boot

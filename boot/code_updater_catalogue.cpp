@@ -1,0 +1,154 @@
+// The first half of the update: version check, CDN information, catalogue.
+
+#include <system_error>
+
+#include "boot/cdn_info.h"
+#include "boot/code_updater.h"
+#include "boot/init_view.h"
+#include "boot/storage_layout.h"
+#include "boot/update_faults.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "host/code_store.h"
+#include "host/crypt.h"
+#include "host/game_core_config.h"
+#include "net/http_request.h"
+#include "net/network_client.h"
+#include "platform/platform_interface.h"
+
+namespace boot {
+namespace {
+
+engine::Engine& TheEngine() {
+  return engine::Engine::Current();
+}
+
+Tavik::Net::NetworkClient& Client() {
+  auto client = Tavik::Net::NetworkClient::Instance();
+  if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
+  return *client;
+}
+
+}  // namespace
+
+void CodeUpdater::ActiveDownload() {
+  if (host::GameCoreConfig::IsOfflineMode()) {
+    DownloadCodes();
+    return;
+  }
+  ClearLocalCode();
+}
+
+void CodeUpdater::ClearLocalCode() {
+  RunStep(
+      "the version check",
+      [&] {
+        engine::Preferences& prefs = TheEngine().Prefs();
+        if (prefs.GetString(std::string(kClientVersionKey)) !=
+            host::GameCoreConfig::GetCoreConfigClientVersion()) {
+          std::error_code ec;
+          std::filesystem::remove_all(CodeStoreFolder(TheEngine().PersistentDataFolder()), ec);
+          if (ec) throw std::runtime_error("cannot delete the code store: " + ec.message());
+        }
+        GetCdnInfoRequest();
+      },
+      OnSelf([](CodeUpdater& u) { u.ClearLocalCode(); }));
+}
+
+// ------------------------------------------------------------- CDN information
+
+void CodeUpdater::GetCdnInfoRequest() {
+  RunStep(
+      "the CDN-information request",
+      [&] {
+        engine::Log::Line("Start Download Catalogue SHA-1");
+        SetKeyPoint("StartGame");
+        const ReqCtxJsonData body(host::GameCoreConfig::GetCoreConfigClientVersion(),
+                                  Qorvex::PlatformInterface::Instance()->AndroidID());
+        Tavik::Net::HttpRequest request("POST", _catalogueUrl);
+        request.SetContent(Tavik::Net::HttpContent::Text(body.ToJson(), "application/json"));
+        std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+        Client().SendAsync(std::move(request), [self](Tavik::Net::LuaResponse response) {
+          if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCdnInfo(response);
+        });
+      },
+      OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));
+}
+
+void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
+  RunStep(
+      "the CDN-information request",
+      [&] {
+        const Tavik::Net::Bytes body = RequireObject(response, nullptr);
+        const RespCtxJsonData answer = RespCtxJsonData::Parse(body.View());
+        if (answer.rcode <= 0) {
+          engine::Engine& engine = TheEngine();
+          engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
+          std::error_code ec;
+          if (engine.Prefs().GetString(std::string(kCatalogueIdKey)) == answer.catalogue &&
+              std::filesystem::exists(CatalogueCacheFile(engine.PersistentDataFolder()), ec)) {
+            UseCachedCatalogue();
+          } else {
+            GetCatalogueRequest(answer.catalogue);
+          }
+        } else {
+          auto view = InitView::Instance();
+          if (!view) throw std::runtime_error("there is no boot screen for the update notice");
+          StartRoutine(view->ActivateShutdownWindow());
+        }
+        SetKeyPoint("GetCatalogVersion");
+      },
+      OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));
+}
+
+void CodeUpdater::UseCachedCatalogue() {
+  const auto file = CatalogueCacheFile(TheEngine().PersistentDataFolder());
+  engine::Log::Line("Cached catalogue is the latest version.");
+  auto text = host::ReadCipheredFile(file);
+  if (!text) throw std::runtime_error("the catalogue cache " + file.string() + " is gone");
+  LuaTableDictionary catalogue;
+  LuaTableToDictionary(*text, catalogue);
+  _catalogue = std::move(catalogue);
+  CheckMd5File();
+}
+
+// ------------------------------------------------------------- catalogue
+
+void CodeUpdater::GetCatalogueRequest(const std::string& catalogueSHA1) {
+  RunStep(
+      "the catalogue download",
+      [&] {
+        engine::Log::Line("Download Start: Catalogue");
+        std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+        Client().GetAsync(ObjectUrl(catalogueSHA1),
+                          [self, catalogueSHA1](Tavik::Net::LuaResponse response) {
+                            if (auto u = self.lock(); u && !u->IsDestroyed())
+                              u->OnCatalogue(catalogueSHA1, response);
+                          });
+      },
+      OnSelf([catalogueSHA1](CodeUpdater& u) { u.GetCatalogueRequest(catalogueSHA1); }));
+}
+
+void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
+                              const Tavik::Net::LuaResponse& response) {
+  RunStep(
+      "the catalogue download",
+      [&] {
+        // Everything is checked before anything is stored.
+        const Tavik::Net::Bytes body = RequireObject(response, &catalogueSHA1);
+        LuaTableDictionary catalogue;
+        LuaTableToDictionary(body.View(), catalogue);
+
+        engine::Engine& engine = TheEngine();
+        StoreWholeFile(CatalogueCacheFile(engine.PersistentDataFolder()),
+                       host::Crypt::CryptBytes(body.View()));
+        engine.Prefs().SetString(std::string(kCatalogueIdKey), catalogueSHA1);
+        engine::Log::Line("Download Success: Catalogue");
+        _catalogue = std::move(catalogue);
+        CheckMd5File();
+        SetKeyPoint("UpdateCatalog");
+      },
+      OnSelf([catalogueSHA1](CodeUpdater& u) { u.GetCatalogueRequest(catalogueSHA1); }));
+}
+
+}  // namespace boot

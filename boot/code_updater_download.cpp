@@ -1,0 +1,217 @@
+// The second half of the update: code manifest, decision, downloads.
+
+#include <system_error>
+
+#include "boot/code_updater.h"
+#include "boot/init_view.h"
+#include "boot/storage_layout.h"
+#include "boot/update_faults.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "host/code_store.h"
+#include "host/crypt.h"
+#include "host/game_core_config.h"
+#include "host/lua_manager.h"
+#include "net/http_request.h"
+#include "net/network_client.h"
+
+namespace boot {
+namespace {
+
+engine::Engine& TheEngine() {
+  return engine::Engine::Current();
+}
+
+Tavik::Net::NetworkClient& Client() {
+  auto client = Tavik::Net::NetworkClient::Instance();
+  if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
+  return *client;
+}
+
+bool FileExists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec);
+}
+
+std::string CatalogueKeyOf(std::string_view manifestKey) {
+  return std::string(kScriptsPrefix) + std::string(manifestKey);
+}
+
+}  // namespace
+
+std::string CodeUpdater::CatalogueIdOf(std::string_view manifestKey) const {
+  const std::string_view* id = _catalogue.Find(CatalogueKeyOf(manifestKey));
+  if (!id)
+    throw InconsistentPublication("the catalogue has no entry \"" + CatalogueKeyOf(manifestKey) +
+                                  "\" for a key of the code manifest");
+  return std::string(*id);
+}
+
+// ------------------------------------------------------------- manifest
+
+void CodeUpdater::CheckMd5File() {
+  const std::string_view* id = _catalogue.Find(kCdnManifestKey);
+  if (id && !host::GameCoreConfig::IsIgnoreCdnCode()) {
+    engine::Engine& engine = TheEngine();
+    const auto file = InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath);
+    if (engine.Prefs().GetString(std::string(kCdnManifestKey)) != *id || !FileExists(file)) {
+      DownloadMd5File();
+      return;
+    }
+    engine::Log::Line("Cached Md5-File is the latest version.");
+    engine::Log::Line(file.string());
+    auto stored = host::ReadStoredFile(file);
+    if (!stored) throw std::runtime_error("the stored code manifest " + file.string() + " is gone");
+    LuaTableDictionary cdn = ParseCdnManifest(*stored);
+    LuaTableDictionary local = LoadLocalMd5File();
+    _cdnMd5 = std::move(cdn);
+    _localMd5 = std::move(local);
+    CheckCodes();
+  }
+  DownloadCodes();
+}
+
+void CodeUpdater::DownloadMd5File() {
+  const std::string id(*_catalogue.Find(kCdnManifestKey));
+  RunStep(
+      "the Md5-File download",
+      [&] {
+        engine::Log::Line("Download Start: Md5-File");
+        std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+        Client().GetAsync(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
+          if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnMd5File(id, response);
+        });
+      },
+      OnSelf([](CodeUpdater& u) { u.DownloadMd5File(); }));
+}
+
+void CodeUpdater::OnMd5File(const std::string& id, const Tavik::Net::LuaResponse& response) {
+  RunStep(
+      "the Md5-File download",
+      [&] {
+        // Everything is checked before anything is stored.
+        const Tavik::Net::Bytes body = RequireObject(response, &id);
+        LuaTableDictionary cdn = ParseCdnManifest(body.View());
+        LuaTableDictionary local = LoadLocalMd5File();
+        engine::Log::Line("Download Success: Md5-File");
+
+        engine::Engine& engine = TheEngine();
+        StoreWholeFile(InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath),
+                       body.View());
+        engine.Prefs().SetString(std::string(kCdnManifestKey), id);
+        _cdnMd5 = std::move(cdn);
+        _localMd5 = std::move(local);
+        CheckCodes();
+        DownloadCodes();
+        SetKeyPoint("UpdateCodeMd5");
+      },
+      OnSelf([](CodeUpdater& u) { u.DownloadMd5File(); }));
+}
+
+// Deciphered, parsed, and checked against the catalogue: every key must have
+// its "Scripts/" entry there, or no file of it could be fetched.
+LuaTableDictionary CodeUpdater::ParseCdnManifest(std::string_view ciphered) const {
+  LuaTableDictionary manifest;
+  LuaTableToDictionary(host::Crypt::CryptBytes(ciphered), manifest);
+  for (const auto& [key, md5] : manifest.Entries()) CatalogueIdOf(key);
+  return manifest;
+}
+
+// The build's own manifest; empty when the build has none.
+LuaTableDictionary CodeUpdater::LoadLocalMd5File() const {
+  LuaTableDictionary local = _localMd5;
+  auto asset = TheEngine().BuildResources().LoadText(std::string(kBuildManifestResource));
+  if (asset) LuaTableToDictionary(host::Crypt::CryptBytes(asset->bytes), local);
+  return local;
+}
+
+// ------------------------------------------------------------- decision
+
+void CodeUpdater::CheckCodes() {
+  auto manager = host::LuaManager::Instance();
+  if (!manager || !manager->LuaEnvironment())
+    throw std::runtime_error("there is no Lua environment for the policy module");
+  manager->LuaEnvironment()->DoString("pcall(require, 'CodeUpdatePolicy')", "chunk");
+  if (m_codeUpdatePolicyUsed) return;
+
+  engine::Log::Line("没有使用代码更新策略文件，采用默认更新");
+  for (const auto& [key, md5] : _cdnMd5.Entries())
+    if (NeedDownload(std::string(key))) AddRequest(ObjectUrl(CatalogueIdOf(key)), std::string(key));
+}
+
+bool CodeUpdater::NeedDownload(const std::string& fileName) const {
+  const std::string_view* md5 = _cdnMd5.Find(fileName);
+  if (!md5) throw std::out_of_range("the code manifest has no key \"" + fileName + "\"");
+  engine::Engine& engine = TheEngine();
+  if (FileExists(host::CodeStoreFile(engine.PersistentDataFolder(), fileName)))
+    return engine.Prefs().GetString(fileName) != CatalogueIdOf(fileName);
+  const std::string_view* local = _localMd5.Find(fileName);
+  return !local || *local != *md5;
+}
+
+void CodeUpdater::AddRequest(std::string url, std::string fileName) {
+  AddRequest(std::move(url), std::move(fileName), nullptr);
+}
+
+void CodeUpdater::AddRequest(std::string url, std::string fileName,
+                             std::function<void()> callback) {
+  _updateList.push_back({std::move(url), std::move(fileName), std::move(callback)});
+}
+
+// ------------------------------------------------------------- downloads
+
+void CodeUpdater::DownloadCodes() {
+  TheEngine().Prefs().SetString(std::string(kClientVersionKey),
+                                host::GameCoreConfig::GetCoreConfigClientVersion());
+  if (!_updateList.empty()) {
+    if (auto view = InitView::Instance()) view->SetLoadingSliderActive(true);
+  }
+  _codeDownloading = true;
+  NoteQueueEvent();
+}
+
+void CodeUpdater::GetCodeRequest(const std::string& url, const std::string& fileName,
+                                 std::function<void()> callback) {
+  current_callback_ = std::move(callback);
+  RunStep(
+      "the download of " + fileName,
+      [&] {
+        engine::Log::Line("Download Start: " + fileName + " " + url);
+        std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+        Client().GetAsync(url, [self, url, fileName](Tavik::Net::LuaResponse response) {
+          if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(url, fileName, response);
+        });
+      },
+      OnSelf([url, fileName](CodeUpdater& u) {
+        u.GetCodeRequest(url, fileName, u.current_callback_);
+      }));
+}
+
+void CodeUpdater::OnCodeFile(const std::string& url, const std::string& fileName,
+                             const Tavik::Net::LuaResponse& response) {
+  RunStep(
+      "the download of " + fileName,
+      [&] {
+        // A URL under the CDN's object prefix names the object it must bring.
+        std::string id;
+        if (url.starts_with(_cdnFileUrlPrefix)) id = url.substr(_cdnFileUrlPrefix.size());
+        const Tavik::Net::Bytes body = RequireObject(response, id.empty() ? nullptr : &id);
+
+        engine::Engine& engine = TheEngine();
+        StoreWholeFile(host::CodeStoreFile(engine.PersistentDataFolder(), fileName), body.View());
+        if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(fileName)))
+          engine.Prefs().SetString(fileName, std::string(*catalogued));
+        if (auto view = InitView::Instance())
+          view->SetLoadingProgessValue(static_cast<float>(static_cast<double>(_finishedRequest) /
+                                                          static_cast<double>(_updateList.size())));
+        engine::Log::Line("Download Success: " + fileName);
+        if (current_callback_) current_callback_();
+        ++_finishedRequest;
+        NoteQueueEvent();
+      },
+      OnSelf([url, fileName](CodeUpdater& u) {
+        u.GetCodeRequest(url, fileName, u.current_callback_);
+      }));
+}
+
+}  // namespace boot

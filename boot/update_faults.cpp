@@ -1,0 +1,25 @@
+#include "boot/update_faults.h"
+
+#include <string>
+
+#include "boot/object_id.h"
+#include "host/build_config.h"
+#include "net/result_code.h"
+
+namespace boot {
+
+Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
+                                const std::string* expected_id) {
+  if (response.rcode != Tavik::Net::ResultCode::Success || !response.message)
+    throw FailedExchange("no answer (rcode " + std::to_string(response.rcode) + ")");
+  if (!response.message->IsSuccessStatusCode())
+    throw FailedExchange("HTTP status " + std::to_string(response.message->StatusCode()));
+  const Tavik::Net::Bytes& body = response.message->ReadAsBytes();
+  if (expected_id && host::BuildConfig::VerifyObjectIds() &&
+      !IsObjectNamed(body.View(), *expected_id))
+    throw FailedExchange("the bytes served are not the object " + *expected_id + " (SHA-1 " +
+                         ObjectIdOf(body.View()) + ")");
+  return body;
+}
+
+}  // namespace boot

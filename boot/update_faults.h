@@ -1,0 +1,33 @@
+#pragma once
+// What can go wrong in a step of the code update, by what a retry can do
+// about it.
+
+#include <stdexcept>
+
+#include "net/bytes.h"
+#include "net/lua_response.h"
+
+namespace boot {
+
+// The exchange brought no usable object: no answer, an HTTP status other
+// than 2xx, or bytes that are not the object the id names. Repeating the
+// same request can help.
+class FailedExchange : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The CDN's published data contradicts itself (besides a table naming a key
+// twice, DuplicateKeyError). Repeating the same immutable object cannot help.
+class InconsistentPublication : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The body of an answer that brought the object. Throws FailedExchange when
+// rcode is not 0, the status is not 2xx, or expected_id is given, object ids
+// are verified (BuildConfig::VerifyObjectIds) and the bytes' SHA-1 differs.
+Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
+                                const std::string* expected_id);
+
+}  // namespace boot

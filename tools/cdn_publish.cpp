@@ -18,7 +18,7 @@ PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Pro
   PublishedContent content;
   std::set<std::string> ids;
   auto add = [&](std::string bytes) {
-    std::string id = ObjectId(bytes);
+    std::string id = boot::ObjectIdOf(bytes);
     if (ids.insert(id).second) content.objects.emplace_back(id, std::move(bytes));
     return id;
   };

@@ -5,10 +5,10 @@
 #include <set>
 #include <system_error>
 
+#include "boot/lua_table.h"
 #include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
-#include "tools/lua_table_text.h"
 #include "tools/object_id.h"
 
 namespace tools {
@@ -59,7 +59,7 @@ class Verifier {
         continue;
       }
       ++report_.objects;
-      const std::string actual = ObjectId(engine::ReadExistingFile(entry.path()));
+      const std::string actual = boot::ObjectIdOf(engine::ReadExistingFile(entry.path()));
       if (actual != name)
         Problem("objects/" + name + " holds bytes whose SHA-1 is " + actual);
       else
@@ -80,31 +80,50 @@ class Verifier {
 
   bool Resolves(const std::string& id) const { return valid_.count(id) != 0; }
 
+  // The table as the client reads it; nothing (and a problem) when the
+  // client would refuse it.
+  std::optional<boot::LuaTableDictionary> ReadTable(const std::string& text,
+                                                    const std::string& what) {
+    boot::LuaTableDictionary table;
+    try {
+      boot::LuaTableToDictionary(text, table);
+    } catch (const boot::DuplicateKeyError& e) {
+      Problem(what + ": " + e.what());
+      return std::nullopt;
+    }
+    return table;
+  }
+
   std::optional<std::map<std::string, std::string>> Catalogue(const std::string& id) {
     if (!Resolves(id)) {
       Problem("current.json names catalogue " + id + ", which is not a valid object");
       return std::nullopt;
     }
+    const auto table = ReadTable(engine::ReadExistingFile(folder_.Object(id)), "catalogue " + id);
+    if (!table) return std::nullopt;
     std::map<std::string, std::string> entries;
-    for (auto& [key, value] : ReadLuaTableText(engine::ReadExistingFile(folder_.Object(id)))) {
-      ++report_.catalogue_entries;
-      if (!entries.emplace(key, value).second)
-        Problem("catalogue entry \"" + key + "\" is listed twice");
-      else if (!Resolves(value))
-        Problem("catalogue entry \"" + key + "\" names " + value + ", which is not a valid object");
+    for (const auto& [key, value] : table->Entries()) {
+      entries.emplace(key, value);
+      if (!Resolves(std::string(value)))
+        Problem("catalogue entry \"" + std::string(key) + "\" names " + std::string(value) +
+                ", which is not a valid object");
     }
+    report_.catalogue_entries = entries.size();
     if (entries.empty()) Problem("catalogue " + id + " has no entries");
     return entries;
   }
 
   void CheckManifest(const std::map<std::string, std::string>& catalogue, const std::string& id) {
     report_.manifest_checked = true;
-    const auto entries =
-        ReadLuaTableText(host::Crypt::CryptBytes(engine::ReadExistingFile(folder_.Object(id))));
-    report_.manifest_entries = entries.size();
-    if (entries.empty() && catalogue.size() > 1)
+    const auto table =
+        ReadTable(host::Crypt::CryptBytes(engine::ReadExistingFile(folder_.Object(id))),
+                  "code manifest " + id);
+    if (!table) return;
+    report_.manifest_entries = table->Size();
+    if (table->Empty() && catalogue.size() > 1)
       Problem("the code manifest " + id + " has no entries: is it ciphered with another key?");
-    for (const auto& [key, md5] : entries) {
+    for (const auto& [key_view, md5] : table->Entries()) {
+      const std::string key(key_view);
       const auto listed = catalogue.find(std::string(kCodeCatalogueKeyPrefix) + key);
       if (listed == catalogue.end()) {
         Problem("manifest key \"" + key + "\" has no catalogue entry \"" +
@@ -113,7 +132,7 @@ class Verifier {
         const std::string actual =
             host::Crypt::CryptMD5Bytes(engine::ReadExistingFile(folder_.Object(listed->second)));
         if (actual != md5)
-          Problem("manifest key \"" + key + "\" says MD5 " + md5 + " but its object " +
+          Problem("manifest key \"" + key + "\" says MD5 " + std::string(md5) + " but its object " +
                   listed->second + " has " + actual);
       }
     }

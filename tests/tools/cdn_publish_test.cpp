@@ -25,8 +25,7 @@ class CdnPublishTest : public PipelineTest {
  protected:
   CdnFolder Folder() const { return CdnFolder(cdn_); }
   std::map<std::string, std::string> Catalogue() const {
-    return AsMap(
-        tools::ReadLuaTableText(ReadFile(Folder().Object(Folder().ReadCurrent()->catalogue))));
+    return AsMap(ClientReads(ReadFile(Folder().Object(Folder().ReadCurrent()->catalogue))));
   }
 };
 
@@ -39,7 +38,7 @@ TEST_F(CdnPublishTest, ModulesManifestAndCatalogueBecomeObjectsNamedByTheirBytes
   EXPECT_TRUE(result.current_changed);
 
   for (const auto& entry : fs::directory_iterator(Folder().Objects()))
-    EXPECT_EQ(tools::ObjectId(ReadFile(entry.path())), entry.path().filename().string());
+    EXPECT_EQ(boot::ObjectIdOf(ReadFile(entry.path())), entry.path().filename().string());
 
   const auto current = Folder().ReadCurrent();
   ASSERT_TRUE(current);
@@ -48,8 +47,8 @@ TEST_F(CdnPublishTest, ModulesManifestAndCatalogueBecomeObjectsNamedByTheirBytes
   ASSERT_EQ(catalogue.size(), 3u);
   const std::string board = ReadFile(Folder().Object(catalogue.at("Scripts/game/board")));
   EXPECT_EQ(Decipher(board), "return 'board'");
-  const auto manifest = tools::ReadLuaTableText(
-      Decipher(ReadFile(Folder().Object(catalogue.at("Scripts/CdnResourceMd5.lua")))));
+  const auto manifest =
+      ClientReads(Decipher(ReadFile(Folder().Object(catalogue.at("Scripts/CdnResourceMd5.lua")))));
   EXPECT_EQ(AsMap(manifest).at("game/board"), host::Crypt::CryptMD5Bytes(board));
   EXPECT_EQ(manifest.size(), 2u);
 }

@@ -22,20 +22,20 @@ class CdnVerifyTest : public PipelineTest {
   }
   fs::path Object(const std::string& id) const { return tools::CdnFolder(cdn_).Object(id); }
   std::map<std::string, std::string> Catalogue() const {
-    const auto entries = tools::ReadLuaTableText(ReadFile(Object(published_.catalogue)));
+    const auto entries = ClientReads(ReadFile(Object(published_.catalogue)));
     return {entries.begin(), entries.end()};
   }
   // A new catalogue object with these entries, made current.
   void UseCatalogue(const tools::LuaTableEntries& entries) {
     const std::string text = tools::WriteLuaTableText(entries);
-    WriteFile(Object(tools::ObjectId(text)), text);
-    tools::CdnFolder(cdn_).WriteCurrent({tools::ObjectId(text), "v", ""});
+    WriteFile(Object(boot::ObjectIdOf(text)), text);
+    tools::CdnFolder(cdn_).WriteCurrent({boot::ObjectIdOf(text), "v", ""});
   }
   // A new ciphered manifest object with these entries; returns its id.
   std::string AddManifest(const tools::LuaTableEntries& entries) {
     const std::string bytes = host::Crypt::CryptBytes(tools::WriteLuaTableText(entries));
-    WriteFile(Object(tools::ObjectId(bytes)), bytes);
-    return tools::ObjectId(bytes);
+    WriteFile(Object(boot::ObjectIdOf(bytes)), bytes);
+    return boot::ObjectIdOf(bytes);
   }
 
   tools::PublishedVersion published_;
@@ -78,6 +78,14 @@ TEST_F(CdnVerifyTest, EachBreakageIsReported) {
          UseCatalogue({{"Scripts/a", Catalogue().at("Scripts/a")}});
        },
        "has no entry \"Scripts/CdnResourceMd5.lua\""},
+      {"a catalogue naming a key twice (the client refuses it)",
+       [&] {
+         const std::string entry = "[\"Scripts/a\"] = \"" + Catalogue().at("Scripts/a") + "\"\n";
+         const std::string text = entry + entry;
+         WriteFile(Object(boot::ObjectIdOf(text)), text);
+         tools::CdnFolder(cdn_).WriteCurrent({boot::ObjectIdOf(text), "v", ""});
+       },
+       "twice"},
       {"a manifest key without a catalogue entry",
        [&] {
          UseCatalogue({{"Scripts/a", Catalogue().at("Scripts/a")},

@@ -27,8 +27,7 @@ TEST_F(CodeBuildTest, CiphersEveryModuleAndListsItsCipheredMd5) {
   EXPECT_EQ(Decipher(panel), "return 'panel'");  // with the build's own key
   EXPECT_EQ(fs::file_size(resources_ / "empty.lua"), 0u);
 
-  const auto manifest =
-      tools::ReadLuaTableText(Decipher(ReadFile(resources_ / "PackageResourceMd5.lua")));
+  const auto manifest = ClientReads(Decipher(ReadFile(resources_ / "PackageResourceMd5.lua")));
   EXPECT_EQ(manifest, (tools::LuaTableEntries{
                           {"Main", host::Crypt::CryptMD5Bytes(ReadFile(resources_ / "Main.lua"))},
                           {"empty", "d41d8cd98f00b204e9800998ecf8427e"},

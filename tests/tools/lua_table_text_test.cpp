@@ -1,5 +1,5 @@
-// The Lua-table text: what the writer writes reads back unchanged, and the
-// reader reads exactly the entries the client's regular expression reads.
+// The Lua-table writer: what it writes, the client's reader reads back
+// unchanged; what the reader would not read back, it refuses.
 
 #include "tools/lua_table_text.h"
 
@@ -7,8 +7,12 @@
 
 #include <stdexcept>
 
+#include "tests/tools/pipeline_fixture.h"
+
 namespace tools {
 namespace {
+
+using tools_test::ClientReads;
 
 TEST(LuaTableText, WrittenEntriesReadBackInOrder) {
   const LuaTableEntries entries = {
@@ -21,8 +25,8 @@ TEST(LuaTableText, WrittenEntriesReadBackInOrder) {
   const std::string text = WriteLuaTableText(entries);
   EXPECT_TRUE(text.starts_with("return {\n"));
   EXPECT_TRUE(text.ends_with("}\n"));
-  EXPECT_EQ(ReadLuaTableText(text), entries);
-  EXPECT_EQ(ReadLuaTableText(WriteLuaTableText({})), LuaTableEntries{});
+  EXPECT_EQ(ClientReads(text), entries);
+  EXPECT_EQ(ClientReads(WriteLuaTableText({})), LuaTableEntries{});
 }
 
 TEST(LuaTableText, WriterRefusesEntriesTheReaderWouldNotReadBack) {
@@ -35,44 +39,8 @@ TEST(LuaTableText, WriterRefusesEntriesTheReaderWouldNotReadBack) {
     SCOPED_TRACE(key + " = " + value);
     EXPECT_THROW(WriteLuaTableText({{key, value}}), std::invalid_argument);
   }
-}
-
-TEST(LuaTableText, ReaderFollowsTheClientsExpression) {
-  struct Case {
-    const char* name;
-    const char* text;
-    LuaTableEntries expected;
-  };
-  const Case cases[] = {
-      {"one per line", "{\n[\"a\"] = \"1\",\n[\"b\"]=\"2\"\n}", {{"a", "1"}, {"b", "2"}}},
-      {"two on one line without whitespace: the value runs to the last quote",
-       "[\"a\"]=\"1\",[\"b\"]=\"2\",\n",
-       {{"a", "1\",[\"b\"]=\"2"}}},
-      {"a space inside the value is not read", "[\"a\"] = \"1 2\"\n[\"b\"] = \"3\"", {{"b", "3"}}},
-      {"two spaces before = are not read", "[\"a\"]  = \"1\"", {}},
-      {"two spaces after = are not read", "[\"a\"] =  \"1\"", {}},
-      {"a line break as the one whitespace after =", "[\"a\"] =\n\"1\"", {{"a", "1"}}},
-      {"the same key twice stays twice",
-       "[\"a\"] = \"1\"\n[\"a\"] = \"2\"",
-       {{"a", "1"}, {"a", "2"}}},
-      {"an empty key is not read", "[\"\"] = \"1\"", {}},
-      {"the rest of the Lua text is skipped", "local t = {x = 1} return t", {}},
-      {"a one-character value", "[\"a\"] = \"1\"", {{"a", "1"}}},
-      {"an empty value is not read, the next entry is",
-       "[\"a\"] = \"\"\n[\"b\"] = \"2\"",
-       {{"b", "2"}}},
-      {"a value that does not close is not read", "[\"a\"] = \"1\n[\"b\"] = \"2\"", {{"b", "2"}}},
-      {"a key without its closing bracket; the search goes on inside it",
-       "[\"x[\"a\"] = \"1\"",
-       {{"a", "1"}}},
-      {"a line break inside a key", "[\"a\nb\"] = \"1\"", {{"a\nb", "1"}}},
-      {"a truncated entry", "[\"a\"] =", {}},
-      {"tabs and carriage returns are whitespace", "[\"a\"]\t=\r\"1\"\t", {{"a", "1"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadLuaTableText(c.text), c.expected);
-  }
+  // The client refuses a table that names a key twice.
+  EXPECT_THROW(WriteLuaTableText({{"k", "1"}, {"k", "2"}}), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-DEMO_BUILD ?= demo
-DEMO_DATA ?= build/demo-data
+DEMO_RUN ?= build/demo-run
 
 .PHONY: deps dev asan run test bench clean format
 
@@ -16,8 +15,10 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# The demo as a real code update: publishes its Lua to a local CDN folder,
+# serves it with m3cdn on loopback, runs the demo against it, stops m3cdn.
 run: dev
-	build/dev/app/m3shell --build $(DEMO_BUILD) --data $(DEMO_DATA) --seconds 10
+	scripts/run-demo.sh build/dev $(DEMO_RUN) --seconds 20
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan

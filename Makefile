@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEMO_RUN ?= build/demo-run
 
-.PHONY: deps dev asan run test bench clean format
+.PHONY: deps dev asan run test soak bench clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,11 @@ run: dev
 test: dev asan
 	ctest --preset dev
 	ctest --preset asan
+
+# The crash campaign of the code update: 200 runs killed at random moments.
+soak: dev
+	build/dev/tests/tools/update_soak --m3shell build/dev/app/m3shell --m3cdn build/dev/tools/m3cdn \
+	  --trials 200 --files 300
 
 bench: deps
 	cmake --preset bench

@@ -45,6 +45,9 @@ struct DevCdnServer::Impl {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(1 << 20);
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes: without this, delayed ACKs
+    // hold every small answer back by tens of milliseconds.
+    server.set_tcp_nodelay(true);
     // Without the library's default SO_REUSEPORT: a second server on a port
     // in use must fail, not share it.
     server.set_socket_options([](socket_t sock) {

@@ -79,6 +79,15 @@ class ChildProcess {
     return output_;
   }
 
+  // Whether the child is still running (reaps it when it has ended).
+  bool Running() {
+    if (reaped_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    Reaped(status);
+    return false;
+  }
+
   void Signal(int signal_number) {
     if (!reaped_) ::kill(pid_, signal_number);
   }
@@ -87,14 +96,18 @@ class ChildProcess {
     if (!reaped_) {
       int status = 0;
       ::waitpid(pid_, &status, 0);
-      reaped_ = true;
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      if (reader_.joinable()) reader_.join();
+      Reaped(status);
     }
+    if (reader_.joinable()) reader_.join();
     return exit_code_;
   }
 
  private:
+  void Reaped(int status) {
+    reaped_ = true;
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
   pid_t pid_ = -1;
   bool reaped_ = false;
   int exit_code_ = -1;

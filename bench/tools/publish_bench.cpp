@@ -18,6 +18,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+tools::PublishOptions Options(const fs::path& cdn) {
+  tools::PublishOptions options;
+  options.cdn = cdn;
+  return options;
+}
 constexpr int kFiles = 10000;
 constexpr size_t kFileBytes = 4096;
 
@@ -57,7 +63,7 @@ void BM_Publish(benchmark::State& state) {
     state.ResumeTiming();
     const auto sources = tools::ReadLuaSources(c.source);
     tools::CheckLuaSourcesCompile(sources);
-    const auto result = tools::Publish(sources, {.cdn = cdn});
+    const auto result = tools::Publish(sources, Options(cdn));
     if (result.objects_written != kFiles + 2) state.SkipWithError("unexpected object count");
   }
   state.SetItemsProcessed(state.iterations() * kFiles);

@@ -20,6 +20,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+tools::PublishOptions Options(const fs::path& cdn) {
+  tools::PublishOptions options;
+  options.cdn = cdn;
+  return options;
+}
 constexpr int kRequests = 5000;
 constexpr int kInFlight = 64;
 constexpr int kObjects = 500;
@@ -39,7 +45,7 @@ struct Setup {
       code.resize(4096, 'x');
       std::ofstream(file, std::ios::binary) << code;
     }
-    tools::Publish(tools::ReadLuaSources(root / "lua"), {.cdn = root / "cdn"});
+    tools::Publish(tools::ReadLuaSources(root / "lua"), Options(root / "cdn"));
     for (const auto& e : fs::directory_iterator(root / "cdn" / "objects"))
       paths.push_back("/objects/" + e.path().filename().string());
     tools::DevCdnOptions options;

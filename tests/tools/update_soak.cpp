@@ -38,23 +38,25 @@ struct Settings {
   unsigned seed = std::random_device{}();
 };
 
-// Where a run was when it was killed, from what it had logged by then.
 // The end of a long output, for a failure report.
 std::string Tail(const std::string& output) {
   return output.size() <= 3000 ? output : "..." + output.substr(output.size() - 3000);
 }
 
+// The log line that begins each phase of an update after the start-up.
+constexpr std::pair<const char*, const char*> kPhaseMarkers[] = {
+    {"Start Download Catalogue SHA-1", "CDN information"},
+    {"Download Start: Catalogue", "catalogue"},
+    {"Download Start: Md5-File", "code manifest"},
+    {"Download Start: game/", "code files"},
+    {"Download Code Finish", "entry script"},
+};
+
+// Where a run was when it was killed, from what it had logged by then.
 std::string PhaseOf(const std::string& output) {
-  const std::pair<const char*, const char*> markers[] = {
-      {"Start Download Catalogue SHA-1", "CDN information"},
-      {"Download Start: Catalogue", "catalogue"},
-      {"Download Start: Md5-File", "code manifest"},
-      {"Download Start: game/", "code files"},
-      {"Download Code Finish", "entry script"},
-  };
   const char* phase = "start-up";
   size_t latest = 0;
-  for (const auto& [marker, name] : markers) {
+  for (const auto& [marker, name] : kPhaseMarkers) {
     const size_t at = output.rfind(marker);
     if (at != std::string::npos && at >= latest) {
       latest = at;
@@ -78,27 +80,49 @@ class Campaign {
 
   int Run() {
     Prepare();
-    // How long the update of a new version takes: the range of the kill moments.
+    // When each phase begins in an update of a new version: every trial
+    // picks a phase, then a moment inside it, so short phases are hit too.
     Publish("calibration");
-    const auto start = std::chrono::steady_clock::now();
-    const auto [code, output] = Shell();
-    const double full_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (code != 0 || output.find("entry: all modules at calibration") == std::string::npos) {
-      std::printf("the calibration run failed (exit %d):\n%s\n", code, Tail(output).c_str());
-      return 1;
+    std::vector<double> bounds_ms = {0};
+    double full_ms = 0;
+    {
+      ChildProcess run(ShellArgs());
+      const auto start = std::chrono::steady_clock::now();
+      auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+      };
+      size_t next = 0;
+      while (run.Running()) {
+        const std::string so_far = run.Output();
+        while (next < std::size(kPhaseMarkers) &&
+               so_far.find(kPhaseMarkers[next].first) != std::string::npos) {
+          bounds_ms.push_back(since());
+          ++next;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      full_ms = since();
+      const std::string output = run.Output();
+      if (run.Wait() != 0 || next != std::size(kPhaseMarkers) ||
+          output.find("entry: all modules at calibration") == std::string::npos) {
+        std::printf("the calibration run failed:\n%s\n", Tail(output).c_str());
+        return 1;
+      }
     }
-    // Every other kill falls in the first tenth of an update, so the short
-    // early phases (CDN information, catalogue, manifest) are covered too.
-    std::uniform_real_distribution<double> anywhere_ms(0, 1.1 * full_ms),
-        early_ms(0, 0.1 * full_ms);
+    bounds_ms.push_back(full_ms);
+    bounds_ms.push_back(1.1 * full_ms);  // a window after the end
+    std::uniform_int_distribution<size_t> window(0, bounds_ms.size() - 2);
     for (int trial = 0; trial < s_.trials; ++trial) {
       Publish("v" + std::to_string(trial + 1));
+      const size_t w = window(random_);
+      const double kill_ms =
+          std::uniform_real_distribution<double>(bounds_ms[w], bounds_ms[w + 1])(random_);
       std::string phase;
       {
         ChildProcess victim(ShellArgs());
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            static_cast<int64_t>((trial % 2 ? early_ms(random_) : anywhere_ms(random_)) * 1000)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(static_cast<int64_t>(kill_ms * 1000)));
         const std::string so_far = victim.Output();
         if (victim.Running()) {
           victim.Signal(SIGKILL);

@@ -1,9 +1,8 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-DEMO_BUILD ?= demo
-DEMO_DATA ?= build/demo-data
+DEMO_RUN ?= build/demo-run
 
-.PHONY: deps dev asan run test bench clean format
+.PHONY: deps dev asan run test soak bench clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -16,13 +15,20 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# The demo as a real code update: publishes its Lua to a local CDN folder,
+# serves it with m3cdn on loopback, runs the demo against it, stops m3cdn.
 run: dev
-	build/dev/app/m3shell --build $(DEMO_BUILD) --data $(DEMO_DATA) --seconds 10 --input demo/input.txt
+	scripts/run-demo.sh build/dev $(DEMO_RUN) --seconds 20 --input demo/input.txt
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan
 	ctest --preset dev
 	ctest --preset asan
+
+# The crash campaign of the code update: 200 runs killed at random moments.
+soak: dev
+	build/dev/tests/tools/update_soak --m3shell build/dev/app/m3shell --m3cdn build/dev/tools/m3cdn \
+	  --trials 200 --files 300
 
 bench: deps
 	cmake --preset bench

@@ -4,17 +4,17 @@
 #include <ostream>
 
 #include "app/asset_pack_tool.h"
-#include "app/pack_arguments.h"
 #include "app/pack_command.h"
+#include "tools/command_arguments.h"
 
 namespace app {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = ReadPackArguments(args, {"--max-pack-bytes"}, 2);
+  const auto parsed = tools::ReadCommandArguments(args, {"--max-pack-bytes"}, 2);
   const uint64_t limit =
       parsed.options.count("--max-pack-bytes")
-          ? ParseByteCount("--max-pack-bytes", parsed.options.at("--max-pack-bytes"))
+          ? tools::ParseByteCount("--max-pack-bytes", parsed.options.at("--max-pack-bytes"))
           : kDefaultMaxPackFileBytes;
   const auto index = WriteAssetPack(parsed.positional[0], parsed.positional[1], limit);
   out << "packed " << index.size() << (index.size() == 1 ? " asset" : " assets") << " into "

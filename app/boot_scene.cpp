@@ -1,7 +1,11 @@
 #include "app/boot_scene.h"
 
+#include <unistd.h>
+
+#include <iostream>
 #include <stdexcept>
 
+#include "app/boot_console.h"
 #include "assets/assets_lua.h"
 #include "assets/folder_asset_delivery.h"
 #include "assets/scrambling_key.h"
@@ -104,6 +108,9 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   // Its graphics are found under the pointer.
   canvas->AddComponent<engine::ui::GraphicRaycaster>();
   AddEventSystem(engine);
+  // The boot screen's phases, downloads and windows, on the runner's output.
+  engine.CreateObject(BootConsole::kObjectName)
+      ->AddComponent<BootConsole>(std::cout, ::isatty(STDOUT_FILENO) == 1);
   engine.CreateObject("Reporter")->AddComponent<host::LogViewer>();
   AddSubsystemObjects(engine);
   // Its creation step adds the code updater and the boot screen; the entry

@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/command_arguments.h"
+
 namespace app {
 
 // Bad arguments: m3pack prints the one-line message and exits with 2.
-class UsageError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
+using tools::UsageError;
 
 struct PackCommand {
   std::string_view name;
@@ -28,6 +27,10 @@ struct PackCommand {
 
 const PackCommand& BundleCommand();
 const PackCommand& AssetPackCommand();
+const PackCommand& BuildCommand();
+const PackCommand& PublishCommand();
+const PackCommand& VerifyCommand();
+const PackCommand& CipherCommand();
 
 // The whole tool: args are the arguments after the program name. Returns the
 // exit status: 0, 1 when the work failed, 2 for bad arguments.

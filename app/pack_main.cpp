@@ -1,13 +1,15 @@
 #include <ostream>
 
-#include "app/pack_arguments.h"
 #include "app/pack_command.h"
+#include "tools/command_arguments.h"
 
 namespace app {
 namespace {
 
 const std::vector<const PackCommand*>& Commands() {
-  static const std::vector<const PackCommand*> commands = {&BundleCommand(), &AssetPackCommand()};
+  static const std::vector<const PackCommand*> commands = {&BuildCommand(),  &PublishCommand(),
+                                                           &VerifyCommand(), &CipherCommand(),
+                                                           &BundleCommand(), &AssetPackCommand()};
   return commands;
 }
 
@@ -39,7 +41,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 2;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (AsksForHelp(rest)) {
+  if (tools::AsksForHelp(rest)) {
     out << command->usage << "\n";
     return 0;
   }

@@ -5,6 +5,9 @@ local Ticker = require("demo.ticker")
 local Config = CS.GameCoreConfig
 
 print("demo: " .. Greeting.Hello("m3shell"))
+-- Only an update from the CDN brings this module (make run publishes one).
+local hasNews, News = pcall(require, "demo.news")
+if hasNews then print("demo: news: " .. News.headline) end
 print(string.format("demo: client version %s, environment %s, offline %s",
                     Config.GetCoreConfigClientVersion, Config.GetEnvironmentName,
                     tostring(Config.IsOfflineMode)))

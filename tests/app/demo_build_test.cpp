@@ -1,5 +1,6 @@
 // The demo build in the repository is consistent: its configuration loads and
-// its ciphered resources are exactly its Lua sources ciphered with its key.
+// its ciphered resources and code manifest are exactly what m3pack build makes
+// of its Lua sources with its key.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/cipher_tool.h"
 #include "host/build_config.h"
-#include "host/crypt.h"
-#include "tests/host/test_key.h"
 #include "tests/support/temp_dir.h"
+#include "tools/code_build.h"
 
 namespace {
 
@@ -26,10 +25,13 @@ std::string Read(const fs::path& file) {
 
 TEST(DemoBuildTest, ResourcesAreTheSourcesCipheredWithTheBuildKey) {
   const fs::path demo = M3_DEMO_DIR;
-  app::UseKeyOfBuild(demo);
+  host::BuildConfig::LoadFromBuildFolder(demo);
   testsupport::TempDir out;
-  const auto written = app::CipherTree(demo / "source", out.Path());
-  ASSERT_FALSE(written.empty());
+  tools::WriteBuildResources(tools::ReadLuaSources(demo / "source"), out.Path());
+  std::vector<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(out.Path()))
+    if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), out.Path()).string());
+  ASSERT_GE(written.size(), 2u);
   for (const auto& name : written) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(fs::exists(demo / "resources" / name)) << "run the demo_resources target";

@@ -1,15 +1,14 @@
-#include "app/pack_arguments.h"
+#include "tools/command_arguments.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "app/pack_command.h"
+namespace tools {
 
-namespace app {
-
-PackArguments ReadPackArguments(const std::vector<std::string>& args,
-                                const std::vector<std::string>& known, size_t positional_count) {
-  PackArguments out;
+CommandArguments ReadCommandArguments(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& known,
+                                      size_t positional_count) {
+  CommandArguments out;
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -44,6 +43,13 @@ PackArguments ReadPackArguments(const std::vector<std::string>& args,
   return out;
 }
 
+const std::string& RequiredOption(const CommandArguments& parsed, const std::string& option) {
+  const auto found = parsed.options.find(option);
+  if (found == parsed.options.end()) throw UsageError(option + " is required");
+  if (found->second.empty()) throw UsageError(option + " needs a value");
+  return found->second;
+}
+
 uint8_t ParseKeyArgument(const std::string& text) {
   const bool hex = text.size() > 2 && (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0);
   const char* begin = text.data() + (hex ? 2 : 0);
@@ -63,6 +69,15 @@ uint64_t ParseByteCount(const std::string& option, const std::string& text) {
   return value;
 }
 
+int ParsePortArgument(const std::string& option, const std::string& text) {
+  int value = -1;
+  auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || stop != text.data() + text.size() || value < 0 ||
+      value > 65535)
+    throw UsageError(option + " expects a port from 0 to 65535, got '" + text + "'");
+  return value;
+}
+
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const auto& arg : args) {
     if (arg == "--") return false;
@@ -71,4 +86,4 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-}  // namespace app
+}  // namespace tools

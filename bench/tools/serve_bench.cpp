@@ -1,0 +1,123 @@
+// m3cdn against nginx serving the same CDN folder over HTTPS: 5,000 object
+// GETs with 64 in flight (64 keep-alive connections), in the same run.
+// Reports m3cdn's throughput as a share of nginx's (goal: at least 0.5).
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "host/crypt.h"
+#include "host/ratio_reporter.h"
+#include "tests/tools/nginx_server.h"
+#include "tools/cdn_publish.h"
+#include "tools/dev_cdn_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+tools::PublishOptions Options(const fs::path& cdn) {
+  tools::PublishOptions options;
+  options.cdn = cdn;
+  return options;
+}
+constexpr int kRequests = 5000;
+constexpr int kInFlight = 64;
+constexpr int kObjects = 500;
+
+struct Setup {
+  fs::path root = fs::temp_directory_path() / ("m3-serve-bench-" + std::to_string(::getpid()));
+  std::vector<std::string> paths;
+  std::unique_ptr<tools::DevCdnServer> m3cdn;
+  std::unique_ptr<tools_test::NginxServer> nginx;
+
+  Setup() {
+    host::Crypt::SetKey(std::string(64, 'k'));
+    for (int i = 0; i < kObjects; ++i) {
+      const fs::path file = root / "lua" / ("m" + std::to_string(i) + ".lua");
+      fs::create_directories(file.parent_path());
+      std::string code = "return " + std::to_string(i) + " -- ";
+      code.resize(4096, 'x');
+      std::ofstream(file, std::ios::binary) << code;
+    }
+    tools::Publish(tools::ReadLuaSources(root / "lua"), Options(root / "cdn"));
+    for (const auto& e : fs::directory_iterator(root / "cdn" / "objects"))
+      paths.push_back("/objects/" + e.path().filename().string());
+    tools::DevCdnOptions options;
+    options.cdn = root / "cdn";
+    options.api_port = 0;
+    options.cdn_port = 0;
+    options.threads = kInFlight;
+    m3cdn = std::make_unique<tools::DevCdnServer>(options, nullptr);
+    m3cdn->Start();
+    nginx = std::make_unique<tools_test::NginxServer>(root / "cdn", m3cdn->Tls().cert_file,
+                                                      m3cdn->Tls().key_file, root / "nginx");
+  }
+  ~Setup() {
+    nginx.reset();
+    m3cdn.reset();
+    fs::remove_all(root);
+  }
+};
+
+Setup& Shared() {
+  static Setup setup;
+  return setup;
+}
+
+// kRequests GETs spread over kInFlight connections, each its own thread.
+void Serve(benchmark::State& state, int port) {
+  auto& s = Shared();
+  for (auto _ : state) {
+    std::atomic<int> next{0}, failed{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kInFlight; ++c) {
+      clients.emplace_back([&] {
+        httplib::SSLClient client("localhost", port);
+        client.set_ca_cert_path(s.m3cdn->Tls().ca_file.c_str());
+        client.enable_server_certificate_verification(true);
+        client.set_keep_alive(true);
+        for (int i; (i = next++) < kRequests;) {
+          auto res = client.Get(s.paths[static_cast<size_t>(i) % s.paths.size()].c_str());
+          if (!res || res->status != 200) ++failed;
+        }
+      });
+    }
+    for (auto& t : clients) t.join();
+    if (failed) state.SkipWithError("a GET failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_M3cdn(benchmark::State& state) {
+  Serve(state, Shared().m3cdn->CdnPort());
+}
+void BM_Nginx(benchmark::State& state) {
+  Serve(state, Shared().nginx->Port());
+}
+
+BENCHMARK(BM_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_M3cdn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  host_bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double m3cdn = reporter.Of("BM_M3cdn").real_time_ns;
+  const double nginx = reporter.Of("BM_Nginx").real_time_ns;
+  if (m3cdn > 0 && nginx > 0)
+    std::printf(
+        "m3cdn / nginx throughput, %d GETs of 4 KiB objects, %d in flight: %.2f "
+        "(goal >= 0.50)\n",
+        kRequests, kInFlight, nginx / m3cdn);
+  benchmark::Shutdown();
+  return 0;
+}

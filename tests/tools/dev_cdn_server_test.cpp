@@ -1,0 +1,235 @@
+// The development CDN on loopback: the API over HTTP, the objects over HTTPS
+// with its development CA, and the m3cdn executable.
+
+#include "tools/dev_cdn_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/tools/child_process.h"
+#include "tests/tools/pipeline_fixture.h"
+
+namespace tools_test {
+namespace {
+
+constexpr const char* kBody = R"({"open_version":"0.14.1","device_id":"d","user_id":"0"})";
+
+class DevCdnServerTest : public PipelineTest {
+ protected:
+  DevCdnServerTest() {
+    Source("a.lua", "return 'a'");
+    published_ = PublishSources().version;
+  }
+  tools::DevCdnOptions Options() {
+    tools::DevCdnOptions options;
+    options.cdn = cdn_;
+    options.api_port = 0;
+    options.cdn_port = 0;
+    options.tls_folder = folder_.Path() / "tls";
+    return options;
+  }
+  void Start() {
+    server_ = std::make_unique<tools::DevCdnServer>(Options(), [this](const std::string& line) {
+      std::lock_guard lock(log_mutex_);
+      log_.push_back(line);
+    });
+    server_->Start();
+  }
+  httplib::Client Api() {
+    httplib::Client client("127.0.0.1", server_->ApiPort());
+    client.set_read_timeout(30);
+    return client;
+  }
+  std::unique_ptr<httplib::SSLClient> Objects(const std::string& host = "localhost") {
+    auto client = std::make_unique<httplib::SSLClient>(host, server_->CdnPort());
+    client->set_ca_cert_path(server_->Tls().ca_file.c_str());
+    client->enable_server_certificate_verification(true);
+    client->set_read_timeout(30);
+    return client;
+  }
+  nlohmann::json Catalogue() {
+    auto res = Api().Post("/api/catalogue", kBody, "application/json");
+    EXPECT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    return nlohmann::json::parse(res->body);
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard lock(log_mutex_);
+    return log_;
+  }
+
+  tools::PublishedVersion published_;
+  std::unique_ptr<tools::DevCdnServer> server_;
+  std::mutex log_mutex_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
+  Start();
+  EXPECT_EQ(
+      Catalogue(),
+      (nlohmann::json{{"rcode", 0}, {"id", published_.id}, {"catalogue", published_.catalogue}}));
+  // A publish takes effect without a restart.
+  Source("a.lua", "return 'new'");
+  const auto next = PublishSources({.cdn = {}, .cdn_version = "v2", .min_client_version = "0.15"});
+  const auto answer = Catalogue();
+  EXPECT_EQ(answer.at("catalogue"), next.version.catalogue);
+  EXPECT_EQ(answer.at("id"), "v2");
+  EXPECT_EQ(answer.at("rcode"), 1);  // 0.14.1 is below the new floor
+
+  struct Case {
+    const char* body;
+    int status;
+  };
+  for (const auto& c :
+       {Case{"{not json", 400}, Case{"[]", 400}, Case{R"({"device_id":"d"})", 400}}) {
+    SCOPED_TRACE(c.body);
+    auto res = Api().Post("/api/catalogue", c.body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+  }
+  auto res = Api().Get("/api/catalogue");
+  ASSERT_TRUE(res);
+  EXPECT_NE(res->status, 200);
+
+  WriteFile(cdn_ / "current.json", "{broken");
+  res = Api().Post("/api/catalogue", kBody, "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 500);
+}
+
+TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {
+  Start();
+  const std::string id = published_.catalogue;
+  const std::string bytes = ReadFile(cdn_ / "objects" / id);
+  for (const std::string host : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    auto client = Objects(host);
+    auto res = client->Get(("/objects/" + id).c_str());
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, bytes);
+    EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(bytes.size()));
+    EXPECT_EQ(res->get_header_value("ETag"), "\"" + id + "\"");
+    auto again = client->Get(("/objects/" + id).c_str(), {{"If-None-Match", "\"" + id + "\""}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+  }
+  // A client without the development CA does not trust the server.
+  httplib::SSLClient stranger("localhost", server_->CdnPort());
+  stranger.set_ca_cert_path("/nonexistent-ca.pem");
+  stranger.enable_server_certificate_verification(true);
+  EXPECT_FALSE(stranger.Get(("/objects/" + id).c_str()));
+}
+
+TEST_F(DevCdnServerTest, PathsOutsideTheObjectsAreRefused) {
+  WriteFile(cdn_ / "objects" / "notes.txt", "not an object");
+  Start();
+  struct Case {
+    std::string path;
+    int status;
+  };
+  const Case cases[] = {
+      {"/objects/../current.json", 400},
+      {"/objects/%2e%2e/current.json", 400},
+      {"/objects/..%2fcurrent.json", 400},
+      {"/objects/notes.txt", 400},
+      {"/objects/" + std::string(40, '0'), 404},  // well formed, not there
+      {"/current.json", 404},
+      {"/tls/ca-key.pem", 404},
+      {"/", 404},
+  };
+  auto client = Objects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto res = client->Get(c.path.c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->body.find("catalogue"), std::string::npos);
+  }
+}
+
+TEST_F(DevCdnServerTest, OneLogLinePerRequest) {
+  Start();
+  Catalogue();
+  Objects()->Get(("/objects/" + published_.catalogue).c_str());
+  Objects()->Get("/objects/nope");
+  server_->Stop();
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NE(log[0].find("POST /api/catalogue 200"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("GET /objects/" + published_.catalogue + " 200"), std::string::npos)
+      << log[1];
+  EXPECT_NE(log[2].find("GET /objects/nope 400"), std::string::npos) << log[2];
+}
+
+TEST_F(DevCdnServerTest, TheCaIsMadeOnceAndKeptAcrossRuns) {
+  Start();
+  EXPECT_TRUE(server_->Tls().ca_created);
+  const std::string ca = ReadFile(server_->Tls().ca_file);
+  const std::string cert = ReadFile(server_->Tls().cert_file);
+  EXPECT_EQ(fs::status(folder_.Path() / "tls" / "ca-key.pem").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  server_.reset();
+  Start();
+  EXPECT_FALSE(server_->Tls().ca_created);
+  EXPECT_EQ(ReadFile(server_->Tls().ca_file), ca);
+  EXPECT_NE(ReadFile(server_->Tls().cert_file), cert);  // a fresh server certificate
+  auto res = Objects()->Get(("/objects/" + published_.catalogue).c_str());
+  ASSERT_TRUE(res);  // signed by the CA a build already trusts
+  EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(DevCdnServerTest, StartFailsClearly) {
+  tools::DevCdnOptions options = Options();
+  options.cdn = folder_.Path() / "missing";
+  EXPECT_THROW(tools::DevCdnServer(options, {}).Start(), std::runtime_error);
+  Start();
+  options = Options();
+  options.api_port = server_->ApiPort();  // taken
+  tools::DevCdnServer second(options, {});
+  EXPECT_THROW(second.Start(), std::runtime_error);
+}
+
+TEST_F(DevCdnServerTest, TheExecutableServesUntilSignalled) {
+  ChildProcess cdn({M3CDN_PATH, "--cdn", cdn_.string(), "--api-port", "0", "--cdn-port", "0",
+                    "--tls-dir", (folder_.Path() / "tls").string()});
+  const std::string banner = cdn.WaitForOutput("CA file");
+  const auto port_after = [&](const std::string& label) {
+    const size_t at = banner.find(label);
+    EXPECT_NE(at, std::string::npos) << banner;
+    const size_t colon = banner.find(':', at);
+    return std::stoi(banner.substr(colon + 1));
+  };
+  httplib::Client api("127.0.0.1", port_after("api on"));
+  auto res = api.Post("/api/catalogue", kBody, "application/json");
+  ASSERT_TRUE(res) << banner;
+  EXPECT_EQ(nlohmann::json::parse(res->body).at("catalogue"), published_.catalogue);
+  cdn.WaitForOutput("POST /api/catalogue 200");
+  cdn.Signal(SIGTERM);
+  EXPECT_EQ(cdn.Wait(), 0) << cdn.Output();
+  EXPECT_NE(cdn.Output().find("m3cdn: stopped"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{M3CDN_PATH}, 2},
+      {{M3CDN_PATH, "--cdn", cdn_.string(), "--api-port", "70000"}, 2},
+      {{M3CDN_PATH, "--cdn", cdn_.string(), "--bogus", "1"}, 2},
+      {{M3CDN_PATH, "--cdn", (folder_.Path() / "missing").string()}, 1},
+      {{M3CDN_PATH, "--help"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no arguments");
+    ChildProcess run(c.args);
+    EXPECT_EQ(run.Wait(), c.exit_code) << run.Output();
+  }
+}
+
+}  // namespace
+}  // namespace tools_test

@@ -1,0 +1,64 @@
+// Stock nginx serves a CDN folder's objects as the development CDN does: the
+// folder is plain content-addressed files that any static server can serve.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "tests/tools/nginx_server.h"
+#include "tests/tools/pipeline_fixture.h"
+#include "tools/dev_cdn_server.h"
+
+namespace tools_test {
+namespace {
+
+class NginxCdnTest : public PipelineTest {
+ protected:
+  NginxCdnTest() {
+    Source("a.lua", "return 'a'");
+    Source("b/c.lua", std::string(100000, '-') + "\nreturn 'c'");
+    PublishSources();
+    tools::DevCdnOptions options;
+    options.cdn = cdn_;
+    options.api_port = 0;
+    options.cdn_port = 0;
+    server_ = std::make_unique<tools::DevCdnServer>(options, nullptr);
+    server_->Start();
+  }
+  std::unique_ptr<httplib::SSLClient> Client(int port) {
+    auto client = std::make_unique<httplib::SSLClient>("localhost", port);
+    client->set_ca_cert_path(server_->Tls().ca_file.c_str());
+    client->enable_server_certificate_verification(true);
+    client->set_read_timeout(30);
+    return client;
+  }
+  std::unique_ptr<tools::DevCdnServer> server_;
+};
+
+TEST_F(NginxCdnTest, EveryObjectComesTheSameFromBoth) {
+  NginxServer nginx(cdn_, server_->Tls().cert_file, server_->Tls().key_file,
+                    folder_.Path() / "nginx");
+  ASSERT_TRUE(nginx.Running()) << nginx.Output();
+  auto from_nginx = Client(nginx.Port());
+  auto from_m3cdn = Client(server_->CdnPort());
+  size_t compared = 0;
+  for (const auto& entry : fs::directory_iterator(cdn_ / "objects")) {
+    const std::string path = "/objects/" + entry.path().filename().string();
+    SCOPED_TRACE(path);
+    auto a = from_nginx->Get(path.c_str());
+    auto b = from_m3cdn->Get(path.c_str());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->status, 200);
+    EXPECT_EQ(b->status, 200);
+    EXPECT_EQ(a->body, ReadFile(entry.path()));
+    EXPECT_EQ(a->body, b->body);
+    EXPECT_EQ(a->get_header_value("Content-Length"), b->get_header_value("Content-Length"));
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4u);
+  auto outside = from_nginx->Get("/current.json");
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->status, 404);
+}
+
+}  // namespace
+}  // namespace tools_test

@@ -1,0 +1,186 @@
+// The pipeline end to end: m3pack publishes, m3cdn (or nginx for the
+// objects) serves on loopback, and the real runner updates a build from it.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "host/code_store.h"
+#include "tests/tools/child_process.h"
+#include "tests/tools/nginx_server.h"
+#include "tests/tools/pipeline_fixture.h"
+#include "tools/code_build.h"
+
+namespace tools_test {
+namespace {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;
+  bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+Outcome RunGuarded(const std::vector<std::string>& argv) {
+  // Hang guard only: every run here ends within seconds.
+  std::vector<std::string> guarded = {"/usr/bin/timeout", "-k", "5", "120"};
+  guarded.insert(guarded.end(), argv.begin(), argv.end());
+  ChildProcess child(guarded);
+  Outcome o;
+  o.exit_code = child.Wait();
+  o.output = child.Output();
+  return o;
+}
+
+class UpdateRoundTrip : public PipelineTest {
+ protected:
+  UpdateRoundTrip() {
+    // The build ships v1 of game.main and the same game.board as the CDN.
+    Source("game/main.lua", "return 'v1'");
+    Source("game/board.lua", "return 'board'");
+    tools::WriteBuildResources(tools::ReadLuaSources(source_), build_ / "resources");
+    WriteFile(build_ / "entry.lua",
+              "print('entry: ' .. require('game.main') .. ' ' .. require('game.board'))\n"
+              "local ok, extra = pcall(require, 'game.extra')\n"
+              "print('extra: ' .. (ok and extra or 'absent'))\n"
+              "CS.HostApplication.Quit()\n");
+    fs::create_directories(cdn_);
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{M3CDN_PATH, "--cdn", cdn_.string(), "--api-port", "0",
+                                 "--cdn-port", "0", "--tls-dir", tls_.string()});
+    const std::string banner = server_->WaitForOutput("CA file");
+    api_port_ = PortAfter(banner, "api on");
+    cdn_port_ = PortAfter(banner, "objects on");
+    UseCdnHost("localhost:" + std::to_string(cdn_port_));
+  }
+
+  static int PortAfter(const std::string& banner, const std::string& label) {
+    const size_t at = banner.find(label);
+    if (at == std::string::npos) return -1;
+    return std::stoi(banner.substr(banner.find(':', at) + 1));
+  }
+  void UseCdnHost(const std::string& host) {
+    const nlohmann::json config = {
+        {"cryptKey", key_},
+        {"environmentName", "test"},
+        {"chinaTestClientApiHost", "127.0.0.1:" + std::to_string(api_port_)},
+        {"chinaTestCdnHost", host},
+        {"caFile", (tls_ / "ca.pem").string()}};
+    std::ofstream(build_ / "config.json") << config.dump();
+  }
+
+  Outcome Shell(const std::vector<std::string>& limit = {"--fast", "--frames", "50000000"}) {
+    std::vector<std::string> argv = {M3SHELL_PATH, "--build", build_.string(), "--data",
+                                     data_.string()};
+    argv.insert(argv.end(), limit.begin(), limit.end());
+    return RunGuarded(argv);
+  }
+  Outcome Pack(std::vector<std::string> args) {
+    args.insert(args.begin(), M3PACK_PATH);
+    return RunGuarded(args);
+  }
+  std::vector<std::string> PublishArgs() const {
+    return {"publish",        "--build", build_.string(), "--source",
+            source_.string(), "--cdn",   cdn_.string()};
+  }
+  std::string CatalogueIdOf(const std::string& key) {
+    const auto current = tools::CdnFolder(cdn_).ReadCurrent();
+    for (const auto& [k, v] : ClientReads(ReadFile(cdn_ / "objects" / current->catalogue)))
+      if (k == "Scripts/" + key) return v;
+    return {};
+  }
+
+  fs::path tls_ = folder_.Path() / "tls";
+  fs::path data_ = folder_.Path() / "data";
+  std::unique_ptr<ChildProcess> server_;  // stopped with the fixture, whatever the outcome
+  int api_port_ = -1;
+  int cdn_port_ = -1;
+};
+
+TEST_F(UpdateRoundTrip, PublishVerifyAndUpdateThroughTheRunner) {
+  ASSERT_GT(cdn_port_, 0) << server_->Output();
+  Source("game/main.lua", "return 'v2'");
+  Source("game/extra.lua", "return 'extra-v2'");
+  const Outcome published = Pack(PublishArgs());
+  ASSERT_EQ(published.exit_code, 0) << published.output;
+  const Outcome verified = Pack({"verify", "--cdn", cdn_.string(), "--build", build_.string()});
+  ASSERT_EQ(verified.exit_code, 0) << verified.output;
+
+  Outcome run = Shell();
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.Has("entry: v2 board")) << run.output;
+  EXPECT_TRUE(run.Has("extra: extra-v2")) << run.output;
+  EXPECT_TRUE(run.Has("Download Success: game/main"));
+  EXPECT_TRUE(run.Has("Download Success: game/extra"));
+  EXPECT_FALSE(run.Has("Download Start: game/board")) << "the build's own copy is current";
+  EXPECT_TRUE(run.Has("2/2 files")) << run.output;
+  // Stored as served: each stored file is the published object of its key.
+  for (const std::string key : {"game/main", "game/extra"})
+    EXPECT_EQ(boot::ObjectIdOf(ReadFile(host::CodeStoreFile(data_, key))), CatalogueIdOf(key))
+        << key;
+
+  // An unchanged publish writes nothing, and the next start downloads nothing.
+  const auto before = Snapshot(cdn_);
+  const Outcome again = Pack(PublishArgs());
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_TRUE(again.Has("nothing changed")) << again.output;
+  EXPECT_EQ(Snapshot(cdn_), before);
+  run = Shell();
+  EXPECT_TRUE(run.Has("entry: v2 board")) << run.output;
+  EXPECT_FALSE(run.Has("Download Start: game/")) << run.output;
+}
+
+TEST_F(UpdateRoundTrip, APublishInterruptedBeforeCurrentJsonLeavesTheOldVersionServed) {
+  Source("game/main.lua", "return 'v2'");
+  PublishSources();
+  ASSERT_TRUE(Shell().Has("entry: v2 board"));
+
+  Source("game/main.lua", "return 'v3'");
+  tools::PublishOptions interrupted;
+  interrupted.before_switch = [] { throw std::runtime_error("killed before the switch"); };
+  EXPECT_THROW(PublishSources(interrupted), std::runtime_error);
+  Outcome run = Shell();
+  EXPECT_TRUE(run.Has("entry: v2 board")) << run.output;
+  EXPECT_TRUE(run.Has("Cached catalogue is the latest version.")) << run.output;
+  EXPECT_FALSE(run.Has("Download Start: game/")) << run.output;
+
+  PublishSources();  // the publish done
+  run = Shell();
+  EXPECT_TRUE(run.Has("entry: v3 board")) << run.output;
+}
+
+TEST_F(UpdateRoundTrip, AClientBelowTheLowestAcceptedVersionGetsTheUpdateNotice) {
+  Source("game/main.lua", "return 'v2'");
+  const auto published =
+      PublishSources({.cdn = {}, .cdn_version = {}, .min_client_version = "99.0"});
+  // The boot stops at the notice, so a time limit ends the run.
+  const Outcome run = Shell({"--seconds", "2"});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.Has("boot: window: Please update to the latest version from the store."))
+      << run.output;
+  EXPECT_FALSE(run.Has("entry:")) << run.output;
+  EXPECT_FALSE(server_->Output().find("/objects/") != std::string::npos) << server_->Output();
+  EXPECT_FALSE(fs::exists(host::CodeStoreFile(data_, "game/main")));
+}
+
+TEST_F(UpdateRoundTrip, NginxServesTheObjectsOfAFullUpdate) {
+  Source("game/main.lua", "return 'v2'");
+  Source("game/extra.lua", "return 'extra-v2'");
+  PublishSources();
+  // The API stays m3cdn's; the objects come from nginx with m3cdn's certificate.
+  NginxServer nginx(cdn_, tls_ / "server.pem", tls_ / "server-key.pem", folder_.Path() / "nginx");
+  ASSERT_TRUE(nginx.Running()) << nginx.Output();
+  UseCdnHost("localhost:" + std::to_string(nginx.Port()));
+  const Outcome run = Shell();
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.Has("entry: v2 board")) << run.output;
+  EXPECT_TRUE(run.Has("extra: extra-v2")) << run.output;
+  EXPECT_EQ(server_->Output().find("/objects/"), std::string::npos) << "objects came from m3cdn";
+  const std::string access = ReadFile(folder_.Path() / "nginx" / "access.log");
+  EXPECT_NE(access.find("GET /objects/" + CatalogueIdOf("game/extra")), std::string::npos)
+      << access;
+}
+
+}  // namespace
+}  // namespace tools_test

@@ -1,0 +1,67 @@
+#pragma once
+// The layout of a CDN folder, shared by the publisher, the verifier and the
+// development server:
+//
+//   objects/<object id>   immutable objects: code files and the code manifest
+//                         (ciphered), catalogues (plain)
+//   current.json          the published version: which catalogue is current,
+//                         its version id, the lowest accepted client version
+//
+// Only objects/ is served as files; current.json feeds the CDN-information
+// API. A publish adds objects and replaces current.json last, atomically.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// Catalogue key of the code manifest, and the prefix of code-file keys.
+inline constexpr std::string_view kManifestCatalogueKey = "Scripts/CdnResourceMd5.lua";
+inline constexpr std::string_view kCodeCatalogueKeyPrefix = "Scripts/";
+
+// A current.json that cannot be read or is malformed; the message names the
+// file and what is wrong.
+class CdnFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PublishedVersion {
+  std::string catalogue;         // object id of the current catalogue
+  std::string id;                // the CDN version id the API hands out
+  std::string minClientVersion;  // empty: every client version is accepted
+
+  bool operator==(const PublishedVersion&) const = default;
+};
+
+class CdnFolder {
+ public:
+  explicit CdnFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path Objects() const { return root_ / "objects"; }
+  std::filesystem::path Object(std::string_view id) const { return Objects() / std::string(id); }
+  std::filesystem::path CurrentFile() const { return root_ / "current.json"; }
+
+  // Nothing when no version was published yet. Throws CdnFolderError for a
+  // file that cannot be read or does not hold a valid version.
+  std::optional<PublishedVersion> ReadCurrent() const;
+  // Replaces current.json atomically.
+  void WriteCurrent(const PublishedVersion& version) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// current.json's text, and its reading (CdnFolderError naming what is wrong).
+std::string CurrentJsonText(const PublishedVersion& version);
+PublishedVersion ParseCurrentJson(std::string_view text);
+
+// A version id or client version as the tools accept them: 1 to 128
+// printable ASCII characters other than space and the double quote.
+bool IsVersionText(std::string_view text);
+
+}  // namespace tools

@@ -1,0 +1,58 @@
+#pragma once
+// Publishing Lua modules to a CDN folder (see cdn_folder.h): each ciphered
+// module, the ciphered code manifest and the plain catalogue become objects,
+// then current.json names the new catalogue. Objects are only ever added;
+// current.json is replaced last and atomically, so a reader of the folder
+// sees the old version or the new one, never a half-published one.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tools/cdn_folder.h"
+#include "tools/lua_sources.h"
+
+namespace tools {
+
+struct PublishOptions {
+  std::filesystem::path cdn;
+  // The version id the API hands out; default: the first 12 digits of the
+  // catalogue's id, so an unchanged publish names the same version.
+  std::optional<std::string> cdn_version;
+  // The lowest accepted client version; default: the one already published
+  // (none on a first publish). An empty text accepts every client.
+  std::optional<std::string> min_client_version;
+  // Runs after every object is in place, just before current.json is
+  // replaced (tests interrupt a publish there).
+  void (*before_switch)() = nullptr;
+};
+
+struct PublishResult {
+  size_t modules = 0;
+  size_t objects_written = 0;
+  size_t objects_present = 0;  // already in the folder, left as they were
+  uint64_t bytes_written = 0;  // of the objects written
+  bool current_changed = false;
+  PublishedVersion version;
+};
+
+// The modules as the CDN holds them: catalogue and manifest texts and each
+// object's bytes by id. Needs the build's key installed.
+struct PublishedContent {
+  std::string catalogue_text;
+  std::string catalogue_id;
+  std::string manifest_id;
+  std::vector<std::pair<std::string, std::string>> objects;  // id, bytes; no id twice
+};
+PublishedContent PrepareContent(const std::vector<LuaSource>& sources,
+                                const Progress& progress = {});
+
+// Throws std::invalid_argument for a bad version text in the options,
+// CdnFolderError for a malformed current.json (before anything is written),
+// std::runtime_error when a write fails or an object of the folder does not
+// have the size its name promises.
+PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOptions& options,
+                      const Progress& progress = {});
+
+}  // namespace tools

@@ -1,0 +1,49 @@
+#include "tools/cdn_requests.h"
+
+#include <nlohmann/json.hpp>
+
+#include "tools/client_version.h"
+#include "tools/object_id.h"
+
+namespace tools {
+namespace {
+
+ApiAnswer Error(int status, const std::string& message) {
+  return {status, nlohmann::json{{"error", message}}.dump()};
+}
+
+}  // namespace
+
+ApiAnswer AnswerCatalogueRequest(std::string_view body,
+                                 const std::optional<PublishedVersion>& current) {
+  const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
+  if (request.is_discarded() || !request.is_object())
+    return Error(400, "the body is not a JSON object");
+  const auto version = request.find("open_version");
+  if (version == request.end() || !version->is_string())
+    return Error(400, "\"open_version\" is missing or not a string");
+  if (!current) return Error(503, "nothing is published yet");
+
+  const bool too_old =
+      !current->minClientVersion.empty() &&
+      CompareClientVersions(version->get<std::string>(), current->minClientVersion) < 0;
+  nlohmann::ordered_json answer;
+  answer["rcode"] = too_old ? 1 : 0;
+  answer["id"] = current->id;
+  answer["catalogue"] = current->catalogue;
+  return {200, answer.dump()};
+}
+
+ObjectPath ResolveObjectPath(std::string_view path) {
+  constexpr std::string_view kPrefix = "/objects/";
+  if (!path.starts_with(kPrefix)) return {404, {}};
+  const std::string_view name = path.substr(kPrefix.size());
+  if (!IsObjectId(name)) return {400, {}};
+  return {200, std::string(name)};
+}
+
+std::string ObjectETag(std::string_view id) {
+  return "\"" + std::string(id) + "\"";
+}
+
+}  // namespace tools

@@ -1,0 +1,153 @@
+#include "tools/cdn_verify.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "boot/lua_table.h"
+#include "engine/whole_file.h"
+#include "host/crypt.h"
+#include "tools/cdn_folder.h"
+#include "tools/object_id.h"
+
+namespace tools {
+namespace fs = std::filesystem;
+namespace {
+
+class Verifier {
+ public:
+  Verifier(const fs::path& cdn, bool with_key) : folder_(cdn), with_key_(with_key) {}
+
+  VerifyReport Run() {
+    CheckObjects();
+    const auto current = ReadCurrent();
+    if (!current) return std::move(report_);
+    const auto catalogue = Catalogue(current->catalogue);
+    if (!catalogue) return std::move(report_);
+    const auto manifest = catalogue->find(std::string(kManifestCatalogueKey));
+    if (manifest == catalogue->end()) {
+      Problem("catalogue " + current->catalogue + " has no entry \"" +
+              std::string(kManifestCatalogueKey) + "\"");
+    } else if (with_key_ && Resolves(manifest->second)) {
+      CheckManifest(*catalogue, manifest->second);
+    }
+    return std::move(report_);
+  }
+
+ private:
+  void Problem(std::string line) { report_.problems.push_back(std::move(line)); }
+
+  void CheckObjects() {
+    const fs::path objects = folder_.Objects();
+    if (!fs::is_directory(objects)) {
+      Problem(objects.string() + " is not a folder");
+      return;
+    }
+    for (const auto& entry : fs::directory_iterator(objects)) {
+      const std::string name = entry.path().filename().string();
+      std::error_code ec;
+      if (!entry.is_regular_file(ec)) {
+        Problem("objects/" + name + " is not a regular file");
+        continue;
+      }
+      if (!IsObjectId(name)) {
+        Problem("objects/" + name + " is not named by an object id" +
+                (name.find(".tmp.") != std::string::npos
+                     ? " (left by an interrupted write; safe to delete)"
+                     : ""));
+        continue;
+      }
+      ++report_.objects;
+      const std::string actual = boot::ObjectIdOf(engine::ReadExistingFile(entry.path()));
+      if (actual != name)
+        Problem("objects/" + name + " holds bytes whose SHA-1 is " + actual);
+      else
+        valid_.insert(name);
+    }
+  }
+
+  std::optional<PublishedVersion> ReadCurrent() {
+    try {
+      auto current = folder_.ReadCurrent();
+      if (!current) Problem(folder_.CurrentFile().string() + " is missing: nothing is published");
+      return current;
+    } catch (const CdnFolderError& e) {
+      Problem(e.what());
+      return std::nullopt;
+    }
+  }
+
+  bool Resolves(const std::string& id) const { return valid_.count(id) != 0; }
+
+  // The table as the client reads it; nothing (and a problem) when the
+  // client would refuse it.
+  std::optional<boot::LuaTableDictionary> ReadTable(const std::string& text,
+                                                    const std::string& what) {
+    boot::LuaTableDictionary table;
+    try {
+      boot::LuaTableToDictionary(text, table);
+    } catch (const boot::DuplicateKeyError& e) {
+      Problem(what + ": " + e.what());
+      return std::nullopt;
+    }
+    return table;
+  }
+
+  std::optional<std::map<std::string, std::string>> Catalogue(const std::string& id) {
+    if (!Resolves(id)) {
+      Problem("current.json names catalogue " + id + ", which is not a valid object");
+      return std::nullopt;
+    }
+    const auto table = ReadTable(engine::ReadExistingFile(folder_.Object(id)), "catalogue " + id);
+    if (!table) return std::nullopt;
+    std::map<std::string, std::string> entries;
+    for (const auto& [key, value] : table->Entries()) {
+      entries.emplace(key, value);
+      if (!Resolves(std::string(value)))
+        Problem("catalogue entry \"" + std::string(key) + "\" names " + std::string(value) +
+                ", which is not a valid object");
+    }
+    report_.catalogue_entries = entries.size();
+    if (entries.empty()) Problem("catalogue " + id + " has no entries");
+    return entries;
+  }
+
+  void CheckManifest(const std::map<std::string, std::string>& catalogue, const std::string& id) {
+    report_.manifest_checked = true;
+    const auto table =
+        ReadTable(host::Crypt::CryptBytes(engine::ReadExistingFile(folder_.Object(id))),
+                  "code manifest " + id);
+    if (!table) return;
+    report_.manifest_entries = table->Size();
+    if (table->Empty() && catalogue.size() > 1)
+      Problem("the code manifest " + id + " has no entries: is it ciphered with another key?");
+    for (const auto& [key_view, md5] : table->Entries()) {
+      const std::string key(key_view);
+      const auto listed = catalogue.find(std::string(kCodeCatalogueKeyPrefix) + key);
+      if (listed == catalogue.end()) {
+        Problem("manifest key \"" + key + "\" has no catalogue entry \"" +
+                std::string(kCodeCatalogueKeyPrefix) + key + "\"");
+      } else if (Resolves(listed->second)) {
+        const std::string actual =
+            host::Crypt::CryptMD5Bytes(engine::ReadExistingFile(folder_.Object(listed->second)));
+        if (actual != md5)
+          Problem("manifest key \"" + key + "\" says MD5 " + std::string(md5) + " but its object " +
+                  listed->second + " has " + actual);
+      }
+    }
+  }
+
+  CdnFolder folder_;
+  bool with_key_;
+  std::set<std::string> valid_;
+  VerifyReport report_;
+};
+
+}  // namespace
+
+VerifyReport VerifyCdnFolder(const fs::path& cdn, bool with_key) {
+  return Verifier(cdn, with_key).Run();
+}
+
+}  // namespace tools

@@ -11,9 +11,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
 
 float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.0f);
-  if (d < 0) d += 360;
-  return d >= 360 ? 0 : d;
+  return Repeat(degrees, 360.0f);
 }
 
 // The 3x3 rotation matrix of a unit quaternion.

@@ -4,6 +4,7 @@
 // y upwards, z into the screen. Angles are in degrees.
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 
 namespace engine {
@@ -154,6 +155,15 @@ inline Color operator*(Color a, Color b) {
 
 // ---------------------------------------------------------------- scalars
 
+// value wrapped into [0, length) for a length above 0: times of looping
+// animations and curves, angles. The remainder is exact; only the shift of a
+// negative one into range rounds.
+template <std::floating_point T>
+T Repeat(T value, T length) {
+  T r = std::remainder(value, length);  // in [-length / 2, length / 2]
+  if (r < 0) r += length;
+  return r >= length ? T(0) : r;
+}
 inline float Clamp(float v, float lo, float hi) {
   return v < lo ? lo : v > hi ? hi : v;
 }

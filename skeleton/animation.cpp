@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math.h"
 #include "skeleton/skeleton.h"
 
 namespace skeleton {
@@ -38,7 +39,7 @@ void ApplyBoneTimeline(Bone& bone, const BoneTimeline& timeline, float time, flo
 float AnimationTimeAt(float duration, float time, bool loop) {
   if (!(time > 0)) return 0;
   if (duration <= 0) return 0;
-  if (loop) return std::fmod(time, duration);
+  if (loop) return engine::Repeat(time, duration);
   return std::min(time, duration);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/math.h"
+
 namespace engine {
 namespace {
 
@@ -22,14 +24,10 @@ double Wrap(CurveWrap mode, double time, double first, double span) {
   switch (mode) {
     case CurveWrap::Clamp:
       return std::clamp(offset, 0.0, span) + first;
-    case CurveWrap::Loop: {
-      double u = std::fmod(offset, span);
-      if (u < 0) u += span;
-      return first + u;
-    }
+    case CurveWrap::Loop:
+      return first + Repeat(offset, span);
     case CurveWrap::PingPong: {
-      double u = std::fmod(offset, 2 * span);
-      if (u < 0) u += 2 * span;
+      const double u = Repeat(offset, 2 * span);
       return first + (u > span ? 2 * span - u : u);
     }
   }

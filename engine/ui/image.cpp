@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace engine::ui {
 namespace {
 
@@ -179,7 +181,7 @@ void Image::AddRadial(MeshBuilder& builder, const Rect& rect, const Rect& uv) co
     Vector2 d = corner - centre;
     if (std::abs(d.x) < 1e-6f && std::abs(d.y) < 1e-6f) continue;
     float angle = std::atan2(d.y, d.x) * 180 / std::numbers::pi_v<float>;
-    float along = std::fmod((angle - start) * direction + 720, 360.0f);
+    float along = Repeat((angle - start) * direction, 360.0f);
     if (along > 0 && along < sweep) progress.push_back(along);
   }
   std::sort(progress.begin(), progress.end());

@@ -23,9 +23,9 @@
 #include "assets/asset_bundle_file_stream.h"
 #include "assets/asset_bundle_helper.h"
 #include "assets/scrambling_key.h"
-#include "bench/assets/heap_counter.h"
 #include "engine/bundle_format.h"
 #include "engine/file_stream.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 
@@ -154,15 +154,15 @@ void ReportOpenAndLoadFigures() {
   // What one look at the counter reads itself, counted by the next look.
   const int64_t first_look = BytesReadByProcess();
   const int64_t overhead = BytesReadByProcess() - first_look;
-  assets_bench::ResetHeapPeak();
-  const int64_t heap_before = assets_bench::HeapInUse();
+  testsupport::ResetHeapPeak();
+  const int64_t heap_before = testsupport::HeapInUse();
   const int64_t read_before = BytesReadByProcess();
   {
     auto bundle = assets::AssetBundleHelper::LoadFromPersistentData(file.path.string());
     auto asset = bundle->LoadAsset("target");
     benchmark::DoNotOptimize(asset.get());
     const int64_t read = BytesReadByProcess() - read_before - overhead;
-    const int64_t growth = assets_bench::HeapPeak() - heap_before;
+    const int64_t growth = testsupport::HeapPeak() - heap_before;
     bundle->Unload(true);
     std::printf("open + load one 4 KiB asset of a %.1f MiB bundle (index %llu bytes):\n",
                 static_cast<double>(file.size) / (1 << 20),

@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "bench/host/ratio_reporter.h"
+#include "bench/support/ratio_reporter.h"
 #include "boot/lua_table.h"
 
 namespace {
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                                std::tuple{"Parser_8MiB", &Parser, size_t{8}},
                                std::tuple{"Parser_16MiB", &Parser, size_t{16}}})
     benchmark::RegisterBenchmark(name, fn, mib)->Unit(benchmark::kMillisecond)->UseRealTime();
-  host_bench::RatioReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double bare = reporter.Of("BareScan_8MiB").real_time_ns;
   const double parser8 = reporter.Of("Parser_8MiB").real_time_ns;

@@ -33,7 +33,7 @@
 #include <stdexcept>
 
 #include "app/boot_scene.h"
-#include "bench/host/ratio_reporter.h"
+#include "bench/support/ratio_reporter.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Update_200Files_Runner", &Runner)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  host_bench::RatioReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double bare = reporter.Of("BareCurl_200Gets").real_time_ns;
   const double in_process = reporter.Of("Update_200Files_InProcess").real_time_ns;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/engine/bench_objects.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "tests/support/allocation_count.h"
 
@@ -81,7 +82,7 @@ void BM_VirtualCallsOnBehaviours(benchmark::State& state) {
 
 void BM_EngineFrame(benchmark::State& state) {
   Scene scene;
-  const long before = testsupport::AllocationCount();
+  const int64_t before = testsupport::AllocationCount();
   for (auto _ : state) scene.Engine().Step();
   const double per_frame = static_cast<double>(testsupport::AllocationCount() - before) /
                            static_cast<double>(state.iterations());
@@ -93,57 +94,25 @@ BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VirtualCallsOnBehaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual; remembers each benchmark's median time per
-// iteration (its only time, without repetitions).
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && !(run.run_type == Run::RT_Iteration && run.repetitions <= 1)) continue;
-      nanoseconds_[run.run_name.function_name] =
-          run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-  }
-  double Of(const std::string& name) const {
-    auto it = nanoseconds_.find(name);
-    return it == nanoseconds_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  const bool repetitions_given = std::any_of(args.begin(), args.end(), [](const char* a) {
-    return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-  });
-  char repetitions[] = "--benchmark_repetitions=15";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  if (!repetitions_given) args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.Of("BM_PlainVirtualCalls");
-  const double on_behaviours = reporter.Of("BM_VirtualCallsOnBehaviours");
-  const double frame = reporter.Of("BM_EngineFrame");
-  if (plain > 0 && frame > 0)
-    std::printf("engine frame / plain virtual calls (%d each): %.2f (goal <= 1.50: %s)\n",
-                kBehaviours, frame / plain, frame / plain <= 1.5 ? "met" : "NOT MET");
-  if (on_behaviours > 0 && frame > 0)
-    std::printf("engine frame / one virtual call on each behaviour: %.2f\n", frame / on_behaviours);
-  if (g_most_allocations_per_frame >= 0)
-    std::printf("allocations per steady frame (most of any run): %.2f (goal 0: %s)\n",
-                g_most_allocations_per_frame,
-                g_most_allocations_per_frame == 0 ? "met" : "NOT MET");
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(
+      argc, argv,
+      [](const benchsupport::RatioReporter& reporter) {
+        const double plain = reporter.Of("BM_PlainVirtualCalls").real_time_ns;
+        const double on_behaviours = reporter.Of("BM_VirtualCallsOnBehaviours").real_time_ns;
+        const double frame = reporter.Of("BM_EngineFrame").real_time_ns;
+        if (plain > 0 && frame > 0)
+          std::printf("engine frame / plain virtual calls (%d each): %.2f (goal <= 1.50: %s)\n",
+                      kBehaviours, frame / plain, frame / plain <= 1.5 ? "met" : "NOT MET");
+        if (on_behaviours > 0 && frame > 0)
+          std::printf("engine frame / one virtual call on each behaviour: %.2f\n",
+                      frame / on_behaviours);
+        if (g_most_allocations_per_frame >= 0)
+          std::printf("allocations per steady frame (most of any run): %.2f (goal 0: %s)\n",
+                      g_most_allocations_per_frame,
+                      g_most_allocations_per_frame == 0 ? "met" : "NOT MET");
+      },
+      15);
 }

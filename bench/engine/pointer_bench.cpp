@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/host/ratio_reporter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
@@ -130,15 +130,11 @@ BENCHMARK(BM_BareRectangleLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frame = reporter.Of("BM_PointerMoveThroughTheEventSystem").real_time_ns;
-  const double loop = reporter.Of("BM_BareRectangleLoop").real_time_ns;
-  if (frame > 0 && loop > 0)
-    std::printf("pointer move over %d graphics / bare rectangle loop: %.2f (goal <= 2.00: %s)\n",
-                kColumns * kRows, frame / loop, frame / loop <= 2 ? "met" : "NOT MET");
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double frame = reporter.Of("BM_PointerMoveThroughTheEventSystem").real_time_ns;
+    const double loop = reporter.Of("BM_BareRectangleLoop").real_time_ns;
+    if (frame > 0 && loop > 0)
+      std::printf("pointer move over %d graphics / bare rectangle loop: %.2f (goal <= 2.00: %s)\n",
+                  kColumns * kRows, frame / loop, frame / loop <= 2 ? "met" : "NOT MET");
+  });
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "bench/host/ratio_reporter.h"
+#include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
 
 namespace {
@@ -73,19 +73,15 @@ BENCHMARK(BM_CryptBytesAllocating)->Unit(benchmark::kMillisecond)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double memcpy_rate = reporter.Of("BM_Memcpy").bytes_per_second;
-  const double crypt_rate = reporter.Of("BM_CryptBytes").bytes_per_second;
-  const double alloc_rate = reporter.Of("BM_CryptBytesAllocating").bytes_per_second;
-  if (memcpy_rate > 0 && crypt_rate > 0) {
-    std::printf("CryptBytes / memcpy bandwidth: %.2f (goal >= 0.70)\n", crypt_rate / memcpy_rate);
-    if (alloc_rate > 0)
-      std::printf("CryptBytes with a new array / memcpy bandwidth: %.2f\n",
-                  alloc_rate / memcpy_rate);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double memcpy_rate = reporter.Of("BM_Memcpy").bytes_per_second;
+    const double crypt_rate = reporter.Of("BM_CryptBytes").bytes_per_second;
+    const double alloc_rate = reporter.Of("BM_CryptBytesAllocating").bytes_per_second;
+    if (memcpy_rate > 0 && crypt_rate > 0) {
+      std::printf("CryptBytes / memcpy bandwidth: %.2f (goal >= 0.70)\n", crypt_rate / memcpy_rate);
+      if (alloc_rate > 0)
+        std::printf("CryptBytes with a new array / memcpy bandwidth: %.2f\n",
+                    alloc_rate / memcpy_rate);
+    }
+  });
 }

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/host/ratio_reporter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/code_store.h"
@@ -123,28 +123,24 @@ BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double total = reporter.Of("BM_Require").real_time_ns;
-  if (total > 0) {
-    const double read = reporter.Of("BM_ReadStoredFile").real_time_ns;
-    const double decipher = reporter.Of("BM_Decipher").real_time_ns;
-    const double compile = reporter.Of("BM_Compile").real_time_ns;
-    // The parts are measured on their own, so their sum need not match the
-    // whole require; the shares are of the sum, and the sum is set against it.
-    const double parts = read + decipher + compile;
-    std::printf("require of a %zu-byte ciphered module: %.3f ms\n", Shared().ciphered.size(),
-                total / 1e6);
-    std::printf("  read     %.3f ms  %5.1f %% of the parts\n", read / 1e6, 100 * read / parts);
-    std::printf("  decipher %.3f ms  %5.1f %% of the parts\n", decipher / 1e6,
-                100 * decipher / parts);
-    std::printf("  compile  %.3f ms  %5.1f %% of the parts\n", compile / 1e6,
-                100 * compile / parts);
-    std::printf("  the parts measured alone add up to %.1f %% of the whole require\n",
-                100 * parts / total);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double total = reporter.Of("BM_Require").real_time_ns;
+    if (total > 0) {
+      const double read = reporter.Of("BM_ReadStoredFile").real_time_ns;
+      const double decipher = reporter.Of("BM_Decipher").real_time_ns;
+      const double compile = reporter.Of("BM_Compile").real_time_ns;
+      // The parts are measured on their own, so their sum need not match the
+      // whole require; the shares are of the sum, and the sum is set against it.
+      const double parts = read + decipher + compile;
+      std::printf("require of a %zu-byte ciphered module: %.3f ms\n", Shared().ciphered.size(),
+                  total / 1e6);
+      std::printf("  read     %.3f ms  %5.1f %% of the parts\n", read / 1e6, 100 * read / parts);
+      std::printf("  decipher %.3f ms  %5.1f %% of the parts\n", decipher / 1e6,
+                  100 * decipher / parts);
+      std::printf("  compile  %.3f ms  %5.1f %% of the parts\n", compile / 1e6,
+                  100 * compile / parts);
+      std::printf("  the parts measured alone add up to %.1f %% of the whole require\n",
+                  100 * parts / total);
+    }
+  });
 }

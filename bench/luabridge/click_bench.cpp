@@ -22,22 +22,20 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/luabridge/median_reporter.h"
+#include "bench/luabridge/lua_manager_scene.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
-#include "host/host_lua.h"
 #include "host/lua_manager.h"
 #include "luabridge/lua_event_handlers.h"
-#include "luabridge/luabridge_lua.h"
 #include "luabridge/test_input_module.h"
 #include "tests/luabridge/rectangle_raycaster.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr const char* kEntry = R"(
   clicks = 0
@@ -56,21 +54,8 @@ constexpr const char* kEntry = R"(
 
 const engine::Vector2 kOnButton{200, 150};
 
-struct Setup {
-  Setup() : folder(fs::temp_directory_path() / ("m3click-bench-" + std::to_string(::getpid()))) {
-    engine::Log::SetConsole(false);
-    host::RegisterLuaTypes();
-    luabridge::RegisterLuaTypes();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder;
-    options.clock_mode = engine::ClockMode::Virtual;
-    engine = std::make_unique<engine::Engine>(options);
-    engine->CreateObject("Canvas");
-    engine->CreateObject("Reporter");
-    manager = engine->CreateObject(host::LuaManager::kObjectName)
-                  ->AddComponent<host::LuaManager>(engine::TextAsset{"entry.lua", kEntry});
-    manager->ActiveLua();
-
+struct Setup : luabridge_bench::LuaManagerScene {
+  Setup() : LuaManagerScene("m3click-bench", kEntry) {
     auto system_object = engine->CreateObject("EventSystem");
     system = system_object->AddComponent<engine::EventSystem>();
     module = system_object->AddComponent<luabridge::TestInputModule>();
@@ -85,18 +70,9 @@ struct Setup {
     record = std::make_shared<engine::PointerEventData>(system);
     engine->Step();  // the module becomes the current one
   }
-  ~Setup() {
-    handler.reset();
-    manager.reset();
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  ~Setup() { handler.reset(); }
   int64_t Clicks() const { return manager->LuaEnvironment()->GetGlobal<int64_t>("clicks"); }
 
-  fs::path folder;
-  std::unique_ptr<engine::Engine> engine;
-  std::shared_ptr<host::LuaManager> manager;
   std::shared_ptr<engine::EventSystem> system;
   std::shared_ptr<luabridge::TestInputModule> module;
   std::shared_ptr<engine::SceneObject> button;
@@ -160,15 +136,15 @@ BENCHMARK(TouchTap);
 BENCHMARK(FrameTap);
 BENCHMARK(EmptyFrame);
 
-void PrintRatios(const luabridge_bench::MedianReporter& medians) {
-  const double direct = medians.Of("DirectCall");
+void PrintRatios(const benchsupport::RatioReporter& medians) {
+  const double direct = medians.Of("DirectCall").real_time_ns;
   if (direct <= 0) return;
   std::printf("\none click reaching the Lua function             ns   vs the direct call\n");
   for (const char* name : {"DirectCall", "MemberCall", "RoutedClick", "TouchTap", "FrameTap"})
-    if (const double t = medians.Of(name); t > 0)
+    if (const double t = medians.Of(name).real_time_ns; t > 0)
       std::printf("%-40s %10.0f   %6.2fx\n", name, t, t / direct);
-  const double frame = medians.Of("FrameTap");
-  const double empty = medians.Of("EmptyFrame");
+  const double frame = medians.Of("FrameTap").real_time_ns;
+  const double empty = medians.Of("EmptyFrame").real_time_ns;
   if (frame > 0 && empty > 0)
     std::printf("%-40s %10.0f   %6.2fx  (EmptyFrame %.0f ns)\n", "FrameTap less the empty frame",
                 frame - empty, (frame - empty) / direct, empty);
@@ -177,5 +153,5 @@ void PrintRatios(const luabridge_bench::MedianReporter& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return luabridge_bench::RunWithMedians(argc, argv, PrintRatios);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, 7);
 }

@@ -2,7 +2,7 @@
 // loop calling the same 10,000 functions with their tables, in one run. Every
 // side runs one engine frame, so the engine's own frame work is in all of
 // them; the report prints the ratios of the medians of the repetitions
-// (median_reporter.h).
+// (bench/support/ratio_reporter.h).
 //
 //   Dispatch_OneObject      one scene object carrying 10,000 components
 //   Dispatch_HundredObjects 100 scene objects with 100 components each
@@ -22,16 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/luabridge/median_reporter.h"
+#include "bench/luabridge/lua_manager_scene.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "host/host_lua.h"
 #include "host/lua_manager.h"
-#include "luabridge/luabridge_lua.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kComponents = 10000;
 constexpr const char* kGroups[] = {"one", "hundred", "idle", "idle_single", "idle_hundred"};
@@ -91,21 +89,8 @@ constexpr const char* kEntry = R"(
   end
 )";
 
-struct Setup {
-  Setup()
-      : folder(fs::temp_directory_path() / ("m3luabridge-bench-" + std::to_string(::getpid()))) {
-    engine::Log::SetConsole(false);
-    host::RegisterLuaTypes();
-    luabridge::RegisterLuaTypes();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder;
-    options.clock_mode = engine::ClockMode::Virtual;
-    engine = std::make_unique<engine::Engine>(options);
-    engine->CreateObject("Canvas");
-    engine->CreateObject("Reporter");
-    manager = engine->CreateObject(host::LuaManager::kObjectName)
-                  ->AddComponent<host::LuaManager>(engine::TextAsset{"entry.lua", kEntry});
-    manager->ActiveLua();
+struct Setup : luabridge_bench::LuaManagerScene {
+  Setup() : LuaManagerScene("m3luabridge-bench", kEntry) {
     auto& env = *manager->LuaEnvironment();
     env.GetFunction<void()>("Populate")();
     set_active = env.GetFunction<void(std::string, bool)>("SetActive");
@@ -118,14 +103,7 @@ struct Setup {
   ~Setup() {
     set_active.Reset();
     plain_loop.Reset();
-    manager.reset();
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
-  fs::path folder;
-  std::unique_ptr<engine::Engine> engine;
-  std::shared_ptr<host::LuaManager> manager;
   scripting::LuaFunction<void(std::string, bool)> set_active;
   scripting::LuaFunction<void()> plain_loop;
 };
@@ -179,8 +157,8 @@ BENCHMARK(NoUpdate_SingleComponent);
 BENCHMARK(NoUpdate_HundredObjects);
 BENCHMARK(EmptyFrame);
 
-void PrintRatios(const luabridge_bench::MedianReporter& medians) {
-  auto Of = [&](const std::string& name) { return medians.Of(name); };
+void PrintRatios(const benchsupport::RatioReporter& medians) {
+  auto Of = [&](const std::string& name) { return medians.Of(name).real_time_ns; };
   const double plain = Of("PlainLuaLoop");
   if (plain <= 0) return;
   std::printf("\nper frame, 10,000 components                   frame ns   vs the plain loop\n");
@@ -207,5 +185,5 @@ void PrintRatios(const luabridge_bench::MedianReporter& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return luabridge_bench::RunWithMedians(argc, argv, PrintRatios);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, 7);
 }

@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "bench/host/ratio_reporter.h"
-#include "bench/skeleton/allocation_counter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/support/allocation_count.h"
 #include "ui/ui_skeleton_mesh.h"
 
 namespace {
@@ -103,17 +103,17 @@ void Measure(benchmark::State& state, bool change_geometry, PerFrame& out) {
   };
   for (int i = 0; i < 8; ++i) frame();  // both meshes and every buffer at full size
 
-  if (skeleton_bench::AllocationCount() == 0) {
+  if (testsupport::AllocationCount() == 0) {
     state.SkipWithError("the allocation counter saw not even the scene being built");
     return;
   }
   const auto& generator = scene.mesh->MeshGenerator();
   const uint64_t fills_before = generator.TriangleFillCount();
-  const int64_t allocations_before = skeleton_bench::AllocationCount();
+  const int64_t allocations_before = testsupport::AllocationCount();
   for (auto _ : state) frame();
   const double frames = static_cast<double>(state.iterations());
   out.allocations =
-      static_cast<double>(skeleton_bench::AllocationCount() - allocations_before) / frames;
+      static_cast<double>(testsupport::AllocationCount() - allocations_before) / frames;
   out.rebuilds = static_cast<double>(generator.TriangleFillCount() - fills_before) / frames;
   state.counters["allocs/frame"] = out.allocations;
   state.counters["rebuilds/frame"] = out.rebuilds;
@@ -133,10 +133,10 @@ void BM_ChangingGeometry(benchmark::State& state) {
 void BM_EngineFrameSteadyGeometry(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 8; ++i) scene.engine->Step();
-  const int64_t allocations_before = skeleton_bench::AllocationCount();
+  const int64_t allocations_before = testsupport::AllocationCount();
   for (auto _ : state) scene.engine->Step();
   state.counters["allocs/frame"] =
-      static_cast<double>(skeleton_bench::AllocationCount() - allocations_before) /
+      static_cast<double>(testsupport::AllocationCount() - allocations_before) /
       static_cast<double>(state.iterations());
 }
 
@@ -148,22 +148,18 @@ BENCHMARK(BM_EngineFrameSteadyGeometry)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   engine::Log::SetConsole(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double steady = reporter.Of("BM_SteadyGeometry").real_time_ns;
-  const double changing = reporter.Of("BM_ChangingGeometry").real_time_ns;
-  if (steady > 0 && changing > 0) {
-    std::printf(
-        "steady geometry: %.2f triangle rebuilds and %.2f heap allocations per frame "
-        "(goal 0 and 0: %s)\n",
-        g_steady.rebuilds, g_steady.allocations,
-        g_steady.rebuilds == 0 && g_steady.allocations == 0 ? "met" : "NOT met");
-    std::printf("changing geometry: %.2f rebuilds and %.2f allocations per frame\n",
-                g_changing.rebuilds, g_changing.allocations);
-    std::printf("time per frame, steady / changing geometry: %.2f\n", steady / changing);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double steady = reporter.Of("BM_SteadyGeometry").real_time_ns;
+    const double changing = reporter.Of("BM_ChangingGeometry").real_time_ns;
+    if (steady > 0 && changing > 0) {
+      std::printf(
+          "steady geometry: %.2f triangle rebuilds and %.2f heap allocations per frame "
+          "(goal 0 and 0: %s)\n",
+          g_steady.rebuilds, g_steady.allocations,
+          g_steady.rebuilds == 0 && g_steady.allocations == 0 ? "met" : "NOT met");
+      std::printf("changing geometry: %.2f rebuilds and %.2f allocations per frame\n",
+                  g_changing.rebuilds, g_changing.allocations);
+      std::printf("time per frame, steady / changing geometry: %.2f\n", steady / changing);
+    }
+  });
 }

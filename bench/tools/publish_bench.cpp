@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
-#include "host/ratio_reporter.h"
 #include "tools/cdn_publish.h"
 
 namespace {
@@ -92,15 +92,11 @@ BENCHMARK(BM_Sha1sumAndCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double publish = reporter.Of("BM_Publish").real_time_ns;
-  const double baseline = reporter.Of("BM_Sha1sumAndCp").real_time_ns;
-  if (publish > 0 && baseline > 0)
-    std::printf("m3pack publish / (sha1sum + cp) time, %d files of 4 KiB: %.2f (goal <= 2.00)\n",
-                kFiles, publish / baseline);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double publish = reporter.Of("BM_Publish").real_time_ns;
+    const double baseline = reporter.Of("BM_Sha1sumAndCp").real_time_ns;
+    if (publish > 0 && baseline > 0)
+      std::printf("m3pack publish / (sha1sum + cp) time, %d files of 4 KiB: %.2f (goal <= 2.00)\n",
+                  kFiles, publish / baseline);
+  });
 }

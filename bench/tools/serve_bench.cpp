@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
-#include "host/ratio_reporter.h"
 #include "tests/tools/nginx_server.h"
 #include "tools/cdn_publish.h"
 #include "tools/dev_cdn_server.h"
@@ -107,17 +107,13 @@ BENCHMARK(BM_M3cdn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  host_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double m3cdn = reporter.Of("BM_M3cdn").real_time_ns;
-  const double nginx = reporter.Of("BM_Nginx").real_time_ns;
-  if (m3cdn > 0 && nginx > 0)
-    std::printf(
-        "m3cdn / nginx throughput, %d GETs of 4 KiB objects, %d in flight: %.2f "
-        "(goal >= 0.50)\n",
-        kRequests, kInFlight, nginx / m3cdn);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    const double m3cdn = reporter.Of("BM_M3cdn").real_time_ns;
+    const double nginx = reporter.Of("BM_Nginx").real_time_ns;
+    if (m3cdn > 0 && nginx > 0)
+      std::printf(
+          "m3cdn / nginx throughput, %d GETs of 4 KiB objects, %d in flight: %.2f "
+          "(goal >= 0.50)\n",
+          kRequests, kInFlight, nginx / m3cdn);
+  });
 }

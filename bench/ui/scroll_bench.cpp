@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_rectangle.h"
 #include "tests/support/temp_dir.h"
@@ -81,52 +82,27 @@ void BM_MoveOneItem(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveOneItem)->Arg(100)->Arg(100000)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Console output, and the medians kept for the ratio at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  struct Figures {
-    double ns = 0;
-    double updates_per_move = 0;
-  };
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      Figures f;
-      f.ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (auto it = run.counters.find("updates_per_move"); it != run.counters.end())
-        f.updates_per_move = it->second.value;
-      figures_[run.run_name.args] = f;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const Figures* Of(const std::string& args) const {
-    auto it = figures_.find(args);
-    return it == figures_.end() ? nullptr : &it->second;
-  }
-
- private:
-  std::map<std::string, Figures> figures_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto* small = reporter.Of("100");
-  const auto* large = reporter.Of("100000");
-  if (small && large) {
-    const double ratio = large->ns / small->ns;
+  if (reporter.Ran("BM_MoveOneItem/100") && reporter.Ran("BM_MoveOneItem/100000")) {
+    const auto small = reporter.Of("BM_MoveOneItem/100");
+    const auto large = reporter.Of("BM_MoveOneItem/100000");
+    const double ratio = large.real_time_ns / small.real_time_ns;
     std::printf(
         "\nmove by one item height: %.1f ns with 100,000 items, %.1f ns with 100: "
         "ratio %.2f (goal <= 1.3: %s)\n",
-        large->ns, small->ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
-    const double calls = std::max(small->updates_per_move, large->updates_per_move);
+        large.real_time_ns, small.real_time_ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
+    const double small_calls = small.Counter("updates_per_move");
+    const double large_calls = large.Counter("updates_per_move");
+    const double calls = std::max(small_calls, large_calls);
     std::printf(
         "update-function calls per move: %.2f with 100, %.2f with 100,000 "
         "(goal <= 1: %s)\n",
-        small->updates_per_move, large->updates_per_move, calls <= 1 ? "met" : "NOT MET");
+        small_calls, large_calls, calls <= 1 ? "met" : "NOT MET");
   }
   benchmark::Shutdown();
   return 0;

@@ -29,7 +29,7 @@ TEST_F(IdleFrameAllocationTest, FramesOfIdleBehavioursAllocateNothing) {
   engine_->Prefs().SetString("key", "a value long enough to need the heap");
   for (int i = 0; i < 200; ++i) engine_->Step();  // first frames, a save, a collection
 
-  const long before = testsupport::AllocationCount();
+  const int64_t before = testsupport::AllocationCount();
   for (int i = 0; i < 300; ++i) engine_->Step();
   EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations in 300 idle frames";
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/source_files.h"
 #include "engine/atomic_file.h"
 #include "engine/whole_file.h"
 
@@ -12,12 +13,6 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Hidden(const fs::path& relative) {
-  for (const auto& part : relative)
-    if (!part.empty() && part.string().front() == '.') return true;
-  return false;
-}
 
 std::string PackFileName(size_t n) {
   return "pack-" + std::to_string(n) + ".bin";
@@ -34,14 +29,7 @@ std::vector<assets::AssetPackEntry> WriteAssetPack(const fs::path& source_folder
                                                    const fs::path& pack_folder,
                                                    uint64_t max_pack_file_bytes) {
   if (max_pack_file_bytes == 0) throw std::invalid_argument("the pack file limit must be positive");
-  if (!fs::is_directory(source_folder))
-    throw std::runtime_error("source folder " + source_folder.string() + " does not exist");
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(source_folder)) {
-    const fs::path relative = fs::relative(entry.path(), source_folder);
-    if (entry.is_regular_file() && !Hidden(relative)) files.push_back(relative);
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = VisibleFilesUnder(source_folder);
 
   fs::create_directories(pack_folder);
   std::vector<assets::AssetPackEntry> index;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "app/source_files.h"
 #include "assets/scrambling_key.h"
 #include "engine/atomic_file.h"
 #include "engine/png_header.h"
@@ -32,12 +33,6 @@ AssetKind KindOf(const fs::path& file) {
   if (ext == ".curve") return AssetKind::Curve;
   if (ext == ".manifest") return AssetKind::Manifest;
   return AssetKind::Bytes;
-}
-
-bool Hidden(const fs::path& relative) {
-  for (const auto& part : relative)
-    if (!part.empty() && part.string().front() == '.') return true;
-  return false;
 }
 
 float Number(const Json& object, const char* key, bool required) {
@@ -102,14 +97,7 @@ std::string Encode(AssetKind kind, std::string bytes) {
 }  // namespace
 
 std::vector<SourceAsset> CollectBundleAssets(const fs::path& source_folder) {
-  if (!fs::is_directory(source_folder))
-    throw std::runtime_error("source folder " + source_folder.string() + " does not exist");
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(source_folder)) {
-    const fs::path relative = fs::relative(entry.path(), source_folder);
-    if (entry.is_regular_file() && !Hidden(relative)) files.push_back(relative);
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = VisibleFilesUnder(source_folder);
 
   std::vector<SourceAsset> assets;
   std::map<std::pair<std::string, AssetKind>, std::string> taken;  // name and kind -> file

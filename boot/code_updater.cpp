@@ -9,6 +9,7 @@
 #include "engine/instance_lookup.h"
 #include "engine/log.h"
 #include "host/lua_manager.h"
+#include "net/network_client.h"
 #include "platform/platform_interface.h"
 
 namespace boot {
@@ -17,6 +18,12 @@ namespace {
 bool g_start_up_failed = false;
 
 }  // namespace
+
+Tavik::Net::NetworkClient& CodeUpdater::Client() {
+  auto client = Tavik::Net::NetworkClient::Instance();
+  if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
+  return *client;
+}
 
 std::weak_ptr<CodeUpdater> CodeUpdater::_instance;
 

@@ -33,6 +33,10 @@
 #include "host/disposable_behaviour.h"
 #include "net/lua_response.h"
 
+namespace Tavik::Net {
+class NetworkClient;
+}
+
 namespace boot {
 
 // One queued download, copied by value.
@@ -91,6 +95,9 @@ class CodeUpdater : public host::DisposableBehaviour {
   void OnFrame() override;  // the queue runner
 
  private:
+  // The scene's network client; throws when "Network Client" has none.
+  static Tavik::Net::NetworkClient& Client();
+
   // Part one: CDN information and catalogue.
   void ClearLocalCode();
   void GetCdnInfoRequest();

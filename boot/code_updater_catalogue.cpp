@@ -17,19 +17,6 @@
 #include "platform/platform_interface.h"
 
 namespace boot {
-namespace {
-
-engine::Engine& TheEngine() {
-  return engine::Engine::Current();
-}
-
-Tavik::Net::NetworkClient& Client() {
-  auto client = Tavik::Net::NetworkClient::Instance();
-  if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
-  return *client;
-}
-
-}  // namespace
 
 void CodeUpdater::ActiveDownload() {
   if (host::GameCoreConfig::IsOfflineMode()) {
@@ -43,11 +30,12 @@ void CodeUpdater::ClearLocalCode() {
   RunStep(
       "the version check",
       [&] {
-        engine::Preferences& prefs = TheEngine().Prefs();
+        engine::Preferences& prefs = engine::Engine::Current().Prefs();
         if (prefs.GetString(std::string(kClientVersionKey)) !=
             host::GameCoreConfig::GetCoreConfigClientVersion()) {
           std::error_code ec;
-          std::filesystem::remove_all(CodeStoreFolder(TheEngine().PersistentDataFolder()), ec);
+          std::filesystem::remove_all(
+              CodeStoreFolder(engine::Engine::Current().PersistentDataFolder()), ec);
           if (ec) throw std::runtime_error("cannot delete the code store: " + ec.message());
         }
         GetCdnInfoRequest();
@@ -82,7 +70,7 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
         const Tavik::Net::Bytes body = RequireObject(response, nullptr);
         const RespCtxJsonData answer = RespCtxJsonData::Parse(body.View());
         if (answer.rcode <= 0) {
-          engine::Engine& engine = TheEngine();
+          engine::Engine& engine = engine::Engine::Current();
           engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
           std::error_code ec;
           if (engine.Prefs().GetString(std::string(kCatalogueIdKey)) == answer.catalogue &&
@@ -102,7 +90,7 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
 }
 
 void CodeUpdater::UseCachedCatalogue() {
-  const auto file = CatalogueCacheFile(TheEngine().PersistentDataFolder());
+  const auto file = CatalogueCacheFile(engine::Engine::Current().PersistentDataFolder());
   engine::Log::Line("Cached catalogue is the latest version.");
   auto text = host::ReadCipheredFile(file);
   if (!text) throw std::runtime_error("the catalogue cache " + file.string() + " is gone");
@@ -139,7 +127,7 @@ void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
         LuaTableDictionary catalogue;
         LuaTableToDictionary(body.View(), catalogue);
 
-        engine::Engine& engine = TheEngine();
+        engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(CatalogueCacheFile(engine.PersistentDataFolder()),
                        host::Crypt::CryptBytes(body.View()));
         engine.Prefs().SetString(std::string(kCatalogueIdKey), catalogueSHA1);

@@ -18,16 +18,6 @@
 namespace boot {
 namespace {
 
-engine::Engine& TheEngine() {
-  return engine::Engine::Current();
-}
-
-Tavik::Net::NetworkClient& Client() {
-  auto client = Tavik::Net::NetworkClient::Instance();
-  if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
-  return *client;
-}
-
 bool FileExists(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::exists(file, ec);
@@ -52,7 +42,7 @@ std::string CodeUpdater::CatalogueIdOf(std::string_view manifestKey) const {
 void CodeUpdater::CheckMd5File() {
   const std::string_view* id = _catalogue.Find(kCdnManifestKey);
   if (id && !host::GameCoreConfig::IsIgnoreCdnCode()) {
-    engine::Engine& engine = TheEngine();
+    engine::Engine& engine = engine::Engine::Current();
     const auto file = InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath);
     if (engine.Prefs().GetString(std::string(kCdnManifestKey)) != *id || !FileExists(file)) {
       DownloadMd5File();
@@ -95,7 +85,7 @@ void CodeUpdater::OnMd5File(const std::string& id, const Tavik::Net::LuaResponse
         LuaTableDictionary local = LoadLocalMd5File();
         engine::Log::Line("Download Success: Md5-File");
 
-        engine::Engine& engine = TheEngine();
+        engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath),
                        body.View());
         engine.Prefs().SetString(std::string(kCdnManifestKey), id);
@@ -120,7 +110,8 @@ LuaTableDictionary CodeUpdater::ParseCdnManifest(std::string_view ciphered) cons
 // The build's own manifest; empty when the build has none.
 LuaTableDictionary CodeUpdater::LoadLocalMd5File() const {
   LuaTableDictionary local = _localMd5;
-  auto asset = TheEngine().BuildResources().LoadText(std::string(kBuildManifestResource));
+  auto asset =
+      engine::Engine::Current().BuildResources().LoadText(std::string(kBuildManifestResource));
   if (asset) LuaTableToDictionary(host::Crypt::CryptBytes(asset->bytes), local);
   return local;
 }
@@ -142,7 +133,7 @@ void CodeUpdater::CheckCodes() {
 bool CodeUpdater::NeedDownload(const std::string& fileName) const {
   const std::string_view* md5 = _cdnMd5.Find(fileName);
   if (!md5) throw std::out_of_range("the code manifest has no key \"" + fileName + "\"");
-  engine::Engine& engine = TheEngine();
+  engine::Engine& engine = engine::Engine::Current();
   if (FileExists(host::CodeStoreFile(engine.PersistentDataFolder(), fileName)))
     return engine.Prefs().GetString(fileName) != CatalogueIdOf(fileName);
   const std::string_view* local = _localMd5.Find(fileName);
@@ -161,8 +152,8 @@ void CodeUpdater::AddRequest(std::string url, std::string fileName,
 // ------------------------------------------------------------- downloads
 
 void CodeUpdater::DownloadCodes() {
-  TheEngine().Prefs().SetString(std::string(kClientVersionKey),
-                                host::GameCoreConfig::GetCoreConfigClientVersion());
+  engine::Engine::Current().Prefs().SetString(std::string(kClientVersionKey),
+                                              host::GameCoreConfig::GetCoreConfigClientVersion());
   if (!_updateList.empty()) {
     if (auto view = InitView::Instance()) view->SetLoadingSliderActive(true);
   }
@@ -197,7 +188,7 @@ void CodeUpdater::OnCodeFile(const std::string& url, const std::string& fileName
         if (url.starts_with(_cdnFileUrlPrefix)) id = url.substr(_cdnFileUrlPrefix.size());
         const Tavik::Net::Bytes body = RequireObject(response, id.empty() ? nullptr : &id);
 
-        engine::Engine& engine = TheEngine();
+        engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(host::CodeStoreFile(engine.PersistentDataFolder(), fileName), body.View());
         if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(fileName)))
           engine.Prefs().SetString(fileName, std::string(*catalogued));

@@ -13,30 +13,17 @@
 #include "engine/texture.h"
 #include "engine/whole_file.h"
 #include "tests/host/test_key.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string output;  // stdout and stderr
-};
+using Outcome = testsupport::CommandOutcome;
 
-// A run that hangs is killed after two minutes (exit status 124).
 Outcome RunShell(const std::string& arguments) {
-  const std::string command =
-      "timeout -k 5 120 " + std::string(M3SHELL_PATH) + " " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testsupport::RunCommand(M3SHELL_PATH, arguments);
 }
 
 size_t CountLines(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "app/asset_pack_tool.h"
 #include "app/bundle_tool.h"
 #include "tests/assets/bundle_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace assets_test {
 namespace {
@@ -46,16 +47,11 @@ TEST(DemoBundlesTest, TheAssetPackIsItsSourceBundleBuiltAndPacked) {
 
 TEST(DemoBundlesTest, TheDemosLuaPrintsFromBothSources) {
   testsupport::TempDir data;
-  const std::string command = std::string(M3SHELL_PATH) + " --build '" + kDemo.string() +
-                              "' --data '" + data.Path().string() + "' --fast --frames 200 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const auto run =
+      testsupport::RunCommand(M3SHELL_PATH, "--build '" + kDemo.string() + "' --data '" +
+                                                data.Path().string() + "' --fast --frames 200");
+  const std::string& out = run.output;
+  EXPECT_EQ(run.exit_code, 0) << out;
   EXPECT_NE(out.find("demo: streamed bundle says 'hello from the streamed demo bundle' and has a "
                      "4x2 badge"),
             std::string::npos)

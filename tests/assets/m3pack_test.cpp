@@ -13,6 +13,7 @@
 #include "app/bundle_tool.h"
 #include "assets/asset_pack_index.h"
 #include "tests/assets/bundle_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace assets_test {
 namespace {
@@ -224,16 +225,8 @@ TEST(AssetPackIndexTest, IndexesThatCannotBeUsedAreRefused) {
 
 // The real executable: exit statuses and where the messages go.
 Outcome RunTool(const std::string& arguments) {
-  const std::string command = std::string(M3PACK_PATH) + " " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  const auto run = testsupport::RunCommand(M3PACK_PATH, arguments);
+  return {run.exit_code, run.output, ""};
 }
 
 TEST_F(M3packTest, TheExecutableExitsWith0Or1Or2) {

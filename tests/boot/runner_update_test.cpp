@@ -14,6 +14,7 @@
 #include "tests/boot/publication.h"
 #include "tests/boot/update_service.h"
 #include "tests/host/test_key.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace boot_test {
@@ -21,22 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string output;
-};
+using Outcome = testsupport::CommandOutcome;
 
 Outcome RunShell(const std::string& arguments) {
-  const std::string command = std::string(M3SHELL_PATH) + " " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return testsupport::RunCommand(M3SHELL_PATH, arguments);
 }
 
 class RunnerUpdateTest : public ::testing::Test {

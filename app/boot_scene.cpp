@@ -15,12 +15,16 @@
 #include "boot/boot_screen_ui.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
+#include "engine/events/event_system.h"
+#include "engine/events/standalone_input_module.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
 #include "luabridge/luabridge_lua.h"
+#include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
@@ -33,6 +37,7 @@ void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   boot::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
+  luabridge::RegisterUIToolkitLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
   ui::RegisterLuaTypes();
@@ -67,6 +72,15 @@ void AddSubsystemObjects(engine::Engine& engine) {
                .ca_file = host::BuildConfig::CaFile()});
 }
 
+// "EventSystem" with the standalone input module. It outlives the boot scene:
+// the scenes Lua builds have no other way to get input.
+void AddEventSystem(engine::Engine& engine) {
+  auto events = engine.CreateObject("EventSystem");
+  events->AddComponent<engine::EventSystem>();
+  events->AddComponent<engine::StandaloneInputModule>();
+  engine.KeepAcrossScenes(*events);
+}
+
 }  // namespace
 
 engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder) {
@@ -89,7 +103,11 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   assets::SetAssetDeliveryClient(
       std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
-  boot::BuildBootScreenTree(*engine.CreateObject("Canvas"));
+  auto canvas = engine.CreateObject("Canvas");
+  boot::BuildBootScreenTree(*canvas);
+  // Its graphics are found under the pointer.
+  canvas->AddComponent<engine::ui::GraphicRaycaster>();
+  AddEventSystem(engine);
   // The boot screen's phases, downloads and windows, on the runner's output.
   engine.CreateObject(BootConsole::kObjectName)
       ->AddComponent<BootConsole>(std::cout, ::isatty(STDOUT_FILENO) == 1);

@@ -26,7 +26,9 @@ void RegisterLuaTypes();
 engine::TextAsset ReadEntryScript(const std::filesystem::path& build_folder);
 
 // Registers every subsystem's Lua types, installs the Lua manager's hooks and
-// creates the boot scene: "Canvas", "Reporter" (the log viewer), the other
+// creates the boot scene: "Canvas" (a screen-space canvas scaled to 720 x
+// 1280 by height, with a graphic raycaster), "EventSystem" (with the standalone input module, kept
+// across scenes), "Reporter" (the log viewer), the other
 // subsystems' objects, then "Lua Manager" with its LuaManager, whose creation
 // step runs at once and adds the code updater and the boot screen. Lua starts
 // when the boot screen has faded in and the code update has ended. before_lua,

@@ -1,21 +1,29 @@
 // m3shell: loads a build folder and runs the shell on the headless engine.
 //
-// Exit status: 0 when the run ends normally (the app quit, or the frame or
-// time limit was reached), 1 when it ends by an error (start-up failed, or Lua
-// ran past the limit and was interrupted), 2 on bad arguments or a missing
-// build folder.
+// Exit status: 0 when the run ends normally (the app quit, the frame or time
+// limit was reached, or the input script ended), 1 when it ends by an error
+// (start-up failed, Lua ran past the limit and was interrupted, an input
+// script step failed or was not reached, the snapshot could not be written,
+// or, with --strict, any error line was logged), 2 on bad arguments, a bad
+// input script or a missing build folder.
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/boot_scene.h"
+#include "app/end_of_run_snapshot.h"
+#include "app/input_script_parser.h"
+#include "app/input_script_runner.h"
 #include "app/run_options.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/game_core_config.h"
 #include "host/lua_manager.h"
@@ -23,8 +31,31 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]";
+constexpr const char* kHelp = R"(
+Runs a build folder on the headless engine.
+
+  --build DIR          the build folder (config.json, entry.lua, resources/, ...)
+  --data DIR           the persistent data folder (default: per user, by app id)
+  --frames N           stop after N frames
+  --seconds S          stop once the clock reaches S seconds
+  --fps F              frames per second, 1 to 1000 (default 60)
+  --fast               virtual clock: no waiting between frames
+  --screen WxH         the screen in pixels (default 1080x1920)
+  --input FILE         run the steps of an input script between frames; without
+                       --frames or --seconds the run ends with the script
+  --snapshot FILE.png  a picture of the screen at the end of the run
+  --strict             any error line in the log makes the exit status 1
+  --help               this text
+
+Input script steps, one a line ("#" comments, "quoted words" for spaces);
+points are screen pixels from the bottom-left corner, y upwards:
+  wait N | wait-seconds S | wait-shown PATH [TIMEOUT_S]
+  tap PATH | tap X Y | drag X1 Y1 X2 Y2 FRAMES | scroll X Y DELTA
+  key up|down|left|right|submit|cancel
+  pause | resume | offline | online | snapshot FILE.png | quit
+PATH names a scene object from a root down: Canvas/Content/Logo.
+
+Exit status: 0 normal end, 1 the run failed, 2 bad arguments or input script.)";
 
 // With a limit, Lua code still running at the interrupt deadline (see
 // InterruptDeadline) is interrupted; the run then quits and fails.
@@ -56,7 +87,53 @@ class LimitWatch {
   bool interrupted_ = false;
 };
 
-int Run(const app::RunOptions& options) {
+// Counts the error lines logged while it lives, for --strict.
+class ErrorLineCount {
+ public:
+  ErrorLineCount()
+      : handle_(engine::Log::AddSink([this](const engine::LogEntry& entry) {
+          if (entry.kind == engine::LogKind::Error) ++count_;
+        })) {}
+  ~ErrorLineCount() { engine::Log::RemoveSink(handle_); }
+  ErrorLineCount(const ErrorLineCount&) = delete;
+  ErrorLineCount& operator=(const ErrorLineCount&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  std::atomic<int> count_{0};
+  int handle_;
+};
+
+struct InputScript {
+  std::string file_name;
+  std::vector<app::ScriptStep> steps;
+};
+
+// The runner's own behaviours, on an object made before the boot scene so
+// that their quit moments come before any other behaviour's.
+struct RunnerHooks {
+  engine::Ref<engine::SceneObject> object;  // null when there are none
+  engine::Ref<app::InputScriptRunner> script;
+  engine::Ref<app::EndOfRunSnapshot> snapshot;
+  bool Failed() const { return (script && script->Failed()) || (snapshot && snapshot->Failed()); }
+};
+
+RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& options,
+                           std::optional<InputScript>& script) {
+  RunnerHooks hooks;
+  if (!script && !options.snapshot) return hooks;
+  auto runner = hooks.object = engine.CreateObject("Runner");
+  engine.KeepAcrossScenes(*runner);
+  if (options.snapshot)
+    hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
+  if (script)
+    hooks.script = runner->AddComponent<app::InputScriptRunner>(
+        std::move(script->file_name), std::move(script->steps),
+        /*quit_when_done=*/!options.frames && !options.seconds);
+  return hooks;
+}
+
+int Run(const app::RunOptions& options, std::optional<InputScript> script) {
   LimitWatch watch(options);
   // The build's configuration comes first: it holds the cipher key and the
   // application id that names the default data folder.
@@ -69,17 +146,54 @@ int Run(const app::RunOptions& options) {
   engine_options.clock_mode =
       options.fast ? engine::ClockMode::Virtual : engine::ClockMode::RealTime;
   engine_options.target_fps = options.fps;
+  if (options.screen) {
+    engine_options.screen_width = options.screen->width;
+    engine_options.screen_height = options.screen->height;
+  }
 
   engine::Engine engine(engine_options);
-  app::BuildBootScene(engine, options.build_folder,
-                      [&](host::LuaManager& manager) { watch.Arm(manager, engine); });
+  RunnerHooks hooks = AddRunnerHooks(engine, options, script);
+  try {
+    app::BuildBootScene(engine, options.build_folder,
+                        [&](host::LuaManager& manager) { watch.Arm(manager, engine); });
+  } catch (...) {
+    // Nothing ran: no picture, and no steps reported as missed.
+    if (hooks.object) engine.Destroy(*hooks.object);
+    throw;
+  }
   engine.Run({.frames = options.frames, .seconds = options.seconds});
+  int status = 0;
   if (watch.Interrupted()) {
     engine::Log::Error("m3shell: Lua was interrupted: it was still running past the run's limit");
-    return 1;
+    status = 1;
   }
+  if (hooks.Failed()) status = 1;
   // A Lua game that could not start is a failed run.
-  return boot::CodeUpdater::StartUpFailed() ? 1 : 0;
+  if (boot::CodeUpdater::StartUpFailed()) status = 1;
+  return status;
+}
+
+// A line of the input script that is not a step: "FILE:LINE: message".
+struct BadScriptLine : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The input script's steps; nothing without --input. Throws BadScriptLine, or
+// std::runtime_error for a file that cannot be read.
+std::optional<InputScript> LoadInputScript(const app::RunOptions& options) {
+  if (!options.input) return std::nullopt;
+  const std::string name = options.input->string();
+  std::string text;
+  try {
+    text = engine::ReadExistingFile(*options.input);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("--input: ") + e.what());
+  }
+  try {
+    return InputScript{name, app::ParseInputScript(text)};
+  } catch (const app::InputScriptError& e) {
+    throw BadScriptLine(name + ":" + std::to_string(e.Line()) + ": " + e.what());
+  }
 }
 
 }  // namespace
@@ -89,18 +203,40 @@ int main(int argc, char** argv) {
   try {
     options = app::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::cerr << "m3shell: " << e.what() << "\n" << kUsage << "\n";
+    std::cerr << "m3shell: " << e.what() << " (m3shell --help shows the usage)\n";
     return 2;
+  }
+  if (options.help) {
+    std::cout << app::kUsage << "\n" << kHelp << "\n";
+    return 0;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(options.build_folder, ec)) {
     std::cerr << "m3shell: build folder " << options.build_folder << " does not exist\n";
     return 2;
   }
+  std::optional<InputScript> script;
   try {
-    return Run(options);
+    script = LoadInputScript(options);
+  } catch (const BadScriptLine& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const std::runtime_error& e) {
+    std::cerr << "m3shell: " << e.what() << "\n";
+    return 2;
+  }
+  ErrorLineCount errors;
+  int status;
+  try {
+    status = Run(options, std::move(script));
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("m3shell: ") + e.what());
-    return 1;
+    status = 1;
   }
+  if (options.strict && errors.Count() > 0 && status == 0) {
+    std::cerr << "m3shell: --strict: " << errors.Count() << " error line"
+              << (errors.Count() == 1 ? "" : "s") << " in the log\n";
+    status = 1;
+  }
+  return status;
 }

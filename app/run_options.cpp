@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -36,10 +37,39 @@ double ParseFps(const std::string& flag, const std::string& text) {
   return value;
 }
 
+// WIDTHxHEIGHT in pixels, each side kMinScreenSide to kMaxScreenSide.
+ScreenSize ParseScreen(const std::string& flag, const std::string& text) {
+  ScreenSize screen;
+  const size_t x = text.find('x');
+  auto side = [&](std::string_view digits, int& out) {
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size() &&
+           out >= kMinScreenSide && out <= kMaxScreenSide;
+  };
+  const std::string_view all = text;
+  if (x == std::string::npos || !side(all.substr(0, x), screen.width) ||
+      !side(all.substr(x + 1), screen.height))
+    throw std::invalid_argument(flag + " expects WIDTHxHEIGHT with sides from " +
+                                std::to_string(kMinScreenSide) + " to " +
+                                std::to_string(kMaxScreenSide) + " pixels, got '" + text + "'");
+  return screen;
+}
+
+std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
+  if (text.size() <= 4 || text.substr(text.size() - 4) != ".png")
+    throw std::invalid_argument(flag + " expects a file name ending in .png, got '" + text + "'");
+  return text;
+}
+
 }  // namespace
 
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   RunOptions options;
+  for (const auto& arg : args)
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
   bool have_build = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -60,6 +90,14 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.fps = ParseFps(flag, value());
     } else if (flag == "--fast") {
       options.fast = true;
+    } else if (flag == "--screen") {
+      options.screen = ParseScreen(flag, value());
+    } else if (flag == "--input") {
+      options.input = std::filesystem::path(value());
+    } else if (flag == "--snapshot") {
+      options.snapshot = ParsePng(flag, value());
+    } else if (flag == "--strict") {
+      options.strict = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Command line of the runner:
-//   m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]
+// Command line of the runner (kUsage); --help anywhere asks for the usage
+// alone.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,14 +10,32 @@
 
 namespace app {
 
+inline constexpr const char* kUsage =
+    "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
+    "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
+    "       m3shell --help";
+
+struct ScreenSize {
+  int width = 0, height = 0;  // pixels, kMinScreenSide to kMaxScreenSide
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 struct RunOptions {
+  bool help = false;  // print the usage and stop; nothing else is read
   std::filesystem::path build_folder;
   std::optional<std::filesystem::path> data_folder;  // default: per-user folder of the app id
   std::optional<uint64_t> frames;
-  std::optional<double> seconds;  // finite, above 0
-  double fps = 60;                // kMinFps to kMaxFps
-  bool fast = false;              // virtual clock, no waiting between frames
+  std::optional<double> seconds;                  // finite, above 0
+  double fps = 60;                                // kMinFps to kMaxFps
+  bool fast = false;                              // virtual clock, no waiting between frames
+  std::optional<ScreenSize> screen;               // default: the engine's
+  std::optional<std::filesystem::path> input;     // an input script
+  std::optional<std::filesystem::path> snapshot;  // a picture of the screen at the end
+  bool strict = false;                            // an error line in the log fails the run
 };
+
+inline constexpr int kMinScreenSide = 1;
+inline constexpr int kMaxScreenSide = 16384;
 
 inline constexpr double kMinFps = 1;
 inline constexpr double kMaxFps = 1000;

@@ -3,11 +3,11 @@
 // Its destroy step clears that function; the Lua manager's shutdown also calls
 // ClearLuaEvent on every one in memory, before the Lua environment is disposed.
 
-#include "engine/component.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace host {
 
-class LuaEventHandler : public engine::Behaviour {
+class LuaEventHandler : public engine::ui::UIBehaviour {
  public:
   // Drops the Lua function; later events are ignored. Safe to call repeatedly.
   virtual void ClearLuaEvent() = 0;

@@ -2,6 +2,8 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
+#include "luabridge/engine_ui_lua.h"
+#include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
 #include "luabridge/lua_behaviour_manager.h"
 #include "luabridge/raycast_with_hit.h"
@@ -11,6 +13,8 @@ namespace luabridge {
 
 void RegisterLuaTypes() {
   RegisterEngineLuaTypes();
+  RegisterEngineUILuaTypes();
+  RegisterEventForwardingLuaTypes();
 
   // Added only through AddLuaComponent, which keeps it one per object.
   RegisterComponentType<LuaBehaviourManager>(

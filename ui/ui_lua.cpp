@@ -1,6 +1,7 @@
 #include "ui/ui_lua.h"
 
 #include "engine/ui/ui_rectangle.h"
+#include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 #include "ui/curve_asset.h"
 #include "ui/engine_object_extention.h"
@@ -9,40 +10,36 @@
 namespace ui {
 namespace {
 
-using engine::Vector2;
-using engine::ui::UIRectangle;
-
+// The engine types Lua reaches (vectors, UI rectangles, ...) are registered
+// with the other engine types, by luabridge.
 void RegisterEngineTypes() {
-  scripting::RegisterValueType<Vector2>("Engine.Vector2", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float>();
-    t.Field("x", &Vector2::x);
-    t.Field("y", &Vector2::y);
-  });
   // Every engine object type that Lua sees declares Base<engine::Object>.
   scripting::RegisterExtensions<engine::Object>(
       "EngineObjectExtention", [](auto& t) { t.Method("IsNull", &EngineObjectExtention::IsNull); });
-  scripting::RegisterHostType<UIRectangle>("Engine.UIRectangle", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Property("anchorMin", &UIRectangle::AnchorMin, &UIRectangle::SetAnchorMin);
-    t.Property("anchorMax", &UIRectangle::AnchorMax, &UIRectangle::SetAnchorMax);
-    t.Property("pivot", &UIRectangle::Pivot, &UIRectangle::SetPivot);
-    t.Property("anchoredPosition", &UIRectangle::AnchoredPosition,
-               &UIRectangle::SetAnchoredPosition);
-    t.Property("sizeDelta", &UIRectangle::SizeDelta, &UIRectangle::SetSizeDelta);
-  });
 }
 
 void RegisterComponents() {
-  scripting::RegisterHostType<ScrollView>("ScrollView", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
-    t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
-    t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
-    t.Method("UpdateData", &ScrollView::UpdateData);
-    t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
-    t.Field("itemTemplate", &ScrollView::itemTemplate);
-  });
+  // A component kind, so Lua adds one with obj:AddComponent(CS.ScrollView).
+  luabridge::RegisterComponentType<ScrollView>(
+      "ScrollView", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Object>();
+        t.Property(
+            "content", [](const ScrollView& v) { return v.Content(); },
+            [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
+              v.SetContent(std::move(r));
+            });
+        t.Property(
+            "viewport", [](const ScrollView& v) { return v.Viewport(); },
+            [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
+              v.SetViewport(std::move(r));
+            });
+        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
+        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
+        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
+        t.Method("UpdateData", &ScrollView::UpdateData);
+        t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
+        t.Field("itemTemplate", &ScrollView::itemTemplate);
+      });
   scripting::RegisterHostType<CurveAsset>("CurveAsset", [](auto& t) {
     t.template Base<engine::Object>();
     t.Constructor();

@@ -1,8 +1,8 @@
 // Per-frame dispatch of "Update" to 10,000 Lua components against a plain Lua
 // loop calling the same 10,000 functions with their tables, in one run. Every
 // side runs one engine frame, so the engine's own frame work is in all of
-// them; the report prints the ratios of the medians of seven repetitions,
-// run in random order.
+// them; the report prints the ratios of the medians of the repetitions
+// (median_reporter.h).
 //
 //   Dispatch_OneObject      one scene object carrying 10,000 components
 //   Dispatch_HundredObjects 100 scene objects with 100 components each
@@ -18,12 +18,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/luabridge/median_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/host_lua.h"
@@ -180,70 +179,33 @@ BENCHMARK(NoUpdate_SingleComponent);
 BENCHMARK(NoUpdate_HundredObjects);
 BENCHMARK(EmptyFrame);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The median of the repetitions when there are several, else the one run.
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name;
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      ns_[name] = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-  }
-  void PrintRatios() const {
-    const double plain = Of("PlainLuaLoop");
-    if (plain <= 0) return;
-    std::printf("\nper frame, 10,000 components                   frame ns   vs the plain loop\n");
-    for (const char* name : {"Dispatch_OneObject", "Dispatch_HundredObjects"})
-      if (const double t = Of(name); t > 0)
-        std::printf("%-44s %10.0f   %5.2fx  (goal <= 1.5: %s)\n", name, t, t / plain,
-                    t / plain <= 1.5 ? "met" : "NOT MET");
-    for (const char* name : {"PlainLuaLoop", "NoUpdate_OneObject", "NoUpdate_SingleComponent",
-                             "NoUpdate_HundredObjects", "EmptyFrame"})
-      std::printf("%-44s %10.0f\n", name, Of(name));
-    const double idle = Of("NoUpdate_OneObject");
-    const double single = Of("NoUpdate_SingleComponent");
-    if (idle > 0 && single > 0)
-      std::printf("without Update, 10,000 components vs 1: %+.0f ns a frame (%+.3f ns each)\n",
-                  idle - single, (idle - single) / (kComponents - 1));
-    const double spread = Of("Dispatch_HundredObjects");
-    const double spread_idle = Of("NoUpdate_HundredObjects");
-    if (spread > 0 && spread_idle > 0)
-      std::printf("hundred objects, less their frame work without Update: %.0f ns, %.2fx\n",
-                  spread - spread_idle + Of("EmptyFrame"),
-                  (spread - spread_idle + Of("EmptyFrame")) / plain);
-  }
-
- private:
-  double Of(const std::string& name) const {
-    auto it = ns_.find(name);
-    return it == ns_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> ns_;
-  std::set<std::string> medians_;
-};
+void PrintRatios(const luabridge_bench::MedianReporter& medians) {
+  auto Of = [&](const std::string& name) { return medians.Of(name); };
+  const double plain = Of("PlainLuaLoop");
+  if (plain <= 0) return;
+  std::printf("\nper frame, 10,000 components                   frame ns   vs the plain loop\n");
+  for (const char* name : {"Dispatch_OneObject", "Dispatch_HundredObjects"})
+    if (const double t = Of(name); t > 0)
+      std::printf("%-44s %10.0f   %5.2fx  (goal <= 1.5: %s)\n", name, t, t / plain,
+                  t / plain <= 1.5 ? "met" : "NOT MET");
+  for (const char* name : {"PlainLuaLoop", "NoUpdate_OneObject", "NoUpdate_SingleComponent",
+                           "NoUpdate_HundredObjects", "EmptyFrame"})
+    std::printf("%-44s %10.0f\n", name, Of(name));
+  const double idle = Of("NoUpdate_OneObject");
+  const double single = Of("NoUpdate_SingleComponent");
+  if (idle > 0 && single > 0)
+    std::printf("without Update, 10,000 components vs 1: %+.0f ns a frame (%+.3f ns each)\n",
+                idle - single, (idle - single) / (kComponents - 1));
+  const double spread = Of("Dispatch_HundredObjects");
+  const double spread_idle = Of("NoUpdate_HundredObjects");
+  if (spread > 0 && spread_idle > 0)
+    std::printf("hundred objects, less their frame work without Update: %.0f ns, %.2fx\n",
+                spread - spread_idle + Of("EmptyFrame"),
+                (spread - spread_idle + Of("EmptyFrame")) / plain);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine may be shared: repetitions in random order, compared by their
-  // medians. Flags given on the command line come later and win.
-  std::vector<char*> args{argv[0]};
-  std::string defaults[] = {"--benchmark_repetitions=7",
-                            "--benchmark_enable_random_interleaving=true",
-                            "--benchmark_display_aggregates_only=true"};
-  for (auto& flag : defaults) args.push_back(flag.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return luabridge_bench::RunWithMedians(argc, argv, PrintRatios);
 }

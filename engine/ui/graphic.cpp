@@ -7,6 +7,12 @@
 
 namespace engine::ui {
 
+void Graphic::CopyGraphicSettingsOnto(Graphic& copy) const {
+  copy.SetColor(color_);
+  copy.SetRaycastTarget(raycast_target_);
+  copy.SetEnabled(Enabled());
+}
+
 void Graphic::OnCreate() {
   rectangle_ = UIRectangle::Of(Owner());
   renderer_ = Owner().GetComponent<CanvasRenderer>();

@@ -7,7 +7,11 @@
 // Enabling and disabling a graphic changes what its canvas draws, so it notes
 // a hierarchy change; derived graphics that override OnEnable or OnDisable
 // call these.
+//
+// Copyable graphics (images, texts) take part in Instantiate with their
+// visible settings; the copy builds its own mesh.
 
+#include "engine/instantiate.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
@@ -51,6 +55,10 @@ class Graphic : public UIBehaviour {
   virtual void PopulateMesh(Mesh& mesh) const;
 
  protected:
+  // The settings every graphic has (colour, raycast target, enabled flag),
+  // for the copies of derived graphics.
+  void CopyGraphicSettingsOnto(Graphic& copy) const;
+
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -17,8 +17,10 @@ namespace engine::ui {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image : public Graphic {
+class Image : public Graphic, public CopyableComponent {
  public:
+  void CopyOnto(SceneObject& target) const override;
+
   const Ref<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(Ref<Sprite> sprite) { sprite_ = std::move(sprite); }
   ImageType Type() const { return type_; }

@@ -26,8 +26,10 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // Truncate drops lines below the rectangle; Overflow lets them run past it.
 enum class VerticalWrapMode { Truncate, Overflow };
 
-class Text : public Graphic {
+class Text : public Graphic, public CopyableComponent {
  public:
+  void CopyOnto(SceneObject& target) const override;
+
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   // Throws std::invalid_argument below 1.

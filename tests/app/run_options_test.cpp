@@ -18,6 +18,21 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--seconds", "2.5"}).seconds, 2.5);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1"}).fps, 1);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1000"}).fps, 1000);
+
+  auto r = app::ParseRunOptions({"--build", "b", "--screen", "720x1280", "--input", "steps.txt",
+                                 "--snapshot", "out/end.png", "--strict"});
+  EXPECT_EQ(r.screen, (app::ScreenSize{720, 1280}));
+  EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
+  EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
+  EXPECT_TRUE(r.strict);
+  auto defaults = app::ParseRunOptions({"--build", "b"});
+  EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
+               defaults.help);
+  EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
+            (app::ScreenSize{1, 16384}));
+  // --help anywhere asks for the usage alone, whatever else is there.
+  EXPECT_TRUE(app::ParseRunOptions({"--help"}).help);
+  EXPECT_TRUE(app::ParseRunOptions({"--frames", "x", "-h"}).help);
 }
 
 TEST(RunOptionsTest, RejectsBadArgumentsWithOneLine) {
@@ -48,6 +63,22 @@ TEST(RunOptionsTest, RejectsBadArgumentsWithOneLine) {
       {{"--build", "b", "--fps", "0.5"}, "--fps must be between 1 and 1000"},
       {{"--build", "b", "--fps", "1e300"}, "--fps must be between 1 and 1000"},
       {{"--build", "b", "--fps", "60x"}, "--fps expects a number, got '60x'"},
+      // Screens: WIDTHxHEIGHT, 1 to 16384 pixels a side.
+      {{"--build", "b", "--screen", "1080"},
+       "--screen expects WIDTHxHEIGHT with sides from 1 to "
+       "16384 pixels, got '1080'"},
+      {{"--build", "b", "--screen", "x1920"}, "got 'x1920'"},
+      {{"--build", "b", "--screen", "1080x"}, "got '1080x'"},
+      {{"--build", "b", "--screen", "0x1920"}, "got '0x1920'"},
+      {{"--build", "b", "--screen", "-1x1920"}, "got '-1x1920'"},
+      {{"--build", "b", "--screen", "+1x1920"}, "got '+1x1920'"},
+      {{"--build", "b", "--screen", "16385x10"}, "got '16385x10'"},
+      {{"--build", "b", "--screen", "10x10x10"}, "got '10x10x10'"},
+      {{"--build", "b", "--screen", "10 x10"}, "got '10 x10'"},
+      {{"--build", "b", "--screen"}, "--screen needs a value"},
+      {{"--build", "b", "--snapshot", "a.jpg"}, "--snapshot expects a file name ending in .png"},
+      {{"--build", "b", "--snapshot", ".png"}, "ending in .png"},
+      {{"--build", "b", "--input"}, "--input needs a value"},
   };
   for (const auto& c : cases) {
     std::string joined;

@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/texture.h"
+#include "engine/whole_file.h"
 #include "tests/host/test_key.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,8 +66,20 @@ class RunnerTest : public ::testing::Test {
     return "{\"cryptKey\": \"" + escaped + "\", \"offlineMode\": true}";
   }
 
+  // An input script in the temporary folder; its path.
+  std::string Script(const std::string& text) {
+    const fs::path file = folder_.Path() / "input.txt";
+    std::ofstream(file) << text;
+    return file.string();
+  }
+
   testsupport::TempDir folder_;
 };
+
+// An entry script that counts its frames and prints when the run ends.
+constexpr const char* kCountingEntry =
+    "local n = 0\nfunction LuaUpdate() n = n + 1 end\n"
+    "function LuaDestroy() print('destroyed after ' .. n) end";
 
 TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
   const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 1000"));
@@ -71,16 +87,15 @@ TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
   const std::string& out = run.output;
   const size_t hello = out.find("demo: hello from a ciphered module, m3shell");
   const size_t frame1 = out.find("demo: frame 1\n");
-  const size_t frame5 = out.find("demo: frame 5\n");
-  const size_t quitting = out.find("demo: quitting after 5 frames");
-  const size_t destroy = out.find("demo: LuaDestroy after 5 frames");
+  const size_t frame400 = out.find("demo: frame 400\n");
+  const size_t quitting = out.find("demo: quitting after 400 frames");
+  const size_t destroy = out.find("demo: LuaDestroy after 400 frames");
   ASSERT_NE(hello, std::string::npos) << out;
   ASSERT_NE(destroy, std::string::npos) << out;
   EXPECT_LT(hello, frame1);
-  EXPECT_LT(frame1, frame5);
-  EXPECT_LT(frame5, quitting);
+  EXPECT_LT(frame1, frame400);
+  EXPECT_LT(frame400, quitting);
   EXPECT_LT(quitting, destroy);
-  EXPECT_EQ(out.find("demo: frame 6"), std::string::npos) << "quit ends the run after the frame";
   EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 }
 
@@ -90,8 +105,8 @@ TEST_F(RunnerTest, DemoBuildMakesASceneWithALuaComponent) {
   const size_t ray = out.find("demo: a ray from the origin hits Ticker at distance 4.5");
   const size_t start = out.find("demo: Ticker Start");
   const size_t update = out.find("demo: Ticker Update 2");
-  const size_t destroyed = out.find("demo: Ticker OnDestroy after 4 updates");
-  const size_t lua_destroy = out.find("demo: LuaDestroy after 5 frames");
+  const size_t destroyed = out.find("demo: Ticker OnDestroy after 399 updates");
+  const size_t lua_destroy = out.find("demo: LuaDestroy after 400 frames");
   ASSERT_NE(ray, std::string::npos) << out;
   ASSERT_NE(destroyed, std::string::npos) << out;
   EXPECT_LT(ray, start);
@@ -222,6 +237,239 @@ TEST_F(RunnerTest, LimitsThatCannotEndARunAreRefused) {
     EXPECT_EQ(run.exit_code, 2) << run.output;
     EXPECT_EQ(run.output.rfind("m3shell: --", 0), 0u) << run.output;
   }
+}
+
+TEST_F(RunnerTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* args : {"--help", "--build nowhere --frames x --help", "-h"}) {
+    SCOPED_TRACE(args);
+    const Outcome run = RunShell(args);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: m3shell --build DIR", 0), 0u) << run.output;
+    for (const char* part : {"--screen WxH", "--input FILE", "--snapshot FILE.png", "--strict",
+                             "wait-shown PATH [TIMEOUT_S]", "drag X1 Y1 X2 Y2 FRAMES"})
+      EXPECT_NE(run.output.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(RunnerTest, BadArgumentsAreRefusedWithOneLine) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--screen 1080",
+       "--screen expects WIDTHxHEIGHT with sides from 1 to 16384 pixels, got '1080'"},
+      {"--screen 0x1920", "got '0x1920'"},
+      {"--screen 1080x20000", "got '1080x20000'"},
+      {"--screen 1080X1920", "got '1080X1920'"},
+      {"--snapshot shot.bmp", "--snapshot expects a file name ending in .png, got 'shot.bmp'"},
+      {"--input", "--input needs a value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome run = RunShell(Args(M3_DEMO_DIR, c.args));
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(CountLines(run.output), 1u) << run.output;
+    EXPECT_EQ(run.output.rfind("m3shell: --", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+// The demo's button has a Lua listener; a tap on its path reaches it through
+// the event system, and the pictures show the screen at the screen size.
+TEST_F(RunnerTest, InputScriptTapsAButtonWhoseListenerIsLua) {
+  const fs::path during = folder_.Path() / "during.png";
+  const fs::path end = folder_.Path() / "end.png";
+  const std::string script = Script(
+      "# tap the demo's button\n"
+      "wait-shown Canvas/Button 2\n"
+      "tap Canvas/Button\n"
+      "snapshot \"" +
+      during.string() + "\"\n");
+  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --screen 540x960 --input '" + script +
+                                                     "' --snapshot '" + end.string() + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const size_t tapped = run.output.find("demo: the button was tapped (1)");
+  ASSERT_NE(tapped, std::string::npos) << run.output;
+  EXPECT_LT(tapped, run.output.find("demo: LuaDestroy"));
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("demo: frame 4"), std::string::npos)
+      << "without limits the run ends with its script\n"
+      << run.output;
+
+  for (const fs::path& file : {during, end}) {
+    SCOPED_TRACE(file.string());
+    const auto picture = engine::Texture::FromPng(engine::ReadExistingFile(file));
+    ASSERT_EQ(picture->Width(), 540);
+    ASSERT_EQ(picture->Height(), 960);
+    // The demo's background covers the screen; its button (360 x 110 units
+    // at 0.75 pixels a unit, 195 pixels below the centre) is orange with a
+    // dark label in the middle.
+    EXPECT_EQ(picture->PixelAt(2, 2), (engine::Color32{31, 41, 71, 255}));
+    int orange = 0, dark = 0;
+    for (int y = 285 - 41; y < 285 + 41; ++y)
+      for (int x = 270 - 135; x < 270 + 135; ++x) {
+        const engine::Color32 p = picture->PixelAt(x, y);
+        orange += p.r > 240 && p.g > 140 && p.g < 175 && p.b < 70;
+        dark += p.r < 90 && p.g < 90;
+      }
+    EXPECT_GT(orange, 15000);
+    EXPECT_GT(dark, 300) << "the label's glyphs";
+    EXPECT_EQ(picture->PixelAt(270 - 130, 285), picture->PixelAt(270 + 130, 285))
+        << "the label is centred, the ends are plain";
+  }
+}
+
+// The demo's level list is a recycling scroll view filled from Lua: at rest
+// it has objects only for the rows in view, labelled by its update function,
+// and a drag brings rows further down into view and into the picture.
+TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
+  const fs::path before = folder_.Path() / "before.png";
+  const fs::path after = folder_.Path() / "after.png";
+  // 540 x 960 pixels: the list covers the bottom 180 and 45 to 495 across.
+  const std::string script =
+      Script("wait-shown Canvas/LevelList 2\nwait 2\nsnapshot \"" + before.string() +
+             "\"\ndrag 270 40 270 340 6\nwait 240\nsnapshot \"" + after.string() + "\"\n");
+  const Outcome run =
+      RunShell(Args(M3_DEMO_DIR, "--fast --screen 540x960 --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+
+  std::vector<std::pair<int, int>> shown;
+  // Lines "demo: list shows levels A to B".
+  const std::string prefix = "demo: list shows levels ";
+  for (size_t at = run.output.find(prefix); at != std::string::npos;
+       at = run.output.find(prefix, at + 1)) {
+    int first = 0, last = 0;
+    if (std::sscanf(run.output.c_str() + at + prefix.size(), "%d to %d", &first, &last) == 2)
+      shown.emplace_back(first, last);
+  }
+  ASSERT_GE(shown.size(), 2u) << run.output;
+  EXPECT_EQ(shown.front(), (std::pair{1, 3})) << "240 units of 80-unit rows";
+  EXPECT_GT(shown.back().first, 10) << "the drag and its coasting scroll past the first rows";
+  for (const auto& [first, last] : shown) {
+    SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
+    EXPECT_LE(first, last);
+    EXPECT_LE(last - first, 4) << "only the rows in view have objects";
+    EXPECT_LE(last, 300);
+  }
+
+  const auto shot_before = engine::Texture::FromPng(engine::ReadExistingFile(before));
+  const auto shot_after = engine::Texture::FromPng(engine::ReadExistingFile(after));
+  ASSERT_EQ(shot_after->Width(), 540);
+  int changed_in_list = 0, changed_above = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const bool changed = !(shot_before->PixelAt(x, y) == shot_after->PixelAt(x, y));
+      if (y < 180 && x >= 45 && x < 495)
+        changed_in_list += changed;
+      else if (y > 240)
+        changed_above += changed;
+    }
+  EXPECT_GT(changed_in_list, 2000) << "other labels, rows at other heights";
+  EXPECT_EQ(changed_above, 0) << "the rest of the screen is as it was";
+}
+
+TEST_F(RunnerTest, WaitShownThatTimesOutFailsTheRun) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), kCountingEntry);
+  // Lua starts once the boot screen has faded in, within 60 frames.
+  const std::string script = Script("wait 60\nwait-shown Canvas/Nothing 0.2\nquit\n");
+  const Outcome run = RunShell(Args(build, "--fast --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find(script + ":2: wait-shown Canvas/Nothing: no such object within 0.2 s"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("destroyed after "), std::string::npos)
+      << "the run ends at the time-out, normally\n"
+      << run.output;
+}
+
+TEST_F(RunnerTest, MalformedScriptLineStopsTheRunBeforeTheFirstFrame) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), "print('must not run')");
+  const std::string script = Script("# comment\nwait 1\n\ntap\nquit\n");
+  const Outcome run = RunShell(Args(build, "--fast --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.output, script + ":4: tap expects 1 or 2 arguments, got 0\n");
+
+  const Outcome missing =
+      RunShell(Args(build, "--input '" + (folder_.Path() / "none").string() + "'"));
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(CountLines(missing.output), 1u) << missing.output;
+  EXPECT_EQ(missing.output.rfind("m3shell: --input: ", 0), 0u) << missing.output;
+}
+
+// With a frame limit the run goes on after the script; a run that ends before
+// the script does fails.
+TEST_F(RunnerTest, LimitsAndTheScriptEndRunsTogether) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), kCountingEntry);
+  // Lua starts after the boot screen, so the counts are compared, not fixed.
+  const auto updates = [](const std::string& output) {
+    const size_t at = output.find("destroyed after ");
+    return at == std::string::npos ? -1 : std::stoi(output.substr(at + 16));
+  };
+  Outcome run = RunShell(Args(build, "--fast --frames 100 --input '" + Script("wait 1") + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const int limited = updates(run.output);
+  EXPECT_GT(limited, 0) << run.output;
+
+  run = RunShell(Args(build, "--fast --input '" + Script("wait 99") + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(updates(run.output), limited) << "the script starts after frame 1\n" << run.output;
+
+  const std::string script = Script("wait 1\nwait 100\n");
+  run = RunShell(Args(build, "--fast --frames 3 --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find(script + ":2: the run ended before 'wait 100' was done"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(RunnerTest, StrictTurnsAnyErrorLineIntoAFailedRun) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(
+      build, KeyConfig(),
+      "local n = 0\nfunction LuaUpdate() n = n + 1 if n == 1 then error('update broke') end end");
+  Outcome run = RunShell(Args(build, "--fast --frames 100 --strict"));
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("update broke"), std::string::npos);
+  EXPECT_NE(run.output.find("m3shell: --strict: 1 error line in the log"), std::string::npos)
+      << run.output;
+  run = RunShell(Args(build, "--fast --frames 100"));
+  EXPECT_EQ(run.exit_code, 0) << "the same run without --strict";
+
+  run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 100 --strict"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+// The end-of-run picture shows the last frame, not what shutting down does.
+TEST_F(RunnerTest, SnapshotAtTheEndShowsTheLastFrame) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), R"(
+    local E = CS.Engine
+    local image = E.SceneObject('Panel', E.SceneObject.Find('Canvas')):AddComponent(E.UI.Image)
+    local rect = image.sceneObject:GetComponent(E.UI.UIRectangle)
+    rect.anchorMin, rect.anchorMax, rect.sizeDelta = E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0)
+    image.color = E.Color(0, 1, 0)
+    function LuaDestroy() image.color = E.Color(1, 0, 0) end
+  )");
+  const fs::path end = folder_.Path() / "end.png";
+  const Outcome run =
+      RunShell(Args(build, "--fast --frames 100 --screen 64x32 --snapshot '" + end.string() + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const auto picture = engine::Texture::FromPng(engine::ReadExistingFile(end));
+  EXPECT_EQ(picture->Width(), 64);
+  EXPECT_EQ(picture->PixelAt(10, 10), (engine::Color32{0, 255, 0, 255}));
+
+  // A picture that cannot be written fails the run.
+  const fs::path taken = folder_.Path() / "taken.png";
+  fs::create_directories(taken);
+  const Outcome failed =
+      RunShell(Args(build, "--fast --frames 100 --snapshot '" + taken.string() + "'"));
+  EXPECT_EQ(failed.exit_code, 1) << failed.output;
+  EXPECT_NE(failed.output.find("m3shell: snapshot: "), std::string::npos) << failed.output;
 }
 
 }  // namespace

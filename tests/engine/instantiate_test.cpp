@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rectangle.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -140,6 +143,72 @@ TEST_F(InstantiateTest, DestroyedOriginalOrParentIsAClearError) {
   engine_->Destroy(*gone);
   EXPECT_THROW(engine::Instantiate(*gone, nullptr), std::invalid_argument);
   EXPECT_THROW(engine::Instantiate(*item_, gone), std::invalid_argument);
+}
+
+// A list row template: its background image, label and fade come out of the
+// copy as set, and the copy's settings are its own.
+TEST_F(InstantiateTest, UIGraphicsAndGroupsCopyTheirVisibleSettings) {
+  using namespace engine::ui;
+  auto row = engine_->CreateObject("row");
+  auto background = row->AddComponent<Image>();
+  background->SetColor({0.2f, 0.4f, 0.6f, 0.8f});
+  background->SetRaycastTarget(false);
+  background->SetType(ImageType::Filled);
+  background->SetFillMethod(FillMethod::Vertical);
+  background->SetFillOrigin(1);
+  background->SetFillAmount(0.25f);
+  background->SetFillClockwise(false);
+  background->SetPreserveAspect(true);
+  auto group = row->AddComponent<CanvasGroup>();
+  group->SetAlpha(0.5f);
+  group->SetInteractable(false);
+  group->SetIgnoreParentGroups(true);
+  auto caption = engine_->CreateObject("caption", row)->AddComponent<Text>();
+  caption->SetText("Level 7");
+  caption->SetFontSize(30);
+  caption->SetAlignment(TextAlignment::MiddleRight);
+  caption->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+  caption->SetVerticalOverflow(VerticalWrapMode::Overflow);
+  caption->SetLineSpacing(1.5f);
+  caption->SetColor({1, 0, 0, 1});
+  caption->SetEnabled(false);
+
+  auto copy = engine::Instantiate(*row, list_);
+  auto image = copy->GetComponent<Image>();
+  ASSERT_TRUE(image);
+  EXPECT_NE(image, background);
+  EXPECT_EQ(image->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0.8f}));
+  EXPECT_FALSE(image->RaycastTarget());
+  EXPECT_EQ(image->Type(), ImageType::Filled);
+  EXPECT_EQ(image->GetFillMethod(), FillMethod::Vertical);
+  EXPECT_EQ(image->FillOrigin(), 1);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
+  EXPECT_FALSE(image->FillClockwise());
+  EXPECT_TRUE(image->PreserveAspect());
+  EXPECT_EQ(copy->Components().size(), row->Components().size()) << "no second image or rectangle";
+  auto faded = copy->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(faded);
+  EXPECT_FLOAT_EQ(faded->Alpha(), 0.5f);
+  EXPECT_FALSE(faded->Interactable());
+  EXPECT_TRUE(faded->BlocksRaycasts());
+  EXPECT_TRUE(faded->IgnoreParentGroups());
+
+  ASSERT_EQ(copy->Children().size(), 1u);
+  auto text = copy->Children()[0]->GetComponent<Text>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetText(), "Level 7");
+  EXPECT_EQ(text->FontSize(), 30);
+  EXPECT_EQ(text->Alignment(), TextAlignment::MiddleRight);
+  EXPECT_EQ(text->HorizontalOverflow(), HorizontalWrapMode::Overflow);
+  EXPECT_EQ(text->VerticalOverflow(), VerticalWrapMode::Overflow);
+  EXPECT_FLOAT_EQ(text->LineSpacing(), 1.5f);
+  EXPECT_EQ(text->GetColor(), (engine::Color{1, 0, 0, 1}));
+  EXPECT_FALSE(text->Enabled());
+
+  text->SetText("Level 8");
+  image->SetColor({0, 0, 0, 1});
+  EXPECT_EQ(caption->GetText(), "Level 7");
+  EXPECT_EQ(background->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0.8f}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The Lua manager's shutdown reaches every LuaBehaviourManager, wherever its
-// object is, and they let go of Lua before the environment is disposed.
+// The Lua manager's shutdown reaches every LuaBehaviourManager, forwarding
+// member and Lua raycast filter, wherever its object is, and they let go of
+// Lua before the environment is disposed.
 
 #include <algorithm>
 
@@ -88,3 +89,52 @@ TEST_F(LuaBridgeTest, AManagerThatCouldNotLetGoDoesNotHinderTheNextEnvironment) 
 }
 
 }  // namespace
+
+// Forwarding members and Lua filters, wherever they sit and whatever their
+// state, have let go of Lua before "LuaDestroy" runs, so the environment closes
+// without a refusal.
+TEST_F(LuaBridgeTest, ShutdownReleasesEveryForwardingMemberAndFilterFirst) {
+  Boot(std::string(luabridge_test::kCreateLuaComponent) + R"(
+    function LuaDestroy()
+      for name, c in pairs(watched) do
+        local field = c.OnLuaPointerClick ~= nil or c.OnLuaIsRaycastLocationValid ~= nil
+        if field then Note(name .. " still holds its function") end
+      end
+      Note("LuaDestroy")
+    end
+  )");
+  Lua(R"(
+    watched = {}
+    local E = CS.Engine
+    local function Equip(object, tag)
+      local h = object:AddComponent(CS.LuaPointerClickHandler)
+      h.OnLuaPointerClick = function() end
+      object:AddComponent(CS.LuaMoveHandler).OnLuaMove = function() end
+      local f = object:AddComponent(CS.LuaCanvasRaycastFilter)
+      f.OnLuaIsRaycastLocationValid = function() return true end
+      watched[tag .. " handler"], watched[tag .. " filter"] = h, f
+      return h, f
+    end
+    Equip(E.SceneObject("active"), "active")
+    local inactive = E.SceneObject("inactive")
+    Equip(inactive, "inactive")
+    inactive.active = false
+    local h, f = Equip(E.SceneObject("disabled"), "disabled")
+    h.enabled, f.enabled = false, false
+    Equip(E.SceneObject("child", E.SceneObject("parent")), "child")
+  )");
+  auto detached = engine_->CreateDetachedObject("detached");
+  Env().SetGlobal("detached", detached);
+  Lua(R"(
+    watched["detached handler"] = detached:AddComponent(CS.LuaPointerClickHandler)
+    watched["detached handler"].OnLuaPointerClick = function() end
+  )");
+  engine_->Step();
+  ASSERT_GT(Env().HeldReferences(), 1u);
+
+  engine::LogCapture log;
+  engine_->Quit();
+  EXPECT_EQ(TakeJournal(), Journal{"LuaDestroy"});
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+  EXPECT_EQ(lua_manager_->LuaEnvironment(), nullptr);
+}

@@ -1,6 +1,7 @@
 // The scroll view, the curve asset and IsNull as the Lua game code uses them.
 
 #include "ui/ui_lua.h"
+#include "luabridge/luabridge_lua.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "assets/assets_lua.h"
 #include "engine/bundle_assets.h"
 #include "engine/log.h"
+#include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
 #include "tests/ui/scroll_view_fixture.h"
 #include "ui/curve_asset.h"
@@ -20,7 +22,8 @@ namespace {
 class UILuaTest : public ScrollViewTest {
  protected:
   UILuaTest() {
-    assets::RegisterLuaTypes();  // the curve and keyframe records
+    assets::RegisterLuaTypes();     // the curve and keyframe records
+    luabridge::RegisterLuaTypes();  // vectors and UI rectangles
     ui::RegisterLuaTypes();
     env_ = std::make_unique<scripting::LuaEnvironment>();
     Build(ItemLayoutType::Vertical, {200, 350});
@@ -60,7 +63,7 @@ TEST_F(UILuaTest, LuaFillsAScrollViewThroughItsThreeFunctions) {
   EXPECT_EQ(Eval("#seen"), "0");  // one frame later
   Frame();
   EXPECT_EQ(Eval("table.concat(seen, ',')"), "0,1,2,3");
-  EXPECT_EQ(Eval("kinds[1]"), "integer Engine.UIRectangle");
+  EXPECT_EQ(Eval("kinds[1]"), "integer Engine.UI.UIRectangle");
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
   // Sizes come from Lua: item 3 is 103 high, 100 + 101 + 102 below the top.
   EXPECT_EQ(view_->ManagedItems()[3].rect, (engine::Rect{0, -406, 200, 103}));

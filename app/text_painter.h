@@ -1,0 +1,19 @@
+#pragma once
+// Draws a text graphic through cairo with the DejaVu Sans font (Debian's
+// fonts-dejavu-core, found by fontconfig): its lines laid out in its UI
+// rectangle by its alignment, size, line spacing and wrap modes, placed by the
+// object's transform.
+
+#include "app/picture.h"
+#include "engine/math.h"
+#include "engine/ui/text.h"
+
+namespace app {
+
+inline constexpr const char* kTextFont = "DejaVu Sans";
+
+// colour is the text's colour as drawn: with the renderer's tint and the
+// canvas groups' alpha.
+void PaintText(Picture& picture, const engine::ui::Text& text, engine::Color colour);
+
+}  // namespace app

@@ -1,0 +1,181 @@
+// One forwarded click against calling the same Lua function from C++ through
+// the binding layer, in one run. A button on a screen-space canvas carries a
+// LuaPointerClickHandler whose function counts clicks; the report prints each
+// way of reaching that function as a ratio to the direct call.
+//
+//   DirectCall     the baseline: the handler's Lua function called from C++
+//                  with a pointer record, as the member calls it
+//   MemberCall     the member's event operation with that record
+//   RoutedClick    the event system's delivery of a click to the button
+//                  (receiver lookup, the guarded call)
+//   TouchTap       TestInputModule.Touch(pos, true, true): raycast, enter,
+//                  down, up, click and exit, the click reaching Lua
+//   FrameTap       a mouse press and release read by one engine frame
+//   EmptyFrame     the same frame without input, to subtract from FrameTap
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/luabridge/median_reporter.h"
+#include "engine/engine.h"
+#include "engine/events/event_routing.h"
+#include "engine/events/event_system.h"
+#include "engine/log.h"
+#include "engine/ui/canvas.h"
+#include "host/host_lua.h"
+#include "host/lua_manager.h"
+#include "luabridge/lua_event_handlers.h"
+#include "luabridge/luabridge_lua.h"
+#include "luabridge/test_input_module.h"
+#include "tests/luabridge/rectangle_raycaster.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEntry = R"(
+  clicks = 0
+  function OnClick(data) clicks = clicks + 1 end
+
+  function MakeButton(canvas)
+    local E = CS.Engine
+    local button = E.SceneObject("button", canvas)
+    local r = button:AddComponent(E.UI.UIRectangle)
+    r.anchorMin, r.anchorMax, r.pivot = E.Vector2(0, 0), E.Vector2(0, 0), E.Vector2(0, 0)
+    r.anchoredPosition, r.sizeDelta = E.Vector2(100, 100), E.Vector2(300, 120)
+    button:AddComponent(CS.LuaPointerClickHandler).OnLuaPointerClick = OnClick
+    return button
+  end
+)";
+
+const engine::Vector2 kOnButton{200, 150};
+
+struct Setup {
+  Setup() : folder(fs::temp_directory_path() / ("m3click-bench-" + std::to_string(::getpid()))) {
+    engine::Log::SetConsole(false);
+    host::RegisterLuaTypes();
+    luabridge::RegisterLuaTypes();
+    engine::EngineOptions options;
+    options.persistent_data_folder = folder;
+    options.clock_mode = engine::ClockMode::Virtual;
+    engine = std::make_unique<engine::Engine>(options);
+    engine->CreateObject("Canvas");
+    engine->CreateObject("Reporter");
+    manager = engine->CreateObject(host::LuaManager::kObjectName)
+                  ->AddComponent<host::LuaManager>(engine::TextAsset{"entry.lua", kEntry});
+    manager->ActiveLua();
+
+    auto system_object = engine->CreateObject("EventSystem");
+    system = system_object->AddComponent<engine::EventSystem>();
+    module = system_object->AddComponent<luabridge::TestInputModule>();
+    auto ui = engine->CreateObject("UI");
+    ui->AddComponent<engine::ui::Canvas>();
+    ui->AddComponent<luabridge_test::RectangleRaycaster>();
+    auto& env = *manager->LuaEnvironment();
+    button =
+        env.GetFunction<std::shared_ptr<engine::SceneObject>(std::shared_ptr<engine::SceneObject>)>(
+            "MakeButton")(ui);
+    handler = button->GetComponent<luabridge::LuaPointerClickHandler>();
+    record = std::make_shared<engine::PointerEventData>(system);
+    engine->Step();  // the module becomes the current one
+  }
+  ~Setup() {
+    handler.reset();
+    manager.reset();
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  int64_t Clicks() const { return manager->LuaEnvironment()->GetGlobal<int64_t>("clicks"); }
+
+  fs::path folder;
+  std::unique_ptr<engine::Engine> engine;
+  std::shared_ptr<host::LuaManager> manager;
+  std::shared_ptr<engine::EventSystem> system;
+  std::shared_ptr<luabridge::TestInputModule> module;
+  std::shared_ptr<engine::SceneObject> button;
+  std::shared_ptr<luabridge::LuaPointerClickHandler> handler;
+  std::shared_ptr<engine::PointerEventData> record;
+};
+
+Setup& Shared() {
+  static Setup* setup = new Setup;
+  return *setup;
+}
+
+// Fails the benchmark unless each iteration reached the Lua function once.
+template <class Body>
+void Clicking(benchmark::State& state, Body body) {
+  auto& s = Shared();
+  const int64_t before = s.Clicks();
+  for (auto _ : state) body(s);
+  if (s.Clicks() - before != static_cast<int64_t>(state.iterations()))
+    state.SkipWithError("not every iteration reached the Lua function");
+}
+
+void DirectCall(benchmark::State& state) {
+  Clicking(state, [](Setup& s) { s.handler->OnLuaPointerClick(*s.record); });
+}
+
+void MemberCall(benchmark::State& state) {
+  Clicking(state, [](Setup& s) { s.handler->OnPointerClick(*s.record); });
+}
+
+void RoutedClick(benchmark::State& state) {
+  Clicking(state, [](Setup& s) {
+    engine::EventRouting::Execute<engine::PointerClickReceiver>(s.button, *s.record);
+  });
+}
+
+void TouchTap(benchmark::State& state) {
+  Clicking(state, [](Setup& s) { s.module->Touch(kOnButton, true, true); });
+}
+
+void FrameTap(benchmark::State& state) {
+  auto& input = Shared().module->Input();
+  input.SetMousePosition(kOnButton);
+  Clicking(state, [&input](Setup& s) {
+    input.PressMouseButton(0);
+    input.ReleaseMouseButton(0);
+    s.engine->Step();
+  });
+}
+
+void EmptyFrame(benchmark::State& state) {
+  auto& s = Shared();
+  s.module->Input().SetMousePosition({1000, 1800});  // over nothing
+  for (auto _ : state) s.engine->Step();
+}
+
+BENCHMARK(DirectCall);
+BENCHMARK(MemberCall);
+BENCHMARK(RoutedClick);
+BENCHMARK(TouchTap);
+BENCHMARK(FrameTap);
+BENCHMARK(EmptyFrame);
+
+void PrintRatios(const luabridge_bench::MedianReporter& medians) {
+  const double direct = medians.Of("DirectCall");
+  if (direct <= 0) return;
+  std::printf("\none click reaching the Lua function             ns   vs the direct call\n");
+  for (const char* name : {"DirectCall", "MemberCall", "RoutedClick", "TouchTap", "FrameTap"})
+    if (const double t = medians.Of(name); t > 0)
+      std::printf("%-40s %10.0f   %6.2fx\n", name, t, t / direct);
+  const double frame = medians.Of("FrameTap");
+  const double empty = medians.Of("EmptyFrame");
+  if (frame > 0 && empty > 0)
+    std::printf("%-40s %10.0f   %6.2fx  (EmptyFrame %.0f ns)\n", "FrameTap less the empty frame",
+                frame - empty, (frame - empty) / direct, empty);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return luabridge_bench::RunWithMedians(argc, argv, PrintRatios);
+}

@@ -1,0 +1,100 @@
+#include "luabridge/ui_toolkit_lua.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rectangle.h"
+#include "host/disposable_behaviour.h"
+#include "luabridge/component_types.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+void RegisterValues() {
+  scripting::RegisterValueType<engine::Color>("Engine.Color", [](auto& t) {
+    t.template Constructor<float, float, float>();
+    t.template Constructor<float, float, float, float>();
+    t.Field("r", &engine::Color::r);
+    t.Field("g", &engine::Color::g);
+    t.Field("b", &engine::Color::b);
+    t.Field("a", &engine::Color::a);
+  });
+  scripting::RegisterHostType<engine::Sprite>("Engine.Sprite", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Property("width", &engine::Sprite::Width);
+    t.Property("height", &engine::Sprite::Height);
+  });
+  scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("LoadSprite", [](const std::string& name) {
+      return engine::Engine::Current().BuildResources().LoadSprite(name);
+    });
+  });
+  using engine::ui::FillMethod;
+  using engine::ui::ImageType;
+  using engine::ui::TextAlignment;
+  scripting::RegisterEnum<ImageType>("Engine.UI.ImageType", {{"Simple", ImageType::Simple},
+                                                             {"Sliced", ImageType::Sliced},
+                                                             {"Filled", ImageType::Filled}});
+  scripting::RegisterEnum<FillMethod>("Engine.UI.FillMethod",
+                                      {{"Horizontal", FillMethod::Horizontal},
+                                       {"Vertical", FillMethod::Vertical},
+                                       {"Radial90", FillMethod::Radial90},
+                                       {"Radial180", FillMethod::Radial180},
+                                       {"Radial360", FillMethod::Radial360}});
+  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAlignment",
+                                         {{"UpperLeft", TextAlignment::UpperLeft},
+                                          {"UpperCenter", TextAlignment::UpperCenter},
+                                          {"UpperRight", TextAlignment::UpperRight},
+                                          {"MiddleLeft", TextAlignment::MiddleLeft},
+                                          {"MiddleCenter", TextAlignment::MiddleCenter},
+                                          {"MiddleRight", TextAlignment::MiddleRight},
+                                          {"LowerLeft", TextAlignment::LowerLeft},
+                                          {"LowerCenter", TextAlignment::LowerCenter},
+                                          {"LowerRight", TextAlignment::LowerRight}});
+}
+
+void RegisterLayout() {
+  using engine::ui::CanvasGroup;
+  RegisterComponentType<CanvasGroup>("Engine.UI.CanvasGroup", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+    t.Property("interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable);
+    t.Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+    t.Property("ignoreParentGroups", &CanvasGroup::IgnoreParentGroups,
+               &CanvasGroup::SetIgnoreParentGroups);
+  });
+}
+
+void RegisterGraphics() {
+  using engine::ui::Graphic;
+  using engine::ui::Text;
+  RegisterComponentType<Text>("Engine.UI.Text", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::ui::Graphic>();
+    t.Property("text", &Text::GetText, &Text::SetText);
+    t.Property("fontSize", &Text::FontSize, &Text::SetFontSize);
+    t.Property("alignment", &Text::Alignment, &Text::SetAlignment);
+    t.Property("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing);
+  });
+}
+
+}  // namespace
+
+void RegisterUIToolkitLuaTypes() {
+  RegisterValues();
+  RegisterLayout();
+  RegisterGraphics();
+}
+
+}  // namespace luabridge

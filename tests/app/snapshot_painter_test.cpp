@@ -1,0 +1,258 @@
+// Pictures of the screen: what each kind of graphic leaves in the picture.
+
+#include "app/snapshot_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mesh.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rectangle.h"
+#include "engine/whole_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+// Channels within a rounding step or two of each other.
+bool Near(Color32 a, Color32 b, int tolerance = 2) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+std::string Show(Color32 c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+         std::to_string(c.a);
+}
+
+class SnapshotPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeEngine(400, 300); }
+
+  void MakeEngine(int width, int height) {
+    engine_.reset();
+    engine::EngineOptions options;
+    options.persistent_data_folder = folder_.Path() / "data";
+    options.screen_width = width;
+    options.screen_height = height;
+    engine_ = std::make_unique<engine::Engine>(options);
+    canvas_ = engine_->CreateObject("Canvas");
+    canvas_->AddComponent<ui::Canvas>();
+  }
+
+  // A graphic of the kind in a rectangle with its bottom-left corner at
+  // (x, y) of the canvas, w by h.
+  template <class T>
+  Ref<T> Add(const char* name, float x, float y, float w, float h,
+             const Ref<SceneObject>& parent = nullptr) {
+    auto object = engine_->CreateObject(name, parent ? parent : canvas_);
+    auto graphic = object->AddComponent<T>();
+    auto& rect = graphic->Rectangle();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({x, y});
+    rect.SetSizeDelta({w, h});
+    return graphic;
+  }
+
+  testsupport::TempDir folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  Ref<SceneObject> canvas_;
+};
+
+TEST_F(SnapshotPainterTest, AnEmptyScreenIsTheBackgroundAtTheScreenSize) {
+  MakeEngine(33, 17);
+  const app::Picture picture = app::PaintScreen(*engine_);
+  EXPECT_EQ(picture.Width(), 33);
+  EXPECT_EQ(picture.Height(), 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 33; ++x) ASSERT_EQ(picture.PixelAt(x, y), app::kScreenBackground);
+}
+
+// Images: in their rectangle only, their colour times the renderer's tint and
+// the canvas groups' alpha, blended over what is below.
+TEST_F(SnapshotPainterTest, ImagesCoverTheirRectanglesInColourTintAndGroupAlpha) {
+  auto red = Add<ui::Image>("red", 10, 20, 100, 50);
+  red->SetColor({1, 0, 0, 1});
+  auto group_object = engine_->CreateObject("group", canvas_);
+  auto& group_rect = *ui::UIRectangle::Of(*group_object);  // the whole canvas
+  group_rect.SetAnchorMin({0, 0});
+  group_rect.SetAnchorMax({1, 1});
+  group_rect.SetSizeDelta({0, 0});
+  auto group = group_object->AddComponent<ui::CanvasGroup>();
+  group->SetAlpha(0.5f);
+  auto faded = Add<ui::Image>("faded", 200, 20, 100, 100, group_object);
+  faded->SetColor({0, 0, 1, 1});
+  auto tinted = Add<ui::Image>("tinted", 10, 200, 50, 50);
+  tinted->SetColor({1, 1, 1, 1});
+  tinted->Renderer().SetColor({0, 1, 0, 1});
+
+  const app::Picture picture = app::PaintScreen(*engine_);
+  EXPECT_EQ(picture.PixelAt(10, 20), (Color32{255, 0, 0, 255})) << "bottom-left pixel";
+  EXPECT_EQ(picture.PixelAt(109, 69), (Color32{255, 0, 0, 255})) << "top-right pixel";
+  EXPECT_EQ(picture.PixelAt(9, 20), app::kScreenBackground);
+  EXPECT_EQ(picture.PixelAt(110, 20), app::kScreenBackground);
+  EXPECT_EQ(picture.PixelAt(10, 70), app::kScreenBackground);
+  // Half of blue over the grey background.
+  EXPECT_TRUE(Near(picture.PixelAt(250, 40), {64, 64, 191, 255})) << Show(picture.PixelAt(250, 40));
+  EXPECT_EQ(picture.PixelAt(30, 220), (Color32{0, 255, 0, 255}));
+
+  // A quad at partial alpha blends each pixel once: no seam on its diagonal,
+  // which runs through pixel centres.
+  for (int y = 20; y < 120; ++y)
+    for (int x = 200; x < 300; ++x) ASSERT_EQ(picture.PixelAt(x, y), picture.PixelAt(250, 40));
+}
+
+TEST_F(SnapshotPainterTest, LaterGraphicsAndCanvasesOfHigherOrderCoverEarlierOnes) {
+  auto below = Add<ui::Image>("below", 0, 0, 100, 100);
+  below->SetColor({1, 0, 0, 1});
+  auto above = Add<ui::Image>("above", 50, 0, 100, 100);
+  above->SetColor({0, 1, 0, 1});
+  auto top_canvas = engine_->CreateObject("Top");
+  top_canvas->AddComponent<ui::Canvas>()->SetSortingOrder(5);
+  auto cover = Add<ui::Image>("cover", 80, 0, 10, 10, top_canvas);
+  cover->SetColor({0, 0, 1, 1});
+  canvas_->GetComponent<ui::Canvas>()->SetSortingOrder(1);  // still below "Top"
+
+  const app::Picture picture = app::PaintScreen(*engine_);
+  EXPECT_EQ(picture.PixelAt(25, 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(picture.PixelAt(75, 50), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(picture.PixelAt(85, 5), (Color32{0, 0, 255, 255}));
+
+  above->Owner().SetActive(false);
+  EXPECT_EQ(app::PaintScreen(*engine_).PixelAt(75, 50), (Color32{255, 0, 0, 255}));
+}
+
+// A sprite's texels times the image's colour; a filled image only its part.
+TEST_F(SnapshotPainterTest, ImagesShowTheirSpritesAndFillAmount) {
+  // Two texels: red on the left, white on the right.
+  auto texture = std::make_shared<engine::Texture>(
+      2, 1, std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 255});
+  auto sprite = engine::Sprite::WholeTexture("two", texture);
+  auto image = Add<ui::Image>("sprite", 0, 0, 200, 100);
+  image->SetSprite(sprite);
+  image->SetColor({1, 1, 0, 1});  // yellow: white texels become yellow
+  auto bar = Add<ui::Image>("bar", 0, 200, 200, 20);
+  bar->SetType(ui::ImageType::Filled);
+  bar->SetFillMethod(ui::FillMethod::Horizontal);
+  bar->SetFillAmount(0.25f);
+  bar->SetColor({0, 0, 0, 1});
+
+  const app::Picture picture = app::PaintScreen(*engine_);
+  EXPECT_EQ(picture.PixelAt(10, 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(picture.PixelAt(190, 50), (Color32{255, 255, 0, 255}));
+  // Bilinear between the two texel centres.
+  EXPECT_TRUE(Near(picture.PixelAt(100, 50), {255, 128, 0, 255}, 4))
+      << Show(picture.PixelAt(100, 50));
+  EXPECT_EQ(picture.PixelAt(10, 210), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(picture.PixelAt(49, 210), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(picture.PixelAt(51, 210), app::kScreenBackground);
+}
+
+// A renderer's own mesh is drawn with its vertex colours in the object's
+// space, scaled with the canvas.
+TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {
+  MakeEngine(720, 1280);
+  auto scaler = canvas_->AddComponent<ui::CanvasScaler>();
+  scaler->SetMode(ui::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({360, 640});  // two screen pixels a unit
+  auto graphic = Add<ui::Image>("mesh", 0, 0, 10, 10);
+  auto mesh = std::make_shared<ui::Mesh>();
+  mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
+  mesh->SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}});
+  mesh->SetTriangles({0, 1, 2});
+  graphic->Renderer().SetMesh(mesh);
+
+  const app::Picture picture = app::PaintScreen(*engine_);
+  EXPECT_TRUE(Near(picture.PixelAt(2, 1), {255, 0, 0, 255}, 4)) << Show(picture.PixelAt(2, 1));
+  EXPECT_TRUE(Near(picture.PixelAt(2, 190), {13, 0, 242, 255}, 3)) << Show(picture.PixelAt(2, 190));
+  EXPECT_NE(picture.PixelAt(90, 90), app::kScreenBackground) << "inside, scaled by 2";
+  EXPECT_EQ(picture.PixelAt(110, 110), app::kScreenBackground) << "past the hypotenuse";
+}
+
+TEST_F(SnapshotPainterTest, BrokenMeshesAreLeftOutWithAnErrorLine) {
+  auto graphic = Add<ui::Image>("broken", 0, 0, 10, 10);
+  auto mesh = std::make_shared<ui::Mesh>();
+  mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
+  mesh->SetTriangles({0, 1, 2});
+  graphic->Renderer().SetMesh(mesh);
+  mesh->SetTriangles({0, 1, 7});  // after the renderer checked it
+
+  engine::Log::SetConsole(false);
+  engine::LogCapture log;
+  const app::Picture picture = app::PaintScreen(*engine_);
+  engine::Log::SetConsole(true);
+  EXPECT_EQ(picture.PixelAt(5, 5), app::kScreenBackground);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("the mesh of broken is not drawn"), std::string::npos);
+}
+
+// Texts draw glyphs through the font: in their colour, inside their
+// rectangle where they fit, placed by the alignment.
+TEST_F(SnapshotPainterTest, TextsDrawGlyphsInTheirRectangle) {
+  auto text = Add<ui::Text>("label", 20, 100, 300, 60);
+  text->SetText("Hello, world");
+  text->SetFontSize(40);
+  text->SetColor({0, 0, 0, 1});
+  text->SetAlignment(ui::TextAlignment::MiddleCenter);
+
+  auto dark_pixels = [](const app::Picture& picture, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += picture.PixelAt(x, y).r < 64;
+    return n;
+  };
+  const app::Picture picture = app::PaintScreen(*engine_);
+  const int inside = dark_pixels(picture, 20, 100, 320, 160);
+  EXPECT_GT(inside, 500) << "a line of glyphs";
+  EXPECT_EQ(dark_pixels(picture, 0, 0, 400, 300), inside) << "nothing outside the rectangle";
+  // Centred: dark pixels on both sides of the middle, none at the rectangle's ends.
+  EXPECT_GT(dark_pixels(picture, 20, 100, 170, 160), 100);
+  EXPECT_GT(dark_pixels(picture, 170, 100, 320, 160), 100);
+  EXPECT_EQ(dark_pixels(picture, 20, 100, 40, 160), 0);
+
+  // Wrapped at the rectangle's width, the lines that do not fit are dropped.
+  text->SetText("one two three four five six seven");
+  text->SetAlignment(ui::TextAlignment::UpperLeft);
+  EXPECT_EQ(dark_pixels(app::PaintScreen(*engine_), 0, 0, 400, 99), 0) << "below: truncated";
+  text->SetVerticalOverflow(ui::VerticalWrapMode::Overflow);
+  EXPECT_GT(dark_pixels(app::PaintScreen(*engine_), 0, 0, 400, 99), 100) << "below: overflowing";
+
+  // An invisible text draws nothing.
+  text->SetColor({0, 0, 0, 0});
+  EXPECT_EQ(dark_pixels(app::PaintScreen(*engine_), 0, 0, 400, 300), 0);
+}
+
+TEST_F(SnapshotPainterTest, WriteSnapshotWritesAPngOfTheScreen) {
+  Add<ui::Image>("white", 0, 0, 10, 10);
+  const auto file = folder_.Path() / "shots" / "screen.png";
+  app::WriteSnapshot(*engine_, file);
+  const auto texture = engine::Texture::FromPng(engine::ReadExistingFile(file));
+  EXPECT_EQ(texture->Width(), 400);
+  EXPECT_EQ(texture->Height(), 300);
+  EXPECT_EQ(texture->PixelAt(5, 5), (Color32{255, 255, 255, 255})) << "rows bottom up";
+  EXPECT_EQ(texture->PixelAt(5, 295), app::kScreenBackground);
+
+  std::filesystem::create_directories(folder_.Path() / "taken.png");
+  EXPECT_THROW(app::WriteSnapshot(*engine_, folder_.Path() / "taken.png"), std::runtime_error);
+}
+
+}  // namespace

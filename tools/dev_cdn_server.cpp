@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -68,7 +69,7 @@ struct DevCdnServer::Impl {
       current = folder.ReadCurrent();
     } catch (const CdnFolderError& e) {
       res.status = 500;
-      res.set_content(std::string("{\"error\":\"current.json is malformed\"}"), "application/json");
+      res.set_content(nlohmann::json{{"error", e.what()}}.dump(), "application/json");
       return;
     }
     const ApiAnswer answer = AnswerCatalogueRequest(req.body, current);

@@ -44,10 +44,8 @@ bool IsRunning(pid_t pid) {
   return pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH);
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view content,
-                         void (*before_rename)()) {
+void WriteReplacing(const std::filesystem::path& target, std::string_view content,
+                    void (*before_rename)(), bool flush) {
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
   const std::filesystem::path temp = TemporaryFileOf(target, ::getpid());
 
@@ -67,7 +65,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
     data += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
     Fail("cannot flush", temp, err);
@@ -83,6 +81,28 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
     ::unlink(temp.c_str());
     Fail("cannot replace", target, err);
   }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view content,
+                         void (*before_rename)()) {
+  WriteReplacing(target, content, before_rename, true);
+}
+
+void WriteFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content) {
+  WriteReplacing(target, content, nullptr, false);
+}
+
+void FlushFileSystemOf(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", path, errno);
+  if (::syncfs(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail("cannot flush the file system of", path, err);
+  }
+  ::close(fd);
 }
 
 size_t RemoveStaleTemporaryFiles(const std::filesystem::path& target) {

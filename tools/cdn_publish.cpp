@@ -1,5 +1,6 @@
 #include "tools/cdn_publish.h"
 
+#include <atomic>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -9,29 +10,77 @@
 #include "tools/code_manifest.h"
 #include "tools/lua_table_text.h"
 #include "tools/object_id.h"
+#include "tools/parallel_for.h"
 
 namespace tools {
 namespace fs = std::filesystem;
 
 PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Progress& progress) {
   const auto modules = CipherModules(sources, progress);
+  std::vector<std::string> module_ids(modules.size());
+  ParallelFor(modules.size(),
+              [&](size_t, size_t i) { module_ids[i] = boot::ObjectIdOf(modules[i].ciphered); });
   PublishedContent content;
   std::set<std::string> ids;
-  auto add = [&](std::string bytes) {
-    std::string id = boot::ObjectIdOf(bytes);
+  auto add = [&](std::string bytes, std::string id) {
     if (ids.insert(id).second) content.objects.emplace_back(id, std::move(bytes));
     return id;
   };
   LuaTableEntries catalogue;
   catalogue.reserve(modules.size() + 1);
-  for (const auto& m : modules)
-    catalogue.emplace_back(std::string(kCodeCatalogueKeyPrefix) + m.module_path, add(m.ciphered));
-  content.manifest_id = add(host::Crypt::CryptBytes(CodeManifestText(modules)));
+  for (size_t i = 0; i < modules.size(); ++i)
+    catalogue.emplace_back(std::string(kCodeCatalogueKeyPrefix) + modules[i].module_path,
+                           add(modules[i].ciphered, module_ids[i]));
+  std::string manifest = host::Crypt::CryptBytes(CodeManifestText(modules));
+  const std::string manifest_id = boot::ObjectIdOf(manifest);
+  content.manifest_id = add(std::move(manifest), manifest_id);
   catalogue.emplace_back(std::string(kManifestCatalogueKey), content.manifest_id);
   content.catalogue_text = WriteLuaTableText(catalogue);
-  content.catalogue_id = add(content.catalogue_text);
+  content.catalogue_id = add(content.catalogue_text, boot::ObjectIdOf(content.catalogue_text));
   return content;
 }
+
+namespace {
+
+// Stores the objects that are not there yet, each written whole and renamed
+// into place, then flushed to disk together: one flush of the file system
+// instead of one per object.
+void StoreObjects(const CdnFolder& folder,
+                  const std::vector<std::pair<std::string, std::string>>& objects,
+                  PublishResult& result, const Progress& progress) {
+  std::atomic<size_t> written{0}, present{0};
+  std::atomic<uint64_t> bytes_written{0};
+  ParallelFor(
+      objects.size(),
+      [&](size_t, size_t i) {
+        const auto& [id, bytes] = objects[i];
+        const fs::path file = folder.Object(id);
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        if (!ec) {
+          // Content-addressed: an object that is there is the same object.
+          if (size != bytes.size())
+            throw std::runtime_error(file.string() + " is there with " + std::to_string(size) +
+                                     " bytes instead of " + std::to_string(bytes.size()) +
+                                     " (run m3pack verify)");
+          ++present;
+          return;
+        }
+        engine::WriteFileAtomicallyUnflushed(file, bytes);
+        ++written;
+        bytes_written += bytes.size();
+      },
+      [&](size_t done) {
+        if (progress) progress("storing", done, objects.size());
+      });
+  // On disk before current.json can name any of them.
+  if (written > 0) engine::FlushFileSystemOf(folder.Objects());
+  result.objects_written = written;
+  result.objects_present = present;
+  result.bytes_written = bytes_written;
+}
+
+}  // namespace
 
 PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOptions& options,
                       const Progress& progress) {
@@ -49,25 +98,7 @@ PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOption
   PublishResult result;
   result.modules = sources.size();
   fs::create_directories(folder.Objects());
-  for (size_t i = 0; i < content.objects.size(); ++i) {
-    const auto& [id, bytes] = content.objects[i];
-    const fs::path file = folder.Object(id);
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (!ec) {
-      // Content-addressed: an object that is there is the same object.
-      if (size != bytes.size())
-        throw std::runtime_error(file.string() + " is there with " + std::to_string(size) +
-                                 " bytes instead of " + std::to_string(bytes.size()) +
-                                 " (run m3pack verify)");
-      ++result.objects_present;
-    } else {
-      engine::WriteFileAtomically(file, bytes);
-      ++result.objects_written;
-      result.bytes_written += bytes.size();
-    }
-    if (progress) progress("storing", i + 1, content.objects.size());
-  }
+  StoreObjects(folder, content.objects, result, progress);
 
   result.version.catalogue = content.catalogue_id;
   result.version.id = options.cdn_version.value_or(content.catalogue_id.substr(0, 12));

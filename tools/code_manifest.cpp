@@ -2,19 +2,23 @@
 
 #include "host/crypt.h"
 #include "tools/lua_table_text.h"
+#include "tools/parallel_for.h"
 
 namespace tools {
 
 std::vector<CipheredModule> CipherModules(const std::vector<LuaSource>& sources,
                                           const Progress& progress) {
-  std::vector<CipheredModule> modules;
-  modules.reserve(sources.size());
-  for (size_t i = 0; i < sources.size(); ++i) {
-    std::string ciphered = host::Crypt::CryptBytes(sources[i].bytes);
-    std::string md5 = host::Crypt::CryptMD5Bytes(ciphered);
-    modules.push_back({sources[i].module_path, std::move(ciphered), std::move(md5)});
-    if (progress) progress("ciphering", i + 1, sources.size());
-  }
+  std::vector<CipheredModule> modules(sources.size());
+  ParallelFor(
+      sources.size(),
+      [&](size_t, size_t i) {
+        modules[i].module_path = sources[i].module_path;
+        modules[i].ciphered = host::Crypt::CryptBytes(sources[i].bytes);
+        modules[i].md5 = host::Crypt::CryptMD5Bytes(modules[i].ciphered);
+      },
+      [&](size_t done) {
+        if (progress) progress("ciphering", done, sources.size());
+      });
   return modules;
 }
 

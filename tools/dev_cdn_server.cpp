@@ -1,6 +1,8 @@
 #include "tools/dev_cdn_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +28,7 @@ struct DevCdnServer::Impl {
   std::unique_ptr<httplib::SSLServer> objects;
   std::thread api_thread, objects_thread;
   int api_port = -1, cdn_port = -1;
+  int api_socket = -1, cdn_socket = -1;  // the listening sockets, once bound
   std::atomic<int> listeners_ended{0};
 
   Impl(DevCdnOptions o, std::function<void(const std::string&)> l)
@@ -40,7 +43,7 @@ struct DevCdnServer::Impl {
     log(line);
   }
 
-  void Configure(httplib::Server& server, const char* listener) {
+  void Configure(httplib::Server& server, const char* listener, int& listening_socket) {
     const size_t threads = options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(1 << 20);
@@ -50,9 +53,10 @@ struct DevCdnServer::Impl {
     server.set_tcp_nodelay(true);
     // Without the library's default SO_REUSEPORT: a second server on a port
     // in use must fail, not share it.
-    server.set_socket_options([](socket_t sock) {
+    server.set_socket_options([&listening_socket](socket_t sock) {
       int yes = 1;
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listening_socket = sock;
     });
     server.set_logger([this, listener](const httplib::Request& req, const httplib::Response& res) {
       Log(listener, req, res);
@@ -65,7 +69,7 @@ struct DevCdnServer::Impl {
       current = folder.ReadCurrent();
     } catch (const CdnFolderError& e) {
       res.status = 500;
-      res.set_content(std::string("{\"error\":\"current.json is malformed\"}"), "application/json");
+      res.set_content(nlohmann::json{{"error", e.what()}}.dump(), "application/json");
       return;
     }
     const ApiAnswer answer = AnswerCatalogueRequest(req.body, current);
@@ -98,12 +102,17 @@ struct DevCdnServer::Impl {
     res.set_content(std::move(*bytes), "application/octet-stream");
   }
 
-  static int Bind(httplib::Server& server, const std::string& host, int port, const char* what) {
+  static int Bind(httplib::Server& server, const int& listening_socket, const std::string& host,
+                  int port, const char* what) {
     const int bound =
         port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
       throw std::runtime_error(std::string("cannot listen for the ") + what + " on " + host + ":" +
                                std::to_string(port));
+    // The library listens with a backlog of 5: clients that connect at once
+    // beyond it lose their SYN and retry a second later. Listening again
+    // only enlarges the queue.
+    if (listening_socket >= 0) ::listen(listening_socket, SOMAXCONN);
     return bound;
   }
 };
@@ -128,7 +137,7 @@ void DevCdnServer::Start() {
   m.tls = EnsureDevelopmentTls(tls_folder, names);
 
   m.api = std::make_unique<httplib::Server>();
-  m.Configure(*m.api, "api");
+  m.Configure(*m.api, "api", m.api_socket);
   m.api->Post("/api/catalogue", [&m](const httplib::Request& req, httplib::Response& res) {
     m.ServeCatalogue(req, res);
   });
@@ -136,12 +145,13 @@ void DevCdnServer::Start() {
   m.objects = std::make_unique<httplib::SSLServer>(m.tls.cert_file.c_str(), m.tls.key_file.c_str());
   if (!m.objects->is_valid())
     throw std::runtime_error("the HTTPS listener does not accept the TLS files");
-  m.Configure(*m.objects, "cdn");
+  m.Configure(*m.objects, "cdn", m.cdn_socket);
   m.objects->Get(
       ".*", [&m](const httplib::Request& req, httplib::Response& res) { m.ServeObject(req, res); });
 
-  m.api_port = Impl::Bind(*m.api, m.options.api_host, m.options.api_port, "API");
-  m.cdn_port = Impl::Bind(*m.objects, m.options.cdn_host, m.options.cdn_port, "objects");
+  m.api_port = Impl::Bind(*m.api, m.api_socket, m.options.api_host, m.options.api_port, "API");
+  m.cdn_port =
+      Impl::Bind(*m.objects, m.cdn_socket, m.options.cdn_host, m.options.cdn_port, "objects");
   m.api_thread = std::thread([&m] {
     m.api->listen_after_bind();
     ++m.listeners_ended;

@@ -20,7 +20,9 @@ struct DevCdnOptions {
   std::string cdn_host = "127.0.0.1";
   int cdn_port = 7785;
   std::filesystem::path tls_folder;  // empty: <cdn>/tls
-  size_t threads = 16;               // per listener
+  // Per listener. Each open connection holds a thread for as long as it is
+  // kept alive, so this is the number of clients served at once.
+  size_t threads = 128;
 };
 
 class DevCdnServer {

@@ -7,6 +7,7 @@
 
 #include "engine/whole_file.h"
 #include "host/crypt.h"
+#include "tools/parallel_for.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -15,7 +16,8 @@ namespace {
 // Names the client gives its own files in the code store and the build.
 constexpr std::string_view kReservedModulePaths[] = {"CdnResourceMd5", "PackageResourceMd5"};
 
-void CheckModulePath(const fs::path& file, const std::string& module_path) {
+// Returns the stored name (digest name) of the module path.
+std::string CheckModulePath(const fs::path& file, const std::string& module_path) {
   for (unsigned char c : module_path) {
     if (c == '.')
       throw LuaSourceError(file.string() + ": a \".\" in the module path " + module_path +
@@ -24,11 +26,12 @@ void CheckModulePath(const fs::path& file, const std::string& module_path) {
       throw LuaSourceError(file.string() +
                            ": the module path holds a quote, backslash or control character");
   }
-  const std::string stored = host::Crypt::CryptSHA256String(module_path);
+  std::string stored = host::Crypt::CryptSHA256String(module_path);
   for (auto reserved : kReservedModulePaths)
     if (stored == host::Crypt::CryptSHA256String(reserved))
       throw LuaSourceError(file.string() + ": the module path " + module_path +
                            " is the name of the client's own " + std::string(reserved));
+  return stored;
 }
 
 }  // namespace
@@ -37,46 +40,55 @@ std::vector<LuaSource> ReadLuaSources(const fs::path& folder, const Progress& pr
   if (!fs::is_directory(folder))
     throw LuaSourceError("source folder " + folder.string() + " does not exist");
   std::vector<LuaSource> sources;
+  std::map<std::string, size_t> by_stored_name;  // index into sources
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".lua" || !entry.is_regular_file()) continue;
     std::string module_path =
-        fs::relative(entry.path(), folder).replace_extension().generic_string();
-    CheckModulePath(entry.path(), module_path);
+        entry.path().lexically_relative(folder).replace_extension().generic_string();
+    auto [it, fresh] =
+        by_stored_name.emplace(CheckModulePath(entry.path(), module_path), sources.size());
+    if (!fresh)
+      throw LuaSourceError(entry.path().string() + " and " + sources[it->second].file.string() +
+                           " differ only in letter case: the client stores both in one file");
     sources.push_back({entry.path(), std::move(module_path), {}});
   }
   std::sort(sources.begin(), sources.end(),
             [](const LuaSource& a, const LuaSource& b) { return a.module_path < b.module_path; });
-
-  std::map<std::string, const LuaSource*> by_stored_name;
-  for (const auto& source : sources) {
-    auto [it, fresh] =
-        by_stored_name.emplace(host::Crypt::CryptSHA256String(source.module_path), &source);
-    if (!fresh)
-      throw LuaSourceError(source.file.string() + " and " + it->second->file.string() +
-                           " differ only in letter case: the client stores both in one file");
-  }
-  for (size_t i = 0; i < sources.size(); ++i) {
-    sources[i].bytes = engine::ReadExistingFile(sources[i].file);
-    if (progress) progress("reading", i + 1, sources.size());
-  }
+  ParallelFor(
+      sources.size(),
+      [&](size_t, size_t i) { sources[i].bytes = engine::ReadExistingFile(sources[i].file); },
+      [&](size_t done) {
+        if (progress) progress("reading", done, sources.size());
+      });
   return sources;
 }
 
 void CheckLuaSourcesCompile(const std::vector<LuaSource>& sources, const Progress& progress) {
-  std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), lua_close);
-  if (!state) throw std::runtime_error("cannot create a Lua state");
-  lua_State* L = state.get();
-  for (size_t i = 0; i < sources.size(); ++i) {
-    const LuaSource& source = sources[i];
-    const std::string chunk_name = "@" + source.file.string();
-    if (luaL_loadbufferx(L, source.bytes.data(), source.bytes.size(), chunk_name.c_str(),
-                         nullptr) != LUA_OK) {
-      const char* message = lua_tostring(L, -1);
-      throw LuaSourceError(message ? message : source.file.string() + ": does not compile");
-    }
-    lua_settop(L, 0);
-    if (progress) progress("compiling", i + 1, sources.size());
+  using State = std::unique_ptr<lua_State, decltype(&lua_close)>;
+  std::vector<State> states;
+  for (size_t w = 0; w < WorkerCount(sources.size()); ++w) {
+    states.emplace_back(luaL_newstate(), lua_close);
+    if (!states.back()) throw std::runtime_error("cannot create a Lua state");
   }
+  ParallelFor(
+      sources.size(),
+      [&](size_t worker, size_t i) {
+        lua_State* L = states[worker].get();
+        const LuaSource& source = sources[i];
+        const std::string chunk_name = "@" + source.file.string();
+        const int status = luaL_loadbufferx(L, source.bytes.data(), source.bytes.size(),
+                                            chunk_name.c_str(), nullptr);
+        if (status != LUA_OK) {
+          const char* message = lua_tostring(L, -1);
+          std::string text = message ? message : source.file.string() + ": does not compile";
+          lua_settop(L, 0);
+          throw LuaSourceError(text);
+        }
+        lua_settop(L, 0);
+      },
+      [&](size_t done) {
+        if (progress) progress("compiling", done, sources.size());
+      });
 }
 
 }  // namespace tools

@@ -12,8 +12,8 @@
 
 namespace tools {
 
-// (what is being done, items done, items in all); called from the working
-// thread, at most once per item.
+// (what is being done, items done, items in all); called at most once per
+// item, from one thread at a time (not always the caller's).
 using Progress = std::function<void(std::string_view phase, size_t done, size_t total)>;
 
 struct LuaSource {
@@ -39,8 +39,8 @@ class LuaSourceError : public std::runtime_error {
 std::vector<LuaSource> ReadLuaSources(const std::filesystem::path& folder,
                                       const Progress& progress = {});
 
-// Compiles every module, in order (nothing runs). Throws LuaSourceError with
-// "<file>:<line>: <message>" for the first that does not compile.
+// Compiles every module (nothing runs). Throws LuaSourceError with
+// "<file>:<line>: <message>" for the first in order that does not compile.
 void CheckLuaSourcesCompile(const std::vector<LuaSource>& sources, const Progress& progress = {});
 
 }  // namespace tools

@@ -1,6 +1,7 @@
 // m3cdn against nginx serving the same CDN folder over HTTPS: 5,000 object
-// GETs with 64 in flight (64 keep-alive connections), in the same run.
-// Reports m3cdn's throughput as a share of nginx's (goal: at least 0.5).
+// GETs with 64 in flight (64 keep-alive connections), in the same run, each
+// server a process of its own. Reports m3cdn's throughput as a share of
+// nginx's (goal: at least 0.5).
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -13,9 +14,9 @@
 
 #include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
+#include "tests/tools/child_process.h"
 #include "tests/tools/nginx_server.h"
 #include "tools/cdn_publish.h"
-#include "tools/dev_cdn_server.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ constexpr int kObjects = 500;
 struct Setup {
   fs::path root = fs::temp_directory_path() / ("m3-serve-bench-" + std::to_string(::getpid()));
   std::vector<std::string> paths;
-  std::unique_ptr<tools::DevCdnServer> m3cdn;
+  std::unique_ptr<tools_test::ChildProcess> m3cdn;
+  int m3cdn_port = -1;
+  fs::path tls = root / "tls";
   std::unique_ptr<tools_test::NginxServer> nginx;
 
   Setup() {
@@ -48,15 +51,13 @@ struct Setup {
     tools::Publish(tools::ReadLuaSources(root / "lua"), Options(root / "cdn"));
     for (const auto& e : fs::directory_iterator(root / "cdn" / "objects"))
       paths.push_back("/objects/" + e.path().filename().string());
-    tools::DevCdnOptions options;
-    options.cdn = root / "cdn";
-    options.api_port = 0;
-    options.cdn_port = 0;
-    options.threads = kInFlight;
-    m3cdn = std::make_unique<tools::DevCdnServer>(options, nullptr);
-    m3cdn->Start();
-    nginx = std::make_unique<tools_test::NginxServer>(root / "cdn", m3cdn->Tls().cert_file,
-                                                      m3cdn->Tls().key_file, root / "nginx");
+    m3cdn = std::make_unique<tools_test::ChildProcess>(
+        std::vector<std::string>{M3CDN_PATH, "--cdn", (root / "cdn").string(), "--api-port", "0",
+                                 "--cdn-port", "0", "--tls-dir", tls.string()});
+    const std::string banner = m3cdn->WaitForOutput("CA file");
+    m3cdn_port = std::stoi(banner.substr(banner.find(':', banner.find("objects on")) + 1));
+    nginx = std::make_unique<tools_test::NginxServer>(root / "cdn", tls / "server.pem",
+                                                      tls / "server-key.pem", root / "nginx");
   }
   ~Setup() {
     nginx.reset();
@@ -79,7 +80,7 @@ void Serve(benchmark::State& state, int port) {
     for (int c = 0; c < kInFlight; ++c) {
       clients.emplace_back([&] {
         httplib::SSLClient client("localhost", port);
-        client.set_ca_cert_path(s.m3cdn->Tls().ca_file.c_str());
+        client.set_ca_cert_path((s.tls / "ca.pem").c_str());
         client.enable_server_certificate_verification(true);
         client.set_keep_alive(true);
         for (int i; (i = next++) < kRequests;) {
@@ -95,7 +96,7 @@ void Serve(benchmark::State& state, int port) {
 }
 
 void BM_M3cdn(benchmark::State& state) {
-  Serve(state, Shared().m3cdn->CdnPort());
+  Serve(state, Shared().m3cdn_port);
 }
 void BM_Nginx(benchmark::State& state) {
   Serve(state, Shared().nginx->Port());

@@ -23,6 +23,21 @@ TEST(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(files, 1u);
 }
 
+TEST(AtomicFileTest, TheUnflushedWriteReplacesAlikeAndOneFlushCoversTheFileSystem) {
+  testsupport::TempDir dir;
+  engine::WriteFileAtomicallyUnflushed(dir / "sub" / "f.txt", "first");
+  engine::WriteFileAtomicallyUnflushed(dir / "sub" / "f.txt", "second");
+  EXPECT_EQ(engine::ReadExistingFile(dir / "sub" / "f.txt"), "second");
+  size_t files = 0;
+  for (auto& entry : fs::directory_iterator(dir / "sub")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  EXPECT_NO_THROW(engine::FlushFileSystemOf(dir / "sub"));
+  EXPECT_THROW(engine::FlushFileSystemOf(dir / "missing"), std::runtime_error);
+  // A target in a folder that cannot be made fails and leaves nothing.
+  std::ofstream(dir / "plain") << "x";
+  EXPECT_ANY_THROW(engine::WriteFileAtomicallyUnflushed(dir / "plain" / "f.txt", "x"));
+}
+
 TEST(AtomicFileTest, StaleTemporaryFilesAreThoseOfTheTargetAndOfNoRunningProcess) {
   testsupport::TempDir dir;
   const std::string dead = std::to_string(INT_MAX);

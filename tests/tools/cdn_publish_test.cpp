@@ -138,7 +138,7 @@ TEST_F(CdnPublishTest, RefusesBadFoldersAndVersionsBeforeWriting) {
   EXPECT_FALSE(fs::exists(cdn_ / "objects"));
 
   // An object whose size breaks the promise of its name is not papered over.
-  const auto published = PublishSources();
+  PublishSources();
   const auto object = Folder().Object(Catalogue().at("Scripts/a"));
   WriteFile(object, "truncated");
   fs::remove(cdn_ / "current.json");

@@ -98,6 +98,7 @@ TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   res = Api().Post("/api/catalogue", kBody, "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 500);
+  EXPECT_NE(res->body.find("current.json"), std::string::npos) << res->body;
 }
 
 TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {

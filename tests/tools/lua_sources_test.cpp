@@ -64,6 +64,7 @@ TEST_F(LuaSourcesTest, ACompileErrorNamesTheFileAndLine) {
   Source("good.lua", "return {}");
   Source("game/bad.lua", "local x = 1\n\nlocal = 2\n");
   Source("later.lua", "return");
+  Source("zz/also_bad.lua", "end");  // later in order: not the one reported
   const auto sources = tools::ReadLuaSources(source_);
   try {
     tools::CheckLuaSourcesCompile(sources);
@@ -73,6 +74,7 @@ TEST_F(LuaSourcesTest, ACompileErrorNamesTheFileAndLine) {
     EXPECT_TRUE(std::string(e.what()).starts_with(expected)) << e.what();
   }
   fs::remove(source_ / "game" / "bad.lua");
+  fs::remove(source_ / "zz" / "also_bad.lua");
   EXPECT_NO_THROW(tools::CheckLuaSourcesCompile(tools::ReadLuaSources(source_)));
 }
 

@@ -152,8 +152,7 @@ TEST_F(UpdateRoundTrip, APublishInterruptedBeforeCurrentJsonLeavesTheOldVersionS
 
 TEST_F(UpdateRoundTrip, AClientBelowTheLowestAcceptedVersionGetsTheUpdateNotice) {
   Source("game/main.lua", "return 'v2'");
-  const auto published =
-      PublishSources({.cdn = {}, .cdn_version = {}, .min_client_version = "99.0"});
+  PublishSources({.cdn = {}, .cdn_version = {}, .min_client_version = "99.0"});
   // The boot stops at the notice, so a time limit ends the run.
   const Outcome run = Shell({"--seconds", "2"});
   EXPECT_EQ(run.exit_code, 0) << run.output;

@@ -28,6 +28,7 @@
 namespace scripting::detail {
 
 struct TypeInfo;
+struct NamespaceNode;
 
 // Per-environment state. References into Lua hold it through shared_ptr, so it
 // outlives the lua_State; `L` is null once the state is closed.
@@ -52,6 +53,8 @@ struct Core : std::enable_shared_from_this<Core> {
   };
   std::vector<TypeSlot> types;     // by TypeInfo::id
   int identity_cache = LUA_NOREF;  // weak table: object identity -> its userdata
+  // The tree of full names under CS; its tables are made on first access.
+  std::shared_ptr<const NamespaceNode> namespaces;
 
   // A custom module loader: the module's bytes, or nullopt to pass it on.
   using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;

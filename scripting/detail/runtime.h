@@ -15,8 +15,9 @@ void EnsureType(lua_State* L, Core* core, const TypeInfo* type);
 void PushMetatable(lua_State* L, Core* core, const TypeInfo* type);
 void PushTypeTable(lua_State* L, Core* core, const TypeInfo* type);
 
-// Builds CS from the registered types; sets the global CS and
-// package.loaded.CS.
+// Sets the global CS and package.loaded.CS to the root of the registered
+// types' names: each namespace and type table is made when Lua first reads it
+// (namespace_tables.cpp).
 void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>& types);
 
 // The C function of a member with several forms (upvalue 1: the Member); a

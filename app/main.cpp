@@ -27,6 +27,7 @@
 #include "host/build_config.h"
 #include "host/game_core_config.h"
 #include "host/lua_manager.h"
+#include "scripting/api_listing.h"
 #include "scripting/interrupt.h"
 
 namespace {
@@ -45,6 +46,10 @@ Runs a build folder on the headless engine.
                        --frames or --seconds the run ends with the script
   --snapshot FILE.png  a picture of the screen at the end of the run
   --strict             any error line in the log makes the exit status 1
+  --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
+                       markdown (the default) or luals (annotation stubs for
+                       lua-language-server, to save as a .lua file in the
+                       editor's workspace library)
   --help               this text
 
 Input script steps, one a line ("#" comments, "quoted words" for spaces);
@@ -209,6 +214,15 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << app::kUsage << "\n" << kHelp << "\n";
     return 0;
+  }
+  if (options.lua_api) {
+    app::RegisterLuaTypes();
+    if (*options.lua_api == app::LuaApiFormat::Markdown) {
+      scripting::WriteLuaApiMarkdown(std::cout);
+    } else {
+      scripting::WriteLuaLanguageServerStubs(std::cout);
+    }
+    return std::cout.flush() ? 0 : 1;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(options.build_folder, ec)) {

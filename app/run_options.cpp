@@ -70,6 +70,19 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.help = true;
       return options;
     }
+  for (const auto& arg : args) {
+    if (arg == "--lua-api" || arg == "--lua-api=markdown") {
+      options.lua_api = LuaApiFormat::Markdown;
+      return options;
+    }
+    if (arg == "--lua-api=luals") {
+      options.lua_api = LuaApiFormat::LuaLanguageServer;
+      return options;
+    }
+    if (arg.starts_with("--lua-api="))
+      throw std::invalid_argument("--lua-api takes markdown or luals, got '" + arg.substr(10) +
+                                  "'");
+  }
   bool have_build = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];

@@ -1,6 +1,6 @@
 #pragma once
 // Command line of the runner (kUsage); --help anywhere asks for the usage
-// alone.
+// alone, --lua-api for the Lua API alone.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,7 @@ namespace app {
 inline constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
     "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
+    "       m3shell --lua-api[=markdown|luals]\n"
     "       m3shell --help";
 
 struct ScreenSize {
@@ -20,8 +21,12 @@ struct ScreenSize {
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
+// What --lua-api writes: a Markdown reference or lua-language-server stubs.
+enum class LuaApiFormat { Markdown, LuaLanguageServer };
+
 struct RunOptions {
-  bool help = false;  // print the usage and stop; nothing else is read
+  bool help = false;                    // print the usage and stop; nothing else is read
+  std::optional<LuaApiFormat> lua_api;  // print the Lua API and stop; nothing else is read
   std::filesystem::path build_folder;
   std::optional<std::filesystem::path> data_folder;  // default: per-user folder of the app id
   std::optional<uint64_t> frames;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ struct NamespaceNode {
 
 namespace {
 
-std::shared_ptr<NamespaceNode> NameTree(const std::vector<const TypeInfo*>& types) {
+std::shared_ptr<const NamespaceNode> BuildNameTree(const std::vector<const TypeInfo*>& types) {
   auto root = std::make_shared<NamespaceNode>();
   for (const TypeInfo* t : types) {
     if (!t->exposed) continue;
@@ -38,6 +39,20 @@ std::shared_ptr<NamespaceNode> NameTree(const std::vector<const TypeInfo*>& type
     node->type = t;
   }
   return root;
+}
+
+// Every environment shares one tree until a type is named again.
+std::shared_ptr<const NamespaceNode> NameTree(const std::vector<const TypeInfo*>& types) {
+  static std::mutex mutex;
+  static std::shared_ptr<const NamespaceNode> tree;
+  static size_t generation = 0;
+  std::lock_guard lock(mutex);
+  const size_t now = NamesGeneration();
+  if (!tree || generation != now) {
+    tree = BuildNameTree(types);
+    generation = now;
+  }
+  return tree;
 }
 
 void PushName(lua_State* L, Core* core, const NamespaceNode& node);

@@ -24,6 +24,7 @@ struct Registry {
   std::map<std::string, TypeInfo*, std::less<>> by_name;         // registered full names
   std::map<std::string, TypeInfo*, std::less<>> static_classes;  // slots of static classes
   std::set<std::pair<std::string, std::type_index>> extensions;
+  size_t names_changed = 0;  // counts every name claimed
 };
 
 // Never destroyed: types stay valid for environments closed during exit.
@@ -60,6 +61,7 @@ void ClaimName(Registry& r, TypeInfo& info, std::string_view full_name) {
   }
   info.full_name = std::string(full_name);
   r.by_name[info.full_name] = &info;
+  ++r.names_changed;
 }
 
 }  // namespace
@@ -91,6 +93,12 @@ std::vector<const TypeInfo*> RegisteredTypes() {
     if (t->kind != TypeKind::Unregistered) out.push_back(t.get());
   }
   return out;
+}
+
+size_t NamesGeneration() {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  return r.names_changed;
 }
 
 bool BeginType(TypeInfo& info, TypeKind kind, std::string_view full_name) {

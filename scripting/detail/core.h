@@ -198,7 +198,8 @@ struct Overload {
   // every form has one.
   lua_CFunction direct = nullptr;
   const Member* member = nullptr;              // set when added to a member
-  std::vector<std::string (*)()> param_names;  // for error messages
+  std::vector<std::string (*)()> param_names;  // for error messages and the API listing
+  std::string (*result_name)() = nullptr;      // null: no result
   virtual ~Overload() = default;
 };
 
@@ -226,7 +227,8 @@ struct Property {
   std::string name;
   const TypeInfo* owner = nullptr;
   Fn get = nullptr;
-  Fn set = nullptr;  // null: read-only
+  Fn set = nullptr;                      // null: read-only
+  std::string (*type_name)() = nullptr;  // the value's type, for the API listing
   virtual ~Property() = default;
 };
 

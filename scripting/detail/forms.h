@@ -177,6 +177,7 @@ struct Form final : Overload {
     call = &Call;
     direct = &DirectTrampoline<Form>;
     param_names = {&Arg<Ps>::Name...};
+    result_name = ResultNameOf<R>();
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload* self) {
@@ -259,6 +260,7 @@ struct ValueConstructor final : Overload {
     call = &Call;
     direct = &DirectTrampoline<ValueConstructor>;
     param_names = {&Arg<Ps>::Name...};
+    result_name = &Convert<T>::Name;
   }
   static int Check(lua_State* L, int base, const Overload*) { return CheckArgs<Ps...>(L, base); }
   static int Call(lua_State* L, int base, const Overload*) {
@@ -314,6 +316,7 @@ template <class T, class M, class C>
 struct FieldProperty final : Property {
   FieldProperty(M C::*m, bool writable) : member(m) {
     get = &Get;
+    type_name = &Convert<M>::Name;
     set = writable ? &Set : nullptr;
   }
   static int Get(lua_State* L, const Property* p) {
@@ -346,6 +349,7 @@ template <class T, class G, class S>
 struct AccessorProperty final : Property {
   AccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
+    type_name = ResultNameOf<typename Signature<G>::Ret>();
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
   static int Get(lua_State* L, const Property* p) {
@@ -386,6 +390,7 @@ template <class V>
 struct StaticFieldProperty final : Property {
   StaticFieldProperty(V* v, bool writable) : variable(v) {
     get = &Get;
+    type_name = &Convert<std::remove_const_t<V>>::Name;
     set = writable ? &Set : nullptr;
   }
   static int Get(lua_State* L, const Property* p) {
@@ -405,6 +410,7 @@ template <class G, class S>
 struct StaticAccessorProperty final : Property {
   StaticAccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
+    type_name = ResultNameOf<typename Signature<G>::Ret>();
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
   static int Get(lua_State* L, const Property* p) {
@@ -424,7 +430,10 @@ struct StaticAccessorProperty final : Property {
 
 template <class V>
 struct ConstantProperty final : Property {
-  explicit ConstantProperty(V v) : value(std::move(v)) { get = &Get; }
+  explicit ConstantProperty(V v) : value(std::move(v)) {
+    get = &Get;
+    type_name = &Convert<V>::Name;
+  }
   static int Get(lua_State* L, const Property* p) {
     Convert<V>::Push(L, static_cast<const ConstantProperty*>(p)->value);
     return 1;

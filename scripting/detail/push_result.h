@@ -2,6 +2,7 @@
 // Pushing a C++ result or callback argument by its declared type, and taking
 // a Lua result back. Internal to scripting/.
 
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -66,6 +67,42 @@ struct Result<std::tuple<Ts...>> {
     return static_cast<int>(sizeof...(Ts));
   }
 };
+
+// The Lua-facing name of a result of declared type R, for the API listing
+// (null for void). Results by pointer and by reference name what they point to.
+template <class R>
+struct ResultName {
+  static std::string Get() { return Convert<std::remove_cvref_t<R>>::Name(); }
+};
+template <class T>
+struct ResultName<T*> {
+  static std::string Get() {
+    using U = std::remove_const_t<T>;
+    if constexpr (Boxed<U>) {
+      return Convert<U>::Name();
+    } else {
+      return Convert<T*>::Name();
+    }
+  }
+};
+template <class T>
+struct ResultName<T&> : ResultName<std::remove_const_t<T>> {};
+template <class... Ts>
+struct ResultName<std::tuple<Ts...>> {
+  static std::string Get() {
+    std::string out;
+    ((out += (out.empty() ? "" : ", ") + ResultName<Ts>::Get()), ...);
+    return out;
+  }
+};
+template <class R>
+constexpr std::string (*ResultNameOf())() {
+  if constexpr (std::is_void_v<R>) {
+    return nullptr;
+  } else {
+    return &ResultName<R>::Get;
+  }
+}
 
 // A Lua result as R: bool follows Lua truth; nil fits references and
 // optionals; otherwise a mismatch throws ScriptError.

@@ -9,6 +9,9 @@ namespace scripting::detail {
 
 // Every registered type, in registration order.
 std::vector<const TypeInfo*> RegisteredTypes();
+// Changes whenever a type is named or renamed, so what is built from the
+// names can be kept until then.
+size_t NamesGeneration();
 
 // Builds, once per environment, the metatable and the type table of `type`.
 void EnsureType(lua_State* L, Core* core, const TypeInfo* type);

@@ -1,0 +1,156 @@
+// The Lua surface as annotation stubs for lua-language-server: a meta file
+// (---@meta) of class tables, fields and functions with empty bodies, so
+// editors complete and check CS code. The stubs are plain Lua too.
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scripting/api_listing.h"
+
+namespace scripting {
+namespace {
+
+// Host lists that have no name of their own (List<T>).
+constexpr const char* kListClass = "HostList";
+
+class StubWriter {
+ public:
+  StubWriter(std::ostream& out, const std::vector<ApiType>& types) : out_(out) {
+    for (const ApiType& t : types) names_.insert(t.name);
+  }
+
+  void Header() {
+    out_ << "---@meta\n"
+         << "-- m3shell's Lua API for lua-language-server, written by `m3shell --lua-api=luals`.\n"
+         << "-- Indexes count from 0; byte arrays are strings.\n\n"
+         << "---@class " << kListClass << "\n"
+         << "---@field Count integer\n"
+         << "---@field [integer] any\n"
+         << "local " << kListClass << " = {}\n"
+         << "---@param value any\n"
+         << "function " << kListClass << ":Add(value) end\n"
+         << "function " << kListClass << ":Clear() end\n"
+         << "---@param index integer\n"
+         << "function " << kListClass << ":RemoveAt(index) end\n\n"
+         << "CS = {}\n";
+  }
+
+  void Namespace(const std::string& name) { out_ << "CS." << name << " = {}\n"; }
+
+  void Type(const ApiType& t) {
+    const std::string path = "CS." + t.name;
+    out_ << "\n---@class " << path;
+    for (size_t i = 0; i < t.bases.size(); ++i) {
+      out_ << (i == 0 ? " : " : ", ") << LuaType(t.bases[i]);
+    }
+    out_ << "\n";
+    for (const auto& [name, value] : t.enum_members)
+      out_ << "---@field " << name << " " << path << "\n";
+    for (const ApiProperty& p : t.static_properties) Field(p);
+    for (const ApiProperty& p : t.properties) Field(p);
+    if (t.indexed) out_ << "---@field [integer] any\n";
+    for (const ApiForm& form : t.constructors)
+      out_ << "---@overload " << FunctionType(form, "") << "\n";
+    out_ << path << " = {}\n";
+    for (const ApiMember& m : t.functions) Function(path + "." + m.name, m, "");
+    for (const ApiMember& m : t.methods) Function(path + ":" + m.name, m, path);
+  }
+
+ private:
+  void Field(const ApiProperty& p) {
+    out_ << "---@field " << p.name << " " << (p.type.empty() ? "any" : LuaType(p.type))
+         << (p.writable ? "" : " read-only") << "\n";
+  }
+
+  // The first form is the function; the others are overloads of it.
+  void Function(const std::string& callee, const ApiMember& m, const std::string& self) {
+    if (m.forms.empty()) return;
+    const ApiForm& first = m.forms.front();
+    for (size_t i = 1; i < m.forms.size(); ++i) {
+      out_ << "---@overload " << FunctionType(m.forms[i], self) << "\n";
+    }
+    for (size_t i = 0; i < first.parameters.size(); ++i) {
+      out_ << "---@param " << ParameterName(i) << " " << LuaType(first.parameters[i]) << "\n";
+    }
+    for (const std::string& r : Results(first.result)) out_ << "---@return " << LuaType(r) << "\n";
+    out_ << "function " << callee << "(";
+    for (size_t i = 0; i < first.parameters.size(); ++i) {
+      out_ << (i > 0 ? ", " : "") << ParameterName(i);
+    }
+    out_ << ") end\n";
+  }
+
+  std::string FunctionType(const ApiForm& form, const std::string& self) {
+    std::string out = "fun(";
+    bool first = true;
+    if (!self.empty()) {
+      out += "self: " + self;
+      first = false;
+    }
+    for (size_t i = 0; i < form.parameters.size(); ++i) {
+      out += (first ? "" : ", ") + ParameterName(i) + ": " + LuaType(form.parameters[i]);
+      first = false;
+    }
+    out += ")";
+    const std::vector<std::string> results = Results(form.result);
+    for (size_t i = 0; i < results.size(); ++i) out += (i == 0 ? ": " : ", ") + LuaType(results[i]);
+    return out;
+  }
+
+  static std::string ParameterName(size_t i) { return "arg" + std::to_string(i + 1); }
+
+  static std::vector<std::string> Results(const std::string& result) {
+    std::vector<std::string> out;
+    if (result.empty()) return out;
+    std::stringstream parts(result);
+    for (std::string part; std::getline(parts, part, ',');) {
+      if (!part.empty() && part.front() == ' ') part.erase(0, 1);
+      out.push_back(part);
+    }
+    return out;
+  }
+
+  std::string LuaType(const std::string& name) const {
+    if (!name.empty() && name.back() == '?') return LuaType(name.substr(0, name.size() - 1)) + "?";
+    if (name == "bool") return "boolean";
+    if (name.starts_with("int") || name.starts_with("uint")) return "integer";
+    if (name == "float" || name == "double") return "number";
+    if (name == "string" || name == "bytes") return "string";
+    if (name == "function" || name == "table" || name == "nil") return name;
+    if (name.starts_with("List<")) return kListClass;
+    if (names_.count(name) != 0) return "CS." + name;
+    return "any";
+  }
+
+  std::ostream& out_;
+  std::set<std::string> names_;
+};
+
+}  // namespace
+
+void WriteLuaLanguageServerStubs(std::ostream& out) {
+  const std::vector<ApiType> types = DescribeLuaApi();
+  StubWriter writer(out, types);
+  writer.Header();
+  // Tables are assigned parents first: namespaces that are no type of their
+  // own, then types, in name order ("Engine" before "Engine.UI.Image").
+  std::set<std::string> type_names;
+  for (const ApiType& t : types) type_names.insert(t.name);
+  std::set<std::string> tables = type_names;
+  for (const ApiType& t : types) {
+    for (std::string ns = NamespaceOf(t.name); !ns.empty(); ns = NamespaceOf(ns)) tables.insert(ns);
+  }
+  size_t next_type = 0;
+  for (const std::string& name : tables) {
+    if (type_names.count(name) == 0) {
+      writer.Namespace(name);
+      continue;
+    }
+    while (types[next_type].name != name) ++next_type;
+    writer.Type(types[next_type]);
+  }
+}
+
+}  // namespace scripting

@@ -1,0 +1,100 @@
+// The Lua surface as Markdown: one section per namespace, one per type.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripting/api_listing.h"
+
+namespace scripting {
+namespace {
+
+const char* KindName(ApiType::Kind kind) {
+  switch (kind) {
+    case ApiType::Kind::Value:
+      return "value record (copied at every crossing)";
+    case ApiType::Kind::Enum:
+      return "enumeration";
+    case ApiType::Kind::Static:
+      return "class-wide members only";
+    default:
+      return "host object (shared with the host)";
+  }
+}
+
+std::string Call(const std::string& callee, const ApiForm& form) {
+  std::string out = callee + "(";
+  for (size_t i = 0; i < form.parameters.size(); ++i) {
+    out += (i > 0 ? ", " : "") + form.parameters[i];
+  }
+  out += ")";
+  if (!form.result.empty()) out += " -> " + form.result;
+  return out;
+}
+
+void WriteMembers(std::ostream& out, const char* heading, const std::string& prefix,
+                  const std::vector<ApiMember>& members) {
+  if (members.empty()) return;
+  out << "\n" << heading << ":\n\n";
+  for (const ApiMember& m : members) {
+    for (const ApiForm& form : m.forms) out << "- `" << Call(prefix + m.name, form) << "`\n";
+  }
+}
+
+void WriteProperties(std::ostream& out, const char* heading, const std::string& prefix,
+                     const std::vector<ApiProperty>& properties) {
+  if (properties.empty()) return;
+  out << "\n" << heading << ":\n\n";
+  for (const ApiProperty& p : properties) {
+    out << "- `" << prefix << p.name << "`" << (p.type.empty() ? "" : ": " + p.type)
+        << (p.writable ? " (read and write)" : " (read-only)") << "\n";
+  }
+}
+
+void WriteType(std::ostream& out, const ApiType& t) {
+  const std::string path = "CS." + t.name;
+  out << "\n### " << path << "\n\n" << KindName(t.kind);
+  if (!t.bases.empty()) {
+    out << "; derives from ";
+    for (size_t i = 0; i < t.bases.size(); ++i)
+      out << (i > 0 ? ", " : "") << "`" << t.bases[i] << "`";
+  }
+  out << "\n";
+  if (!t.enum_members.empty()) {
+    out << "\nMembers:";
+    for (const auto& [name, value] : t.enum_members) out << " `" << name << "` (" << value << ")";
+    out << "\n";
+  }
+  if (!t.constructors.empty()) {
+    out << "\nConstructors:\n\n";
+    for (const ApiForm& form : t.constructors) out << "- `" << Call(path, form) << "`\n";
+  }
+  WriteProperties(out, "Class-wide values", path + ".", t.static_properties);
+  WriteMembers(out, "Class-wide functions", path + ".", t.functions);
+  WriteProperties(out, "Fields and properties", "obj.", t.properties);
+  WriteMembers(out, "Methods", "obj:", t.methods);
+  if (!t.operators.empty()) {
+    out << "\nOperators:";
+    for (const std::string& op : t.operators) out << " `" << op << "`";
+    out << "\n";
+  }
+  if (t.indexed) out << "\nIndexed from 0: `obj[0]` ... `obj[obj.Count - 1]`.\n";
+}
+
+}  // namespace
+
+void WriteLuaApiMarkdown(std::ostream& out) {
+  const std::vector<ApiType> types = DescribeLuaApi();
+  std::map<std::string, std::vector<const ApiType*>> by_namespace;
+  for (const ApiType& t : types) by_namespace[NamespaceOf(t.name)].push_back(&t);
+  out << "# The Lua API of m3shell\n\n"
+      << "Every host type Lua reaches under `CS`, by namespace (" << types.size()
+      << " types). Written from the binding registry by `m3shell --lua-api`.\n"
+      << "Indexes count from 0; byte arrays are Lua strings; `T?` also takes nil.\n";
+  for (const auto& [ns, list] : by_namespace) {
+    out << "\n## " << (ns.empty() ? "CS" : "CS." + ns) << "\n";
+    for (const ApiType* t : list) WriteType(out, *t);
+  }
+}
+
+}  // namespace scripting

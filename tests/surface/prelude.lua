@@ -43,6 +43,15 @@ function surface.has(object, names, what)
   end
 end
 
+-- Every field in `names` of `object` can be read and written back (it may
+-- hold nil, which `has` cannot tell from a missing member).
+function surface.writable(object, names, what)
+  for _, name in ipairs(names) do
+    local ok, err = pcall(function() object[name] = object[name] end)
+    if not ok then fail((what or tostring(object)) .. "." .. name .. " is not writable: " .. tostring(err)) end
+  end
+end
+
 -- Runs `fn` after `frames` frames; surface.pass waits for every pending one.
 local pending = {}
 function surface.after(frames, fn)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/skeleton.h"
@@ -192,28 +193,33 @@ void RegisterAnimationState() {
 }
 
 void RegisterComponents() {
-  scripting::RegisterHostType<SkeletonRenderer>("Skeletal.SkeletonRenderer", [](auto& t) {
-    t.Property(
-        "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
-        [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
-          r.SetSkeletonDataAsset(std::move(asset));
-        });
-    t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
-    t.Property("valid", &SkeletonRenderer::IsValid);
-    t.Method("Initialize", [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
-    t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
-  });
+  // Components: obj:AddComponent(CS.Skeletal.SkeletonAnimation), then its asset and Initialize.
+  luabridge::RegisterComponentType<SkeletonRenderer>(
+      "Skeletal.SkeletonRenderer", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        t.Property(
+            "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
+            [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
+              r.SetSkeletonDataAsset(std::move(asset));
+            });
+        t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
+        t.Property("valid", &SkeletonRenderer::IsValid);
+        t.Method("Initialize",
+                 [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
+        t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
+      });
 
-  scripting::RegisterHostType<SkeletonAnimation>("Skeletal.SkeletonAnimation", [](auto& t) {
-    t.template Base<SkeletonRenderer>();
-    t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
-    t.Property(
-        "AnimationName", [](const SkeletonAnimation& a) { return a.AnimationName(); },
-        [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
-    t.Field("loop", &SkeletonAnimation::loop);
-    t.Field("timeScale", &SkeletonAnimation::timeScale);
-    t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
-  });
+  luabridge::RegisterComponentType<SkeletonAnimation>(
+      "Skeletal.SkeletonAnimation", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<SkeletonRenderer>();
+        t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
+        t.Property(
+            "AnimationName", [](const SkeletonAnimation& a) { return a.AnimationName(); },
+            [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
+        t.Field("loop", &SkeletonAnimation::loop);
+        t.Field("timeScale", &SkeletonAnimation::timeScale);
+        t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
+      });
 
   scripting::RegisterHostType<skeleton::MeshGenerator>("Skeletal.MeshGenerator", [](auto& t) {
     using skeleton::MeshGenerator;

@@ -23,6 +23,7 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "library/library_lua.h"
 #include "luabridge/luabridge_lua.h"
 #include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
@@ -44,6 +45,7 @@ void RegisterLuaTypes() {
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();
+  library::RegisterLuaTypes();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/asset_bundle.h"
 #include "engine/bundle_assets.h"
 #include "engine/file_stream.h"
+#include "library/library_lua.h"
 #include "scripting/scripting.h"
 
 namespace assets {
@@ -65,22 +66,8 @@ void RegisterEngineEnums() {
                                                           {"Texture", AssetKind::Texture},
                                                           {"Curve", AssetKind::Curve},
                                                           {"Manifest", AssetKind::Manifest}});
-  using engine::FileOpenMode;
-  scripting::RegisterEnum<FileOpenMode>("Engine.FileOpenMode",
-                                        {{"CreateNew", FileOpenMode::CreateNew},
-                                         {"Create", FileOpenMode::Create},
-                                         {"Open", FileOpenMode::Open},
-                                         {"OpenOrCreate", FileOpenMode::OpenOrCreate},
-                                         {"Truncate", FileOpenMode::Truncate},
-                                         {"Append", FileOpenMode::Append}});
-  using engine::FileAccess;
-  scripting::RegisterEnum<FileAccess>("Engine.FileAccess", {{"Read", FileAccess::Read},
-                                                            {"Write", FileAccess::Write},
-                                                            {"ReadWrite", FileAccess::ReadWrite}});
-  using engine::SeekOrigin;
-  scripting::RegisterEnum<SeekOrigin>(
-      "Engine.SeekOrigin",
-      {{"Begin", SeekOrigin::Begin}, {"Current", SeekOrigin::Current}, {"End", SeekOrigin::End}});
+  // The streams take the platform library's modes, accesses and origins.
+  library::RegisterFileEnums();
 }
 
 void RegisterStreams() {

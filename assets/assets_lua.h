@@ -10,8 +10,8 @@
 //   CS.Engine.AssetBundle       the engine's bundles and their operations
 //   CS.Engine.BundleAsset and its kinds BundleText, BundleBytes, BundleTexture,
 //   BundleCurve, BundleManifest; CS.Engine.Keyframe, CS.Engine.Curve,
-//   CS.Engine.AssetKind, CS.Engine.FileOpenMode, CS.Engine.FileAccess,
-//   CS.Engine.SeekOrigin
+//   CS.Engine.AssetKind; the streams' CS.Library.FileMode, CS.Library.FileAccess
+//   and CS.Library.SeekOrigin come from the platform library
 //
 // Lua strings are immutable, so Read returns the count and the buffer as it
 // is after the read, and Write returns the buffer as it is after the write

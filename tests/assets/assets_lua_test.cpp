@@ -108,14 +108,14 @@ TEST_F(AssetsLuaTest, KeyFromLuaChangesFileStreamsAndThePackButNotStreamingFiles
 TEST_F(AssetsLuaTest, FileStreamsReadAndWriteFromLua) {
   Run(R"(
     local FileStream = CS.AssetBundleFileStream
-    local Mode, Access = CS.Engine.FileOpenMode, CS.Engine.FileAccess
+    local Mode, Access = CS.Library.FileMode, CS.Library.FileAccess
     local out = FileStream(persistent .. "written.bin", Mode.Create)
     writtenBuffer = out:Write("__secret__", 2, 6)
     out:Close()
     local input = FileStream(persistent .. "written.bin", Mode.Open, Access.Read)
     readCount, readBuffer = input:Read("..........", 3, 7)
     length = input.Length
-    input:Seek(2, CS.Engine.SeekOrigin.Begin)
+    input:Seek(2, CS.Library.SeekOrigin.Begin)
     tailCount, tail = input:Read("xxxx", 0, 4)
     input:Dispose()
   )");
@@ -126,16 +126,15 @@ TEST_F(AssetsLuaTest, FileStreamsReadAndWriteFromLua) {
   EXPECT_EQ(env_->GetGlobal<std::string>("readBuffer"), "...secret.");
   EXPECT_EQ(Eval("length"), "6");
   EXPECT_EQ(env_->GetGlobal<std::string>("tail"), "cret");
-  EXPECT_NE(
-      ErrorOf("CS.AssetBundleFileStream(persistent .. 'none.bin', CS.Engine.FileOpenMode.Open)")
-          .find("none.bin"),
-      std::string::npos);
+  EXPECT_NE(ErrorOf("CS.AssetBundleFileStream(persistent .. 'none.bin', CS.Library.FileMode.Open)")
+                .find("none.bin"),
+            std::string::npos);
   EXPECT_NE(ErrorOf("CS.AssetBundleFileStream(persistent .. 'written.bin', "
-                    "CS.Engine.FileOpenMode.Open):Read('ab', 1, 2)")
+                    "CS.Library.FileMode.Open):Read('ab', 1, 2)")
                 .find("does not fit"),
             std::string::npos);
   EXPECT_NE(ErrorOf("CS.AssetBundleFileStream(persistent .. 'written.bin', "
-                    "CS.Engine.FileOpenMode.Open):Read('ab', -1, 1)")
+                    "CS.Library.FileMode.Open):Read('ab', -1, 1)")
                 .find("negative"),
             std::string::npos);
 }
@@ -180,7 +179,7 @@ TEST_F(AssetsLuaTest, MemoryStreamsAndBundlesFromLuaBytes) {
     local stream = CS.AssetBundleMemoryStream(scrambled)
     local count, head = stream:Read("    ", 0, 4)
     magic = head
-    stream:Seek(0, CS.Engine.SeekOrigin.Begin)
+    stream:Seek(0, CS.Library.SeekOrigin.Begin)
     viaStream = CS.Engine.AssetBundle.LoadFromStream(stream)
   )");
   EXPECT_EQ(env_->GetGlobal<std::string>("magic"), "M3AB");

@@ -1,0 +1,48 @@
+#pragma once
+// Whole-file operations on paths the game names. Reads go through the tree's
+// whole-file reader; whole-file writes replace the file atomically (written
+// whole beside it, then renamed over it), creating missing folders. Every
+// failure is a std::runtime_error naming the path and the reason.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file_stream.h"
+
+namespace library {
+
+struct FileOperations {
+  // A file is there (a folder is not a file).
+  static bool Exists(const std::string& path);
+
+  // The bytes of an existing file; text and bytes are the same to Lua.
+  static std::string ReadAllBytes(const std::string& path);
+  // The file's lines without their "\n" or "\r\n"; a final line break ends
+  // the last line rather than starting an empty one.
+  static std::vector<std::string> ReadAllLines(const std::string& path);
+
+  static void WriteAllBytes(const std::string& path, const std::string& bytes);
+  // Adds to the end of the file, created when absent. Not atomic: it extends
+  // the file in place.
+  static void AppendAllText(const std::string& path, const std::string& text);
+
+  // Nothing happens when no file is there; a folder is refused.
+  static void Delete(const std::string& path);
+  // The copy is written whole and atomically; an existing target is replaced
+  // only with `overwrite`.
+  static void Copy(const std::string& from, const std::string& to, bool overwrite);
+  // Renames the file; the target must not exist.
+  static void Move(const std::string& from, const std::string& to);
+  // Seconds since 1970-01-01 UTC, with the fraction the file system keeps.
+  static double GetLastWriteTime(const std::string& path);
+
+  // A stream on the file; see engine/file_stream.h for modes and access.
+  static std::shared_ptr<engine::FileStream> Open(const std::string& path,
+                                                  engine::FileOpenMode mode,
+                                                  engine::FileAccess access);
+  static std::shared_ptr<engine::FileStream> Open(const std::string& path,
+                                                  engine::FileOpenMode mode);
+};
+
+}  // namespace library

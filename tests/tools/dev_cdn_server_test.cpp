@@ -61,9 +61,11 @@ class DevCdnServerTest : public PipelineTest {
   }
 
   tools::PublishedVersion published_;
-  std::unique_ptr<tools::DevCdnServer> server_;
+  // Declared before the server, so they outlive its threads, which log here
+  // until the server is stopped.
   std::mutex log_mutex_;
   std::vector<std::string> log_;
+  std::unique_ptr<tools::DevCdnServer> server_;
 };
 
 TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {

@@ -9,9 +9,9 @@
 //                               Get, TryGetValue, Keys
 //   CS.Engine.AssetBundle       the engine's bundles and their operations
 //   CS.Engine.BundleAsset and its kinds BundleText, BundleBytes, BundleTexture,
-//   BundleCurve, BundleManifest; CS.Engine.Keyframe, CS.Engine.Curve,
-//   CS.Engine.AssetKind, CS.Engine.FileOpenMode, CS.Engine.FileAccess,
-//   CS.Engine.SeekOrigin
+//   BundleCurve (its curve an Engine.AnimationCurve, registered with the engine
+//   values in luabridge), BundleManifest; CS.Engine.AssetKind, CS.Engine.FileOpenMode,
+//   CS.Engine.FileAccess, CS.Engine.SeekOrigin
 //
 // Lua strings are immutable, so Read returns the count and the buffer as it
 // is after the read, and Write returns the buffer as it is after the write

@@ -201,16 +201,17 @@ void AddOperatorForm(TypeInfo& info, LuaOperator op, std::unique_ptr<Overload> f
     int operands;
   };
   static constexpr Spec kSpecs[] = {
-      {"__add", "+", 2},         {"__sub", "-", 2}, {"__mul", "*", 2},  {"__div", "/", 2},
-      {"__unm", "unary -", 1},   {"__eq", "==", 2}, {"__lt", "<", 2},   {"__le", "<=", 2},
-      {"__tostring", "tostring", 1}, {"__len", "#", 1}, {"__concat", "..", 2},
+      {"__add", "+", 2}, {"__sub", "-", 2},       {"__mul", "*", 2},
+      {"__div", "/", 2}, {"__unm", "unary -", 1}, {"__eq", "==", 2},
+      {"__lt", "<", 2},  {"__le", "<=", 2},       {"__tostring", "tostring", 1},
+      {"__len", "#", 1}, {"__concat", "..", 2},
   };
   const auto index = static_cast<size_t>(op);
   if (index >= std::size(kSpecs)) throw std::logic_error("not a Lua operator");
   const Spec& spec = kSpecs[index];
   if (form->arity != spec.operands) {
-    throw std::logic_error("operator '" + std::string(spec.symbol) + "' of '" +
-                           info.DisplayName() + "' takes " + std::to_string(spec.operands) +
+    throw std::logic_error("operator '" + std::string(spec.symbol) + "' of '" + info.DisplayName() +
+                           "' takes " + std::to_string(spec.operands) +
                            (spec.operands == 1 ? " operand" : " operands") + ", not " +
                            std::to_string(form->arity));
   }

@@ -107,8 +107,8 @@ void AddOperatorForm(TypeInfo& info, LuaOperator op, std::unique_ptr<Overload> f
 // Whether P passes a T: by value, reference, pointer or shared_ptr.
 template <class P, class T>
 inline constexpr bool kPassesType =
-    std::is_same_v<std::remove_cvref_t<P>, T> ||
-    std::is_same_v<std::remove_cvref_t<P>, T*> || std::is_same_v<std::remove_cvref_t<P>, const T*> ||
+    std::is_same_v<std::remove_cvref_t<P>, T> || std::is_same_v<std::remove_cvref_t<P>, T*> ||
+    std::is_same_v<std::remove_cvref_t<P>, const T*> ||
     std::is_same_v<std::remove_cvref_t<P>, std::shared_ptr<T>> ||
     std::is_same_v<std::remove_cvref_t<P>, std::shared_ptr<const T>>;
 

@@ -209,9 +209,9 @@ struct Overload {
 struct Member {
   std::string name;  // an operator's metamethod event ("__add")
   const TypeInfo* owner = nullptr;
-  int base = 1;           // Lua index of the first argument (2 under __call)
-  bool has_self = false;  // first parameter is the object
-  int operands = 0;       // an operator's operand count (1 or 2); 0 for other members
+  int base = 1;                  // Lua index of the first argument (2 under __call)
+  bool has_self = false;         // first parameter is the object
+  int operands = 0;              // an operator's operand count (1 or 2); 0 for other members
   const char* symbol = nullptr;  // an operator as Lua code writes it ("+"), for messages
   std::vector<std::unique_ptr<Overload>> forms;
 };

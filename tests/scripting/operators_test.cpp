@@ -30,21 +30,21 @@ TEST_F(OperatorTest, EachOperatorPicksTheFormItsOperandsFit) {
   const Case cases[] = {
       {"a + b", "(4, 7)"},
       {"b - a", "(2, 3)"},
-      {"a * 3", "(3, 6)"},           // Vec2 * number
-      {"3 * a", "(3, 6)"},           // number * Vec2: the second operand's metatable
-      {"a * b", "(3, 10)"},          // Vec2 * Vec2
-      {"b / 0.5", "(6, 10)"},        // a member function form
+      {"a * 3", "(3, 6)"},     // Vec2 * number
+      {"3 * a", "(3, 6)"},     // number * Vec2: the second operand's metatable
+      {"a * b", "(3, 10)"},    // Vec2 * Vec2
+      {"b / 0.5", "(6, 10)"},  // a member function form
       {"-a", "(-1, -2)"},
       {"a + b * 2", "(7, 12)"},
       {"a < b", "true"},
       {"b < a", "false"},
       {"a <= V(2, 1)", "true"},
-      {"a > b", "false"},            // b < a
+      {"a > b", "false"},  // b < a
       {"a .. '!'", "3.0!"},
       {"'sum ' .. a", "sum 3.0"},
       {"#CS.Test.Record()", "0"},
       {"tostring(CS.Test.Shapes.Derived())", "shape derived"},  // a base's operator
-      {"a == V(1, 2)", "true"},      // no Eq declared: value equality
+      {"a == V(1, 2)", "true"},                                 // no Eq declared: value equality
       {"CS.Test.Span(1, 2) == CS.Test.Span(1, 2)", "true"},
       {"CS.Test.Span(1, 2) == CS.Test.Span(1, 3)", "false"},
       {"CS.Test.Span(1, 2) == a", "true"},   // the (Span, Vec2) form
@@ -130,16 +130,16 @@ struct Unary {
 };
 
 TEST(OperatorRegistrationTest, AFormWithTheWrongOperandCountIsRefused) {
-  EXPECT_THROW(scripting::RegisterValueType<Unary>(
-                   "Test.Unary",
-                   [](auto& t) {
-                     t.Operator(scripting::LuaOperator::Unm, [](Unary a, Unary) { return a; });
-                   }),
+  EXPECT_THROW(scripting::RegisterValueType<Unary>("Test.Unary",
+                                                   [](auto& t) {
+                                                     t.Operator(scripting::LuaOperator::Unm,
+                                                                [](Unary a, Unary) { return a; });
+                                                   }),
                std::logic_error);
   try {
-    scripting::detail::AddOperatorForm(
-        scripting::detail::TypeOf<Unary>(), scripting::LuaOperator::Add,
-        scripting::detail::MakeForm([](Unary a) { return a; }));
+    scripting::detail::AddOperatorForm(scripting::detail::TypeOf<Unary>(),
+                                       scripting::LuaOperator::Add,
+                                       scripting::detail::MakeForm([](Unary a) { return a; }));
     ADD_FAILURE() << "no error";
   } catch (const std::logic_error& e) {
     EXPECT_THAT(e.what(), HasSubstr("operator '+' of 'Test.Unary' takes 2 operands, not 1"));

@@ -26,7 +26,8 @@ void RegisterTestTypes() {
       ++Vec2::additions;
       return Vec2(a.x + b.x, a.y + b.y);
     });
-    t.Operator(LuaOperator::Sub, [](const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); });
+    t.Operator(LuaOperator::Sub,
+               [](const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); });
     t.Operator(LuaOperator::Mul, [](Vec2 a, float s) { return a.Scaled(s); });
     t.Operator(LuaOperator::Mul, [](float s, Vec2 a) { return a.Scaled(s); });
     t.Operator(LuaOperator::Mul, [](Vec2 a, Vec2 b) { return Vec2(a.x * b.x, a.y * b.y); });

@@ -66,17 +66,15 @@
 //                              replaces the default (value or identity equality,
 //                              the type name, a list's count); == with operands
 //                              that fit no Eq form falls back to the default.
-// Overloads are tried in the order they were declared; the same holds for
-// the forms of an operator, and when none fits Lua gets an error naming the
-// operator and the operands' types.
-// For methods and constructors: the first whose arity
-// and argument types fit is called. Trailing arguments left out read as nil,
-// so a parameter that takes nil (std::optional, pointer, shared_ptr,
-// LuaFunction, std::function, LuaTable) may be left out: no second form is
-// needed for it. When none fits Lua gets an error naming the member and
-// nothing is called. Integer parameters take only integral
-// numbers in range. A C++ exception thrown by a member becomes a Lua error
-// with the exception's message.
+// Overloads (and an operator's forms) are tried in the order they were
+// declared; the first whose arity and argument types fit is called. Trailing
+// arguments left out read as nil, so a parameter that takes nil
+// (std::optional, pointer, shared_ptr, LuaFunction, std::function, LuaTable)
+// may be left out: no second form is needed for it. When none fits Lua gets
+// an error naming the member (for an operator: the operator and the operands'
+// types) and nothing is called. Integer parameters take only integral numbers
+// in range. A C++ exception thrown by a member becomes a Lua error with the
+// exception's message.
 
 #include <initializer_list>
 #include <memory>

@@ -9,7 +9,6 @@
 #include "assets/asset_bundle_helper.h"
 #include "assets/asset_bundle_map.h"
 #include "assets/asset_bundle_memory_stream.h"
-#include "engine/animation/curve_evaluation.h"
 #include "engine/asset_bundle.h"
 #include "engine/bundle_assets.h"
 #include "engine/file_stream.h"
@@ -108,26 +107,6 @@ void RegisterStreams() {
 
 void RegisterBundleAssets() {
   using namespace engine;
-  scripting::RegisterValueType<Keyframe>("Engine.Keyframe", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float>();
-    t.template Constructor<float, float, float, float>();
-    t.Field("time", &Keyframe::time);
-    t.Field("value", &Keyframe::value);
-    t.Field("inTangent", &Keyframe::inTangent);
-    t.Field("outTangent", &Keyframe::outTangent);
-  });
-  scripting::RegisterEnum<CurveWrap>(
-      "Engine.CurveWrap",
-      {{"Clamp", CurveWrap::Clamp}, {"Loop", CurveWrap::Loop}, {"PingPong", CurveWrap::PingPong}});
-  scripting::RegisterValueType<Curve>("Engine.Curve", [](auto& t) {
-    t.Constructor();
-    t.Field("keys", &Curve::keys);
-    t.Field("preWrapMode", &Curve::preWrapMode);
-    t.Field("postWrapMode", &Curve::postWrapMode);
-    t.Method("Evaluate", [](const Curve& c, float time) { return engine::Evaluate(c, time); });
-  });
-
   scripting::RegisterHostType<BundleAsset>("Engine.BundleAsset", [](auto& t) {
     t.template Base<engine::Object>();  // engine-object members such as IsNull
     t.Property("name", [](const BundleAsset& a) { return a.Name(); });

@@ -9,9 +9,10 @@
 //                               Get, TryGetValue, Keys
 //   CS.Engine.AssetBundle       the engine's bundles and their operations
 //   CS.Engine.BundleAsset and its kinds BundleText, BundleBytes, BundleTexture,
-//   BundleCurve, BundleManifest; CS.Engine.Keyframe, CS.Engine.Curve,
-//   CS.Engine.AssetKind; the streams' CS.Library.FileMode, CS.Library.FileAccess
-//   and CS.Library.SeekOrigin come from the platform library
+//   BundleCurve (its curve an Engine.AnimationCurve, registered with the engine
+//   values in luabridge), BundleManifest; CS.Engine.AssetKind; the streams'
+//   CS.Library.FileMode, CS.Library.FileAccess and CS.Library.SeekOrigin come
+//   from the platform library
 //
 // Lua strings are immutable, so Read returns the count and the buffer as it
 // is after the read, and Write returns the buffer as it is after the write

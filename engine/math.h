@@ -27,6 +27,8 @@ struct Vector3 {
 struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;
   friend bool operator==(const Vector4&, const Vector4&) = default;
+  float& operator[](int axis) { return axis == 0 ? x : axis == 1 ? y : axis == 2 ? z : w; }
+  float operator[](int axis) const { return axis == 0 ? x : axis == 1 ? y : axis == 2 ? z : w; }
 };
 
 struct Color {
@@ -93,9 +95,6 @@ inline Vector2& operator-=(Vector2& a, Vector2 b) {
 inline float Dot(Vector2 a, Vector2 b) {
   return a.x * b.x + a.y * b.y;
 }
-inline float SquaredLength(Vector2 v) {
-  return Dot(v, v);
-}
 // Component-wise product.
 inline Vector2 Scale(Vector2 a, Vector2 b) {
   return {a.x * b.x, a.y * b.y};
@@ -134,14 +133,114 @@ inline float Dot(Vector3 a, Vector3 b) {
 inline Vector3 Cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float Length(Vector3 a) {
-  return std::sqrt(Dot(a, a));
+inline Vector4 operator+(Vector4 a, Vector4 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline Vector4 operator-(Vector4 a, Vector4 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline Vector4 operator-(Vector4 a) {
+  return {-a.x, -a.y, -a.z, -a.w};
+}
+inline Vector4 operator*(Vector4 a, float s) {
+  return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+inline Vector4 operator*(float s, Vector4 a) {
+  return a * s;
+}
+inline Vector4 operator/(Vector4 a, float s) {
+  return {a.x / s, a.y / s, a.z / s, a.w / s};
+}
+inline Vector4 Scale(Vector4 a, Vector4 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+}
+inline float Dot(Vector4 a, Vector4 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+// ---------------------------------------------------------------- any vector
+//
+// One definition for the 2, 3 and 4 component vectors. The defaults of V
+// serve callers that pass a braced list ({x, y}), which deduces nothing.
+
+template <class V>
+concept FloatVector =
+    std::same_as<V, Vector2> || std::same_as<V, Vector3> || std::same_as<V, Vector4>;
+
+template <FloatVector V>
+inline constexpr int kComponents = sizeof(V) / sizeof(float);
+
+template <FloatVector V = Vector2>
+float SquaredLength(V v) {
+  return Dot(v, v);
+}
+template <FloatVector V = Vector3>
+float Length(V v) {
+  return std::sqrt(Dot(v, v));
 }
 // The zero vector stays zero.
-inline Vector3 Normalized(Vector3 v) {
+template <FloatVector V = Vector3>
+V Normalized(V v) {
   const float length = Length(v);
-  return length > 0 ? v * (1.0f / length) : Vector3{};
+  return length > 0 ? v * (1.0f / length) : V{};
 }
+template <FloatVector V>
+float Distance(V a, V b) {
+  return Length(a - b);
+}
+// Unclamped: t outside 0..1 extrapolates.
+template <FloatVector V = Vector2>
+V Lerp(V a, V b, float t) {
+  return a + (b - a) * t;
+}
+// current moved towards target by at most max_delta (a negative one moves
+// away), landing on target rather than passing it.
+template <FloatVector V>
+V MoveTowards(V current, V target, float max_delta) {
+  const V to = target - current;
+  const float distance = Length(to);
+  if (distance <= max_delta || distance == 0) return target;
+  return current + to * (max_delta / distance);
+}
+// v, shortened to max_length when it is longer.
+template <FloatVector V>
+V ClampMagnitude(V v, float max_length) {
+  const float squared = SquaredLength(v);
+  if (squared <= max_length * max_length) return v;
+  return v * (max_length / std::sqrt(squared));
+}
+// Component by component.
+template <FloatVector V>
+V ComponentMin(V a, V b) {
+  for (int i = 0; i < kComponents<V>; ++i) a[i] = b[i] < a[i] ? b[i] : a[i];
+  return a;
+}
+template <FloatVector V>
+V ComponentMax(V a, V b) {
+  for (int i = 0; i < kComponents<V>; ++i) a[i] = b[i] > a[i] ? b[i] : a[i];
+  return a;
+}
+// The angle between two directions in degrees, 0..180; 0 when either is
+// (nearly) zero.
+template <FloatVector V>
+float Angle(V from, V to) {
+  const float lengths = std::sqrt(SquaredLength(from) * SquaredLength(to));
+  if (lengths < 1e-15f) return 0;
+  const float cosine = Dot(from, to) / lengths;
+  return std::acos(cosine < -1 ? -1 : cosine > 1 ? 1 : cosine) * 57.29577951308232f;
+}
+// v projected onto the line along `onto`; zero when `onto` is zero.
+template <FloatVector V>
+V Project(V v, V onto) {
+  const float squared = SquaredLength(onto);
+  return squared > 0 ? onto * (Dot(v, onto) / squared) : V{};
+}
+// direction mirrored at the plane with this (unit) normal.
+template <FloatVector V>
+V Reflect(V direction, V normal) {
+  return direction - normal * (2 * Dot(direction, normal));
+}
+
 inline Vector3 ToVector3(Vector2 v, float z = 0) {
   return {v.x, v.y, z};
 }
@@ -151,6 +250,44 @@ inline Vector2 ToVector2(Vector3 v) {
 
 inline Color operator*(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+inline Color operator+(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline Color operator-(Color a, Color b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline Color operator*(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+inline Color operator*(float s, Color c) {
+  return c * s;
+}
+inline Color operator/(Color c, float s) {
+  return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
+// Unclamped, every channel alpha included.
+inline Color Lerp(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
+// Channels clamped to 0..1 and rounded to the nearest of 0..255.
+inline Color32 ToColor32(Color c) {
+  auto channel = [](float v) {
+    v = !(v > 0) ? 0 : v > 1 ? 1 : v;  // NaN as 0
+    return static_cast<uint8_t>(v * 255 + 0.5f);
+  };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+inline Color ToColor(Color32 c) {
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+// Unclamped, rounded; a result outside 0..255 is clamped.
+inline Color32 Lerp(Color32 a, Color32 b, float t) {
+  auto channel = [t](uint8_t from, uint8_t to) {
+    const float v = std::round(from + (to - from) * t);
+    return static_cast<uint8_t>(!(v > 0) ? 0 : v > 255 ? 255 : v);  // NaN as 0
+  };
+  return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
 // ---------------------------------------------------------------- scalars
@@ -171,9 +308,6 @@ inline float Clamp01(float v) {
   return Clamp(v, 0, 1);
 }
 inline float Lerp(float a, float b, float t) {
-  return a + (b - a) * t;
-}
-inline Vector2 Lerp(Vector2 a, Vector2 b, float t) {
   return a + (b - a) * t;
 }
 // Where v lies between a and b, 0..1; 0 when a equals b.

@@ -20,21 +20,6 @@ namespace {
 using engine::SceneObject;
 using ObjectRef = std::shared_ptr<SceneObject>;
 
-void RegisterValues() {
-  scripting::RegisterValueType<engine::Vector3>("Engine.Vector3", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float, float>();
-    t.Field("x", &engine::Vector3::x);
-    t.Field("y", &engine::Vector3::y);
-    t.Field("z", &engine::Vector3::z);
-  });
-  scripting::RegisterValueType<engine::Ray>("Engine.Ray", [](auto& t) {
-    t.template Constructor<engine::Vector3, engine::Vector3>();
-    t.Field("origin", &engine::Ray::origin);
-    t.Field("direction", &engine::Ray::direction);
-  });
-}
-
 void RegisterSceneObjects() {
   scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
     t.Property(
@@ -145,7 +130,6 @@ void RegisterPhysics() {
 }  // namespace
 
 void RegisterEngineLuaTypes() {
-  RegisterValues();
   RegisterSceneObjects();
   RegisterPhysics();
 }

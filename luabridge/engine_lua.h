@@ -10,13 +10,12 @@
 //   Collider        isTrigger, enabled     BoxCollider center, size
 //   SphereCollider  center, radius         Camera      forward, up, fieldOfView,
 //                                                      aspect, ScreenPointToRay(v)
-//   Vector3         Vector3(), Vector3(x, y, z); x, y, z
-//   Ray             Ray(origin, direction); origin, direction
 //   RayHit          point, normal, distance, collider (read-only)
 //   Physics         Raycast(ray[, maxDistance[, layerMask]]) -> RayHit or nil;
 //                   queriesHitTriggers; AllLayers, DefaultRaycastLayers,
 //                   IgnoreRaycastLayer
 // Colliders and cameras can be added from Lua; the base kinds can only be got.
+// The values (Vector3, Ray, ...) are in engine_values_lua.h.
 
 namespace luabridge {
 

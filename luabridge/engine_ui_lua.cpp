@@ -33,24 +33,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using ObjectRef = Ref<SceneObject>;
 
-void RegisterValues() {
-  scripting::RegisterValueType<Vector2>("Engine.Vector2", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float>();
-    t.Field("x", &Vector2::x);
-    t.Field("y", &Vector2::y);
-  });
-  scripting::RegisterValueType<engine::Rect>("Engine.Rect", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float, float, float>();
-    t.Field("x", &engine::Rect::x);
-    t.Field("y", &engine::Rect::y);
-    t.Field("width", &engine::Rect::width);
-    t.Field("height", &engine::Rect::height);
-    t.Method("Contains", &engine::Rect::Contains);
-  });
-}
-
 void RegisterUIToolkit() {
   using namespace engine::ui;
   RegisterComponentType<UIBehaviour>("Engine.UI.UIBehaviour", LuaAdding::Refused,
@@ -304,7 +286,6 @@ void RegisterEventSystem() {
 }  // namespace
 
 void RegisterEngineUILuaTypes() {
-  RegisterValues();
   RegisterUIToolkit();
   RegisterEventRecords();
   RegisterEventSystem();

@@ -1,8 +1,6 @@
 #pragma once
 // Lua exposure of the engine's UI toolkit and event system, as far as the
 // forwarding components need them, under CS.Engine:
-//   Vector2          Vector2(), Vector2(x, y); x, y
-//   Rect             Rect(x, y, width, height); x, y, width, height, Contains(v)
 //   UI.UIBehaviour   (a behaviour)
 //   UI.UIRectangle   anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
 //                    offsetMin, offsetMax, rect (read-only), ContainsScreenPoint(v);

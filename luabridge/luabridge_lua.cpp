@@ -3,6 +3,7 @@
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
 #include "luabridge/engine_ui_lua.h"
+#include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
 #include "luabridge/lua_behaviour_manager.h"
@@ -12,6 +13,7 @@
 namespace luabridge {
 
 void RegisterLuaTypes() {
+  RegisterEngineValueLuaTypes();
   RegisterEngineLuaTypes();
   RegisterEngineUILuaTypes();
   RegisterEventForwardingLuaTypes();

@@ -23,14 +23,6 @@ namespace {
 using engine::Ref;
 using engine::ui::Button;
 void RegisterValues() {
-  scripting::RegisterValueType<engine::Color>("Engine.Color", [](auto& t) {
-    t.template Constructor<float, float, float>();
-    t.template Constructor<float, float, float, float>();
-    t.Field("r", &engine::Color::r);
-    t.Field("g", &engine::Color::g);
-    t.Field("b", &engine::Color::b);
-    t.Field("a", &engine::Color::a);
-  });
   scripting::RegisterHostType<engine::Sprite>("Engine.Sprite", [](auto& t) {
     t.template Base<engine::Object>();
     t.Property("width", &engine::Sprite::Width);

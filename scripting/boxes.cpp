@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scripting/detail/runtime.h"
 #include "scripting/detail/stack_check.h"
@@ -27,14 +28,10 @@ const TypeInfo* MetatableType(lua_State* L) {
   return static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
-// The box at idx when it is one of `type`, live or released; else null.
-Box* OwnBox(lua_State* L, int idx, const TypeInfo* type) {
-  Box* b = ToAnyBox(L, idx);
-  return b != nullptr && b->type == type ? b : nullptr;
-}
+}  // namespace
 
 // A plain Lua error: nothing here owns a C++ object.
-[[noreturn]] void RaiseBadSelf(lua_State* L, int idx, const TypeInfo* type, const char* event) {
+void RaiseBadSelf(lua_State* L, int idx, const TypeInfo* type, const char* event) {
   const std::string& name = type->DisplayName();
   const Box* b = ToAnyBox(L, idx);
   luaL_error(L, "bad self for '%s' of '%s' (%s expected, got %s%s)", event, name.c_str(),
@@ -42,6 +39,8 @@ Box* OwnBox(lua_State* L, int idx, const TypeInfo* type) {
              b != nullptr ? b->type->DisplayName().c_str() : luaL_typename(L, idx));
   std::abort();  // luaL_error does not return
 }
+
+namespace {
 
 // Collector hooks: they only queue; Tick releases.
 
@@ -78,6 +77,8 @@ int ValueGc(lua_State* L) {
   return 0;
 }
 
+}  // namespace
+
 // Comparison and text.
 
 // Lua passes the operands in their order, whichever one's metatable gave
@@ -107,6 +108,8 @@ int BoxEq(lua_State* L) {
   lua_pushboolean(L, equal ? 1 : 0);
   return 1;
 }
+
+namespace {
 
 int BoxToString(lua_State* L) {
   const TypeInfo* t = MetatableType(L);
@@ -309,6 +312,27 @@ void CollectStaticMembers(lua_State* L, const TypeInfo* t, int table, int props)
   for (const auto& link : t->bases) CollectStaticMembers(L, link.base, table, props);
 }
 
+// Sets the operator metamethods of `from` and its bases in the metatable at
+// `mt` of boxes of `t`, replacing the defaults (__eq, __tostring, __len); the
+// most-derived declaration of an operator wins.
+void SetOperators(lua_State* L, const TypeInfo* t, const TypeInfo* from, int mt,
+                  std::vector<const char*>* done = nullptr) {
+  const StackCheck check(L, 0);
+  std::vector<const char*> events;
+  if (done == nullptr) done = &events;
+  for (const auto& op : from->operators) {
+    bool seen = false;
+    for (const char* e : *done) seen |= op->name == e;
+    if (seen || op->forms.empty()) continue;
+    done->push_back(op->name.c_str());
+    lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
+    lua_pushlightuserdata(L, op.get());
+    lua_pushcclosure(L, &CallOperator, 2);
+    lua_setfield(L, mt, op->name.c_str());
+  }
+  for (const auto& link : from->bases) SetOperators(L, t, link.base, mt, done);
+}
+
 // Pushes fn with the TypeInfo as its upvalue.
 void PushTypeClosure(lua_State* L, lua_CFunction fn, const TypeInfo* t) {
   lua_pushlightuserdata(L, const_cast<TypeInfo*>(t));
@@ -355,6 +379,7 @@ void BuildMetatable(lua_State* L, const TypeInfo* t) {
     lua_setfield(L, mt, "__len");
   }
   lua_settop(L, mt);  // [mt]: the closures hold index and setters
+  SetOperators(L, t, t, mt);
 
   if (t->kind == TypeKind::Object) {
     PushTypeClosure(L, &ObjectGc, t);

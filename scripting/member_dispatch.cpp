@@ -1,5 +1,5 @@
-// Calls from Lua into bound members: picking the form, and the errors when
-// no form fits.
+// Calls from Lua into bound members and operators: picking the form, and the
+// errors when no form fits.
 
 #include <stdexcept>
 #include <string>
@@ -47,7 +47,59 @@ int Dispatch(lua_State* L, const Member* m) {
   ThrowNoFit(L, *m, given);
 }
 
+// Result of an operator body when no form fits == : the default comparison
+// decides, as == never fails in Lua.
+constexpr int kDefaultEquality = -2;
+
+[[noreturn]] void ThrowNoOperatorFit(lua_State* L, const Member& m) {
+  std::string message = std::string("no form of operator '") + m.symbol + "' of '" +
+                        m.owner->DisplayName() + "' takes " + GivenSignature(L, 1, m.operands) +
+                        "; its forms are";
+  for (size_t i = 0; i < m.forms.size(); ++i) {
+    message += (i == 0 ? " " : ", ") + FormSignature(*m.forms[i], false);
+  }
+  throw std::runtime_error(message);
+}
+
+// Operands at 1 (and 2). One form is called at once, its conversion being its
+// check; of several the first that fits is called.
+int DispatchOperator(lua_State* L, const Member* m) {
+  if (m->forms.size() == 1) {
+    const Overload* f = m->forms.front().get();
+    try {
+      return f->call(L, 1, f);
+    } catch (const BadArgument&) {
+      // no fit: reported below
+    }
+  } else {
+    for (const auto& f : m->forms) {
+      if (f->check(L, 1, f.get()) == 0) return f->call(L, 1, f.get());
+    }
+  }
+  if (m->name == "__eq") return kDefaultEquality;
+  ThrowNoOperatorFit(L, *m);
+}
+
 }  // namespace
+
+int CallOperator(lua_State* L) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const auto* m = static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(2)));
+  // Lua gives the operands in their order (a unary one twice), so the box of
+  // this metatable's type may be either of two.
+  const Box* self = OwnBox(L, 1, type);
+  if (self == nullptr && (m->operands < 2 || OwnBox(L, 2, type) == nullptr)) {
+    RaiseBadSelf(L, 1, type, m->name.c_str());
+  }
+  if (self != nullptr && self->magic == kReleasedBoxMagic && m->name == "__tostring") {
+    lua_pushliteral(L, "(released host value)");
+    return 1;
+  }
+  lua_settop(L, m->operands);  // a call from Lua code may give more or fewer
+  const int results = Guarded(L, [L, m] { return DispatchOperator(L, m); });
+  if (results == kDefaultEquality) return BoxEq(L);
+  return RaiseIfFailed(L, results);
+}
 
 void ThrowBadArgument(lua_State* L, const Overload& form, int bad) {
   const Member& m = *form.member;

@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -199,6 +200,43 @@ void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& o
     }
   }
   list.push_back(std::move(property));
+}
+
+void AddOperatorForm(TypeInfo& info, LuaOperator op, std::unique_ptr<Overload> form) {
+  struct Spec {
+    const char* event;
+    const char* symbol;
+    int operands;
+  };
+  static constexpr Spec kSpecs[] = {
+      {"__add", "+", 2}, {"__sub", "-", 2},       {"__mul", "*", 2},
+      {"__div", "/", 2}, {"__unm", "unary -", 1}, {"__eq", "==", 2},
+      {"__lt", "<", 2},  {"__le", "<=", 2},       {"__tostring", "tostring", 1},
+      {"__len", "#", 1}, {"__concat", "..", 2},
+  };
+  const auto index = static_cast<size_t>(op);
+  if (index >= std::size(kSpecs)) throw std::logic_error("not a Lua operator");
+  const Spec& spec = kSpecs[index];
+  if (form->arity != spec.operands) {
+    throw std::logic_error("operator '" + std::string(spec.symbol) + "' of '" + info.DisplayName() +
+                           "' takes " + std::to_string(spec.operands) +
+                           (spec.operands == 1 ? " operand" : " operands") + ", not " +
+                           std::to_string(form->arity));
+  }
+  Member* member = nullptr;
+  for (auto& m : info.operators) {
+    if (m->name == spec.event) member = m.get();
+  }
+  if (member == nullptr) {
+    auto m = std::make_unique<Member>();
+    m->name = spec.event;
+    m->owner = &info;
+    m->operands = spec.operands;
+    m->symbol = spec.symbol;
+    member = m.get();
+    info.operators.push_back(std::move(m));
+  }
+  AddForm(*member, std::move(form));
 }
 
 void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer) {

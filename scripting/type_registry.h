@@ -54,14 +54,27 @@
 //   Constant(name, value)      read-only class-wide value
 //   Base<B>()                  B's members (and extensions) apply to T, and a T is
 //                              accepted where a B is expected
-// Overloads are tried in the order they were declared; the first whose arity
-// and argument types fit is called. Trailing arguments left out read as nil,
-// so a parameter that takes nil (std::optional, pointer, shared_ptr,
-// LuaFunction, std::function, LuaTable) may be left out: no second form is
-// needed for it. When none fits Lua gets an error naming the member and
-// nothing is called. Integer parameters take only integral
-// numbers in range. A C++ exception thrown by a member becomes a Lua error
-// with the exception's message.
+//   Operator(LuaOperator::X, f)  a Lua operator on boxes of T: f takes the
+//                              operands (one for Unm, ToString, Len; two for the
+//                              others, in the order Lua code writes them), at
+//                              least one of them a T (T, const T&, T&, T*,
+//                              std::shared_ptr<T>); its result is the
+//                              operator's. Declaring an operator again adds a
+//                              form: t.Operator(Mul, [](V v, float s) ...) and
+//                              t.Operator(Mul, [](float s, V v) ...) serve v * 2
+//                              and 2 * v. A declared Eq, ToString or Len
+//                              replaces the default (value or identity equality,
+//                              the type name, a list's count); == with operands
+//                              that fit no Eq form falls back to the default.
+// Overloads (and an operator's forms) are tried in the order they were
+// declared; the first whose arity and argument types fit is called. Trailing
+// arguments left out read as nil, so a parameter that takes nil
+// (std::optional, pointer, shared_ptr, LuaFunction, std::function, LuaTable)
+// may be left out: no second form is needed for it. When none fits Lua gets
+// an error naming the member (for an operator: the operator and the operands'
+// types) and nothing is called. Integer parameters take only integral numbers
+// in range. A C++ exception thrown by a member becomes a Lua error with the
+// exception's message.
 
 #include <initializer_list>
 #include <memory>
@@ -78,7 +91,29 @@
 
 namespace scripting {
 
+// The Lua operators a type may declare (TypeBuilder::Operator), by the
+// metamethod each becomes: __add, __sub, __mul, __div, __unm, __eq, __lt,
+// __le, __tostring, __len, __concat.
+enum class LuaOperator { Add, Sub, Mul, Div, Unm, Eq, Lt, Le, ToString, Len, Concat };
+
 namespace detail {
+
+// Adds a form to the operator `op` of `info`. Throws std::logic_error when
+// the form's operand count is not the operator's.
+void AddOperatorForm(TypeInfo& info, LuaOperator op, std::unique_ptr<Overload> form);
+
+// Whether P passes a T: by value, reference, pointer or shared_ptr.
+template <class P, class T>
+inline constexpr bool kPassesType =
+    std::is_same_v<std::remove_cvref_t<P>, T> || std::is_same_v<std::remove_cvref_t<P>, T*> ||
+    std::is_same_v<std::remove_cvref_t<P>, const T*> ||
+    std::is_same_v<std::remove_cvref_t<P>, std::shared_ptr<T>> ||
+    std::is_same_v<std::remove_cvref_t<P>, std::shared_ptr<const T>>;
+
+template <class T, class... Ps>
+constexpr bool TakesType(TypeList<Ps...>) {
+  return (kPassesType<Ps, T> || ...);
+}
 
 // Marks `info` registered with the kind and name; false when it already was
 // (the registration is then skipped). Throws std::logic_error when the name is
@@ -239,6 +274,19 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   TypeBuilder& Property(std::string_view name, G getter, S setter) {
     AddProp(name, std::make_unique<detail::AccessorProperty<T, G, S>>(std::move(getter),
                                                                       std::move(setter)));
+    return *this;
+  }
+  // A Lua operator; see the header comment.
+  template <class F>
+  TypeBuilder& Operator(LuaOperator op, F f) {
+    using S = detail::Signature<F>;
+    if constexpr (S::kMember) {
+      detail::AddOperatorForm(*this->info_, op, detail::MakeMethodForm<T>(std::move(f)));
+    } else {
+      static_assert(detail::TakesType<T>(typename S::Params{}),
+                    "an operator of T takes a T among its operands");
+      detail::AddOperatorForm(*this->info_, op, detail::MakeForm(std::move(f)));
+    }
     return *this;
   }
   template <class B>

@@ -4,7 +4,7 @@
 //                       SetItemSizeFunc(function(index) -> Engine.Vector2),
 //                       SetItemCountFunc(function() -> integer), UpdateData(),
 //                       UpdateDataIncrementally(), itemTemplate (read and write)
-//   CurveAsset          CurveAsset(), curve (an Engine.Curve, read and write)
+//   CurveAsset          CurveAsset(), curve (an Engine.AnimationCurve, read and write)
 //   Engine.UIRectangle  anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
 //   Engine.Vector2      Vector2(), Vector2(x, y); x, y
 //   IsNull()            on every engine object whose type declares

@@ -166,6 +166,13 @@ inline Box* ToAnyBox(lua_State* L, int idx) {
   return box->magic == kBoxMagic || box->magic == kReleasedBoxMagic ? box : nullptr;
 }
 
+// The box at idx when it is one of exactly `type`, live or released; else
+// null. Metamethods check their self with it before reading past the header.
+inline Box* OwnBox(lua_State* L, int idx, const TypeInfo* type) {
+  Box* b = ToAnyBox(L, idx);
+  return b != nullptr && b->type == type ? b : nullptr;
+}
+
 // The live box at idx, or null.
 inline Box* ToBox(lua_State* L, int idx) {
   void* u = lua_touserdata(L, idx);
@@ -204,10 +211,12 @@ struct Overload {
 };
 
 struct Member {
-  std::string name;
+  std::string name;  // an operator's metamethod event ("__add")
   const TypeInfo* owner = nullptr;
-  int base = 1;           // Lua index of the first argument (2 under __call)
-  bool has_self = false;  // first parameter is the object
+  int base = 1;                  // Lua index of the first argument (2 under __call)
+  bool has_self = false;         // first parameter is the object
+  int operands = 0;              // an operator's operand count (1 or 2); 0 for other members
+  const char* symbol = nullptr;  // an operator as Lua code writes it ("+"), for messages
   std::vector<std::unique_ptr<Overload>> forms;
 };
 
@@ -259,6 +268,7 @@ struct TypeInfo {
 
   std::vector<std::unique_ptr<Member>> methods;
   std::vector<std::unique_ptr<Member>> statics;
+  std::vector<std::unique_ptr<Member>> operators;  // by metamethod event
   std::unique_ptr<Member> constructors;
   std::vector<std::unique_ptr<Property>> properties;
   std::vector<std::unique_ptr<Property>> static_properties;

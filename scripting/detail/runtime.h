@@ -27,6 +27,18 @@ void BuildNamespace(lua_State* L, Core* core, const std::vector<const TypeInfo*>
 // member with one form has that form's own (Overload::direct).
 int CallMember(lua_State* L);
 
+// A Lua error "bad self for '<event>' of '<type>' ...": the value at idx is
+// not a box of `type`. Only where no C++ object is alive.
+[[noreturn]] void RaiseBadSelf(lua_State* L, int idx, const TypeInfo* type, const char* event);
+
+// __eq of boxes without an equality operator (upvalue 1: the TypeInfo):
+// enumeration members, value records with ==, otherwise identity.
+int BoxEq(lua_State* L);
+
+// The metamethod of an operator (upvalue 1: the TypeInfo of the metatable,
+// upvalue 2: the operator's Member).
+int CallOperator(lua_State* L);
+
 // Built-in modules and the searcher that consults the custom loaders.
 void InstallModules(lua_State* L);
 

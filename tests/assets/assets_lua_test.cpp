@@ -7,6 +7,7 @@
 
 #include "app/asset_pack_tool.h"
 #include "app/bundle_tool.h"
+#include "luabridge/engine_values_lua.h"
 #include "scripting/scripting.h"
 #include "tests/assets/bundle_fixture.h"
 
@@ -17,6 +18,7 @@ class AssetsLuaTest : public BundleTest {
  protected:
   AssetsLuaTest() {
     assets::RegisterLuaTypes();
+    luabridge::RegisterEngineValueLuaTypes();  // the curve of a curve asset
     env_ = std::make_unique<scripting::LuaEnvironment>();
     // One source folder with an asset of every kind, built into all three places.
     const fs::path source = dir_ / "source";

@@ -36,7 +36,10 @@ TEST_F(ShellSurfaceTest, EveryMetamethodTakesEveryKindOfValueWithoutHarm) {
       *env, TestTypeSamples("CS.Tavik.Net.HeaderCollection(), CS.Tavik.Net.LuaRequest(), "
                             "CS.Tavik.Net.Header('a', 'b'), CS.ChannelAdResult.SUCCESS, "
                             "CS.CSMatchPatternInfo(), CS.Crypt, CS.GameCoreConfig, "
-                            "CS.Tavik.Net.HeaderCollection():Names(), "));
+                            "CS.Tavik.Net.HeaderCollection():Names(), "
+                            // Operands for the value operators, each of its own type.
+                            "CS.Engine.Vector3(1, 2, 3), CS.Engine.Vector2(1, 2), "
+                            "CS.Engine.Color(1, 0, 0), CS.Engine.AnimationCurve(), "));
   EXPECT_GT(calls, 100000u) << calls;
   env->CollectGarbage();
   env->Tick();

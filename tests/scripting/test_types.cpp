@@ -2,6 +2,8 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace scripting_test {
 
@@ -19,19 +21,58 @@ void RegisterTestTypes() {
     t.Constructor().Constructor(scripting::Args<float, float>);
     t.Field("x", &Vec2::x).Field("y", &Vec2::y);
     t.Method("Sum", &Vec2::Sum).Method("Scaled", &Vec2::Scaled);
+    using scripting::LuaOperator;
+    t.Operator(LuaOperator::Add, [](Vec2 a, Vec2 b) {
+      ++Vec2::additions;
+      return Vec2(a.x + b.x, a.y + b.y);
+    });
+    t.Operator(LuaOperator::Sub,
+               [](const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); });
+    t.Operator(LuaOperator::Mul, [](Vec2 a, float s) { return a.Scaled(s); });
+    t.Operator(LuaOperator::Mul, [](float s, Vec2 a) { return a.Scaled(s); });
+    t.Operator(LuaOperator::Mul, [](Vec2 a, Vec2 b) { return Vec2(a.x * b.x, a.y * b.y); });
+    t.Operator(LuaOperator::Div, &Vec2::Divided);  // a member function: the object first
+    t.Operator(LuaOperator::Unm, [](Vec2 a) { return Vec2(-a.x, -a.y); });
+    t.Operator(LuaOperator::Lt, [](Vec2 a, Vec2 b) { return a.Sum() < b.Sum(); });
+    t.Operator(LuaOperator::Le, [](Vec2 a, Vec2 b) { return a.Sum() <= b.Sum(); });
+    t.Operator(LuaOperator::ToString, [](const Vec2& a) {
+      return "(" + std::to_string(static_cast<int>(a.x)) + ", " +
+             std::to_string(static_cast<int>(a.y)) + ")";
+    });
+    t.Operator(LuaOperator::Concat, [](const Vec2& a, std::string_view s) {
+      return std::to_string(a.Sum()).substr(0, 3) + std::string(s);
+    });
+    t.Operator(LuaOperator::Concat, [](std::string_view s, const Vec2& a) {
+      return std::string(s) + std::to_string(a.Sum()).substr(0, 3);
+    });
   });
 
-  scripting::RegisterValueType<Fragile>("Test.Fragile",
-                                        [](auto& t) { t.Constructor(scripting::Args<int>); });
+  scripting::RegisterValueType<Fragile>("Test.Fragile", [](auto& t) {
+    t.Constructor(scripting::Args<int>);
+    t.Operator(scripting::LuaOperator::Add, [](Fragile a, Fragile b) {
+      if (a.v < 0 || b.v < 0) throw std::runtime_error("cannot add a broken record");
+      return Fragile(a.v + b.v);
+    });
+  });
 
+  // Equality by a declared operator, also with another type.
   scripting::RegisterValueType<Span>("Test.Span", [](scripting::TypeBuilder<Span>& t) {
     t.Constructor(scripting::Args<int, int>);
     t.Field("from", &Span::from).Field("to", &Span::to);
+    t.Operator(scripting::LuaOperator::Eq,
+               [](Span a, Span b) { return a.from == b.from && a.to == b.to; });
+    t.Operator(scripting::LuaOperator::Eq, [](Span a, Vec2 b) {
+      return static_cast<float>(a.from) == b.x && static_cast<float>(a.to) == b.y;
+    });
   });
 
   scripting::RegisterValueType<Record>("Test.Record", [](auto& t) {
     t.Constructor();
     t.Field("name", &Record::name).Field("payload", &Record::payload).Field("code", &Record::code);
+    t.Operator(scripting::LuaOperator::ToString,
+               [](const Record& r) { return "Record(" + r.name + ")"; });
+    t.Operator(scripting::LuaOperator::Len,
+               [](const Record& r) { return static_cast<int64_t>(r.payload.size()); });
   });
 
   scripting::RegisterHostType<Tracked>("Test.Tracked", [](auto& t) {
@@ -128,6 +169,9 @@ void RegisterTestTypes() {
 
   scripting::RegisterHostType<Base>("Test.Shapes.Base", [](auto& t) {
     t.Method("Name", &Base::Name).Method("BaseOnly", &Base::BaseOnly);
+    // Derived types take their bases' operators; the object by shared_ptr.
+    t.Operator(scripting::LuaOperator::ToString,
+               [](std::shared_ptr<Base> b) { return "shape " + b->Name(); });
     t.StaticMethod("MakeDerived",
                    []() -> std::shared_ptr<Base> { return std::make_shared<Derived>(); });
     t.StaticMethod("NameOf", [](const Base& b) { return b.Name(); });

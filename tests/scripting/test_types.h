@@ -26,7 +26,9 @@ struct Vec2 {
   Vec2(float ax, float ay) : x(ax), y(ay) {}
   float Sum() const { return x + y; }
   Vec2 Scaled(float f) const { return {x * f, y * f}; }
+  Vec2 Divided(float f) const { return {x / f, y / f}; }
   bool operator==(const Vec2&) const = default;
+  static inline int additions = 0;  // calls of its + operator
 };
 
 // A record whose comparison, host code run by Lua's ==, can fail.

@@ -22,8 +22,8 @@ namespace {
 class UILuaTest : public ScrollViewTest {
  protected:
   UILuaTest() {
-    assets::RegisterLuaTypes();     // the curve and keyframe records
-    luabridge::RegisterLuaTypes();  // vectors and UI rectangles
+    assets::RegisterLuaTypes();     // bundle assets
+    luabridge::RegisterLuaTypes();  // values (curves, vectors) and UI rectangles
     ui::RegisterLuaTypes();
     env_ = std::make_unique<scripting::LuaEnvironment>();
     Build(ItemLayoutType::Vertical, {200, 350});
@@ -161,7 +161,7 @@ TEST_F(UILuaTest, LuaReadsAndWritesACurveAssetsCurve) {
   EXPECT_EQ(Eval("asset.curve.keys[1].value"), "4.0");
   EXPECT_EQ(Eval("asset.curve:Evaluate(0.5)"), "3.0");
   Run(R"(
-    local c = CS.Engine.Curve()
+    local c = CS.Engine.AnimationCurve()
     c.keys = {CS.Engine.Keyframe(0, 0, 0, 0), CS.Engine.Keyframe(1, 1, 0, 0)}
     c.postWrapMode = CS.Engine.CurveWrap.PingPong
     asset.curve = c

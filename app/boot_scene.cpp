@@ -23,10 +23,12 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "luabridge/component_types.h"
 #include "luabridge/luabridge_lua.h"
 #include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
+#include "packages/packages_lua.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
 #include "ui/skeleton_lua.h"
@@ -44,6 +46,7 @@ void RegisterLuaTypes() {
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();
+  packages::RegisterLuaTypes(luabridge::AddComponentKind);
 }
 
 namespace {

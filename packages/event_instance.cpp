@@ -27,7 +27,8 @@ void EventInstance::Settle() {
   if (state_ != PlaybackState::Stopped && !paused_ && !StudioSystem::Instance()->RoutePaused(path_))
     position_ += std::max(0.0, now - settled_at_);  // a new engine starts its clock anew
   settled_at_ = now;
-  if (state_ == PlaybackState::Stopping && position_ >= fade_ends_at_)
+  // The clock sums frame lengths: a fade of whole frames ends on its last frame.
+  if (state_ == PlaybackState::Stopping && position_ + 1e-9 >= fade_ends_at_)
     state_ = PlaybackState::Stopped;
 }
 

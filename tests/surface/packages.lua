@@ -5,7 +5,7 @@ local Color, Vector2 = CS.Engine.Color, CS.Engine.Vector2
 
 -- Calls fn on the first frame where condition() holds; fails after `tries` frames.
 local function when(condition, what, fn, tries)
-  local left = tries or 600
+  local left = tries or 300
   local function poll()
     surface.after(1, function()
       if condition() then
@@ -240,6 +240,12 @@ when(finished(2), "the local page's load", function()
           surface.equal(events[10], "finished 200 about:blank", "a page from a text")
           surface.equal(web.PageText, "<p>hi</p>", "its text")
           os.remove(page_path)
+          surface.equal(web:Close(), false, "a false answer keeps it open")
+          surface.equal(asked, 1, "closing asked")
+          surface.check(not web.Closed, "still open")
+          allow = true
+          surface.equal(web:Close(), true, "closed")
+          surface.check(web.Closed and not web.Visible, "closed and hidden")
         end)
       end)
     end)
@@ -255,15 +261,6 @@ when(function() return message ~= nil end, "the message", function()
   surface.equal(message.path, "buy/gem", "path")
   surface.equal(message.args.id, "7", "argument")
   surface.equal(message.args.note, "a b", "decoded argument")
-end)
-
-surface.after(700, function()
-  surface.equal(web:Close(), false, "a false answer keeps it open")
-  surface.equal(asked, 1, "closing asked")
-  surface.check(not web.Closed, "still open")
-  allow = true
-  surface.equal(web:Close(), true, "closed")
-  surface.check(web.Closed and not web.Visible, "closed and hidden")
 end)
 
 -- ---------------------------------------------------------------- install tracking

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/log.h"
 #include "packages/web_panel.h"
@@ -28,12 +30,13 @@ class WebPanelTest : public PackagesTest {
       end
     )lua");
   }
-  // Steps until Lua has seen `count` events (a file is read on a worker
-  // thread); the frames that took, or -1.
+  // Steps until Lua has seen `count` events; the frames that took, or -1. A
+  // file is read on a worker thread, which a waiting frame gives time to.
   int FramesUntilFinished(int count = 2) {
-    for (int frame = 1; frame <= 10000; ++frame) {
+    for (int frame = 1; frame <= 5000; ++frame) {
       Frames(1);
       if (Text("#events") == std::to_string(count)) return frame;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return -1;
   }

@@ -3,7 +3,10 @@
 local TR, AE, WV, IT = CS.TextRendering, CS.AudioEvents, CS.WebView, CS.InstallTracking
 local Color, Vector2 = CS.Engine.Color, CS.Engine.Vector2
 
--- Calls fn on the first frame where condition() holds; fails after `tries` frames.
+-- Calls fn on the first frame where condition() holds; fails after `tries`
+-- frames. The runner's frames take no time, so a frame that waits sleeps a
+-- little: the web view reads its files on a worker thread.
+local socket = require("socket")
 local function when(condition, what, fn, tries)
   local left = tries or 300
   local function poll()
@@ -14,6 +17,7 @@ local function when(condition, what, fn, tries)
         surface.check(false, what .. " never happened")
       else
         left = left - 1
+        socket.sleep(0.002)
         poll()
       end
     end)

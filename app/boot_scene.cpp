@@ -24,10 +24,12 @@
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
 #include "library/library_lua.h"
+#include "luabridge/component_types.h"
 #include "luabridge/luabridge_lua.h"
 #include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
+#include "packages/packages_lua.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
 #include "ui/skeleton_lua.h"
@@ -46,6 +48,7 @@ void RegisterLuaTypes() {
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();
   library::RegisterLuaTypes();
+  packages::RegisterLuaTypes(luabridge::AddComponentKind);
 }
 
 namespace {

@@ -1,0 +1,109 @@
+#include "packages/audio_codes.h"
+#include "packages/audio_listener.h"
+#include "packages/event_emitter.h"
+#include "packages/registration.h"
+#include "packages/runtime_manager.h"
+#include "scripting/scripting.h"
+
+namespace packages {
+
+// Members that give a code and a value return both to Lua, in that order:
+//   local result, bus = CS.AudioEvents.RuntimeManager.StudioSystem:getBus("bus:/")
+void RegisterAudioEvents(std::vector<ComponentKind>& kinds) {
+  scripting::RegisterEnum<AudioResult>("AudioEvents.Result",
+                                       {{"Ok", AudioResult::Ok},
+                                        {"NotFound", AudioResult::NotFound},
+                                        {"InvalidHandle", AudioResult::InvalidHandle},
+                                        {"InvalidParameter", AudioResult::InvalidParameter}});
+  scripting::RegisterEnum<StopMode>(
+      "AudioEvents.StopMode",
+      {{"AllowFadeout", StopMode::AllowFadeout}, {"Immediate", StopMode::Immediate}});
+  scripting::RegisterEnum<PlaybackState>("AudioEvents.PlaybackState",
+                                         {{"Playing", PlaybackState::Playing},
+                                          {"Stopping", PlaybackState::Stopping},
+                                          {"Stopped", PlaybackState::Stopped}});
+  using E = EmitterGameEvent;
+  scripting::RegisterEnum<EmitterGameEvent>("AudioEvents.EmitterGameEvent",
+                                            {{"None", E::None},
+                                             {"ObjectStart", E::ObjectStart},
+                                             {"ObjectDestroy", E::ObjectDestroy},
+                                             {"TriggerEnter", E::TriggerEnter},
+                                             {"TriggerExit", E::TriggerExit},
+                                             {"CollisionEnter", E::CollisionEnter},
+                                             {"CollisionExit", E::CollisionExit},
+                                             {"ObjectEnable", E::ObjectEnable},
+                                             {"ObjectDisable", E::ObjectDisable},
+                                             {"MouseEnter", E::MouseEnter},
+                                             {"MouseExit", E::MouseExit},
+                                             {"MouseDown", E::MouseDown},
+                                             {"MouseUp", E::MouseUp}});
+
+  scripting::RegisterHostType<AudioBus>("AudioEvents.Bus", [](auto& t) {
+    t.Property("path", &AudioBus::Path);
+    t.Property("volume", &AudioBus::Volume, &AudioBus::SetVolume);
+    t.Property("paused", &AudioBus::Paused, &AudioBus::SetPaused);
+    t.Property("mute", &AudioBus::Mute, &AudioBus::SetMute);
+    t.Method("stopAllEvents", &AudioBus::StopAllEvents);
+  });
+
+  scripting::RegisterHostType<EventInstance>("AudioEvents.EventInstance", [](auto& t) {
+    t.Property("path", &EventInstance::Path);
+    t.Method("isValid", &EventInstance::IsValid);
+    t.Method("start", &EventInstance::Start);
+    t.Method("stop", &EventInstance::Stop);
+    t.Method("release", &EventInstance::Release);
+    t.Method("getPlaybackState", &EventInstance::GetPlaybackState);
+    t.Method("getTimelinePosition", &EventInstance::GetTimelinePosition);
+    t.Method("setVolume", &EventInstance::SetVolume);
+    t.Method("getVolume", &EventInstance::GetVolume);
+    t.Method("setPaused", &EventInstance::SetPaused);
+    t.Method("getPaused", &EventInstance::GetPaused);
+    t.Method("setParameterByName", &EventInstance::SetParameterByName);
+    t.Method("getParameterByName", &EventInstance::GetParameterByName);
+  });
+
+  scripting::RegisterHostType<EventDescription>("AudioEvents.EventDescription", [](auto& t) {
+    t.Property("path", &EventDescription::Path);
+    t.Method("createInstance", &EventDescription::CreateInstance);
+  });
+
+  scripting::RegisterHostType<StudioSystem>("AudioEvents.StudioSystem", [](auto& t) {
+    t.Method("getBus", &StudioSystem::GetBus);
+    t.Method("getEvent", &StudioSystem::GetEvent);
+    t.Method("update", &StudioSystem::Update);
+  });
+
+  scripting::RegisterStaticClass("AudioEvents.RuntimeManager", [](auto& t) {
+    t.StaticMethod("PlayOneShot", &RuntimeManager::PlayOneShot);
+    t.StaticMethod("CreateInstance", &RuntimeManager::CreateInstance);
+    t.StaticProperty("StudioSystem", &RuntimeManager::System);
+    t.StaticMethod("GetBus", &RuntimeManager::GetBus);
+    t.StaticMethod("LoadBank", &RuntimeManager::LoadBank);
+    t.StaticMethod("UnloadBank", &RuntimeManager::UnloadBank);
+    t.StaticMethod("HasBankLoaded", &RuntimeManager::HasBankLoaded);
+    t.StaticProperty("ListenerCount", &RuntimeManager::ListenerCount);
+    t.StaticProperty("OneShotCount", &RuntimeManager::OneShotCount);
+  });
+
+  scripting::RegisterHostType<EventEmitter>("AudioEvents.EventEmitter", [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Field("EventReference", &EventEmitter::EventReference);
+    t.Field("PlayEvent", &EventEmitter::PlayEvent);
+    t.Field("StopEvent", &EventEmitter::StopEvent);
+    t.Field("AllowFadeout", &EventEmitter::AllowFadeout);
+    t.Method("Play", &EventEmitter::Play);
+    t.Method("Stop", &EventEmitter::Stop);
+    t.Method("IsPlaying", &EventEmitter::IsPlaying);
+    t.Method("SetParameter", &EventEmitter::SetParameter);
+    t.Method("HandleGameEvent", &EventEmitter::HandleGameEvent);
+  });
+  kinds.push_back(KindOf<EventEmitter>("AudioEvents.EventEmitter"));
+
+  scripting::RegisterHostType<AudioListener>("AudioEvents.Listener", [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Field("attenuationObject", &AudioListener::attenuationObject);
+  });
+  kinds.push_back(KindOf<AudioListener>("AudioEvents.Listener"));
+}
+
+}  // namespace packages

@@ -1,0 +1,74 @@
+#include "engine/ui/graphic.h"
+#include "packages/color_gradient.h"
+#include "packages/font_asset.h"
+#include "packages/registration.h"
+#include "packages/text_3d.h"
+#include "packages/text_asset.h"
+#include "packages/text_base.h"
+#include "scripting/scripting.h"
+
+namespace packages {
+
+// Colours, rectangles, text alignments and graphics are the engine's, registered
+// by the Lua bridge with the UI toolkit.
+void RegisterTextRendering(std::vector<ComponentKind>& kinds) {
+  scripting::RegisterValueType<ColorGradient>("TextRendering.ColorGradient", [](auto& t) {
+    t.Constructor();
+    t.Constructor(scripting::Args<engine::Color>);
+    t.Constructor(scripting::Args<engine::Color, engine::Color, engine::Color, engine::Color>);
+    t.Field("topLeft", &ColorGradient::topLeft);
+    t.Field("topRight", &ColorGradient::topRight);
+    t.Field("bottomLeft", &ColorGradient::bottomLeft);
+    t.Field("bottomRight", &ColorGradient::bottomRight);
+  });
+
+  scripting::RegisterHostType<FontAsset>("TextRendering.FontAsset", [](auto& t) {
+    t.StaticMethod("Create", &FontAsset::Create);
+    t.StaticMethod("Find", &FontAsset::Find);
+    t.StaticProperty("Default", &FontAsset::Default);
+    t.Property("name", &FontAsset::Name);
+    t.Field("fallbacks", &FontAsset::fallbacks);
+  });
+
+  scripting::RegisterHostType<TextAsset>("TextRendering.TextAsset", [](auto& t) {
+    t.Constructor(scripting::Args<std::string, std::string>);
+    t.StaticMethod("Load", &TextAsset::Load);
+    t.Property("name", &TextAsset::Name, &TextAsset::SetName);
+    t.Property("text", &TextAsset::Text);
+    t.Property("bytes", &TextAsset::Bytes);
+  });
+
+  scripting::RegisterEnum<OverflowMode>("TextRendering.OverflowMode",
+                                        {{"Overflow", OverflowMode::Overflow},
+                                         {"Ellipsis", OverflowMode::Ellipsis},
+                                         {"Masking", OverflowMode::Masking},
+                                         {"Truncate", OverflowMode::Truncate},
+                                         {"ScrollRect", OverflowMode::ScrollRect},
+                                         {"Page", OverflowMode::Page},
+                                         {"Linked", OverflowMode::Linked}});
+
+  scripting::RegisterHostType<TextBase>("TextRendering.TextBase", [](auto& t) {
+    t.template Base<engine::ui::Graphic>();
+    t.Property("text", &TextBase::GetText, &TextBase::SetText);
+    t.Method("SetText", &TextBase::SetText);
+    t.Method("SetText", &TextBase::SetFormattedText);
+    t.Property("fontSize", &TextBase::FontSize, &TextBase::SetFontSize);
+    t.Property("alignment", &TextBase::Alignment, &TextBase::SetAlignment);
+    t.Property("font", &TextBase::Font, &TextBase::SetFont);
+    t.Property("enableWordWrapping", &TextBase::WordWrapping, &TextBase::SetWordWrapping);
+    t.Property("overflowMode", &TextBase::Overflow, &TextBase::SetOverflow);
+    t.Property("richText", &TextBase::RichText, &TextBase::SetRichText);
+    t.Property("colorGradient", &TextBase::Gradient, &TextBase::SetGradient);
+    t.Property("enableVertexGradient", &TextBase::VertexGradient, &TextBase::SetVertexGradient);
+    t.Property("preferredWidth", &TextBase::PreferredWidth);
+    t.Property("preferredHeight", &TextBase::PreferredHeight);
+    t.Method("ForceMeshUpdate", &TextBase::ForceMeshUpdate);
+  });
+  kinds.push_back(KindOf<TextBase>("TextRendering.TextBase"));
+
+  scripting::RegisterHostType<Text3D>("TextRendering.Text3D",
+                                      [](auto& t) { t.template Base<TextBase>(); });
+  kinds.push_back(KindOf<Text3D>("TextRendering.Text3D"));
+}
+
+}  // namespace packages

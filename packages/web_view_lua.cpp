@@ -1,0 +1,45 @@
+#include "packages/registration.h"
+#include "packages/web_panel.h"
+#include "scripting/scripting.h"
+
+namespace packages {
+
+void RegisterWebView(std::vector<ComponentKind>& kinds) {
+  scripting::RegisterValueType<WebMessage>("WebView.Message", [](auto& t) {
+    t.ReadOnlyField("rawMessage", &WebMessage::rawMessage);
+    t.ReadOnlyField("scheme", &WebMessage::scheme);
+    t.ReadOnlyField("path", &WebMessage::path);
+    t.ReadOnlyField("args", &WebMessage::args);  // a new table at each read
+  });
+
+  scripting::RegisterHostType<WebPanel>("WebView.WebPanel", [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Field("onShouldClose", &WebPanel::onShouldClose);
+    t.Field("onMessageReceived", &WebPanel::onMessageReceived);
+    t.Field("onPageStarted", &WebPanel::onPageStarted);
+    t.Field("onPageFinished", &WebPanel::onPageFinished);
+    t.Field("Frame", &WebPanel::Frame);
+    t.Method("Load", &WebPanel::Load);
+    t.Method("LoadHTMLString", &WebPanel::LoadHTMLString);
+    t.Method("EvaluateJavaScript", &WebPanel::EvaluateJavaScript);
+    t.Method("Reload", &WebPanel::Reload);
+    t.Method("GoBack", &WebPanel::GoBack);
+    t.Method("GoForward", &WebPanel::GoForward);
+    t.Method("CanGoBack", &WebPanel::CanGoBack);
+    t.Method("CanGoForward", &WebPanel::CanGoForward);
+    t.Method("Show", &WebPanel::Show);
+    t.Method("Hide", &WebPanel::Hide);
+    t.Method("Close", &WebPanel::Close);
+    t.Method("SimulateMessage", &WebPanel::SimulateMessage);
+    t.Property("Visible", &WebPanel::Visible);
+    t.Property("Closed", &WebPanel::Closed);
+    t.Property("Url", &WebPanel::Url);
+    t.Property("StatusCode", &WebPanel::StatusCode);
+    t.Property("PageText", &WebPanel::PageText);
+    t.Property("Error", &WebPanel::Error);
+    t.ReadOnlyField("evaluatedScripts", &WebPanel::evaluatedScripts);
+  });
+  kinds.push_back(KindOf<WebPanel>("WebView.WebPanel"));
+}
+
+}  // namespace packages

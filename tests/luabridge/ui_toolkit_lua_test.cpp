@@ -40,7 +40,7 @@ TEST_F(UIToolkitLuaTest, LuaBuildsImagesTextsAndGroups) {
     local rect = o:GetComponent(E.UI.UIRectangle)
     rect.anchoredPosition, rect.sizeDelta = E.Vector2(10, -20), E.Vector2(300, 40)
     local t = E.SceneObject('Label', o):AddComponent(E.UI.Text)
-    t.text, t.fontSize, t.alignment = 'Hello', 30, E.UI.TextAlignment.LowerRight
+    t.text, t.fontSize, t.alignment = 'Hello', 30, E.UI.TextAnchor.LowerRight
     group = o:AddComponent(E.UI.CanvasGroup)
     group.alpha = 0.25
   )");

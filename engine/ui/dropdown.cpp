@@ -101,6 +101,7 @@ void Dropdown::Show() {
   list_rect->SetAnchoredPosition(Vector2{bottom_left.x, bottom_left.y} -
                                  root_rect.LocalRect().Center());
   auto column = list_->AddComponent<VerticalLayoutGroup>();
+  column->SetChildControlHeight(false);  // items keep the dropdown's height
   column->SetChildForceExpandHeight(false);
 
   auto self = std::static_pointer_cast<Dropdown>(shared_from_this());

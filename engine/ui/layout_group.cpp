@@ -1,5 +1,7 @@
 #include "engine/ui/layout_group.h"
 
+#include <cstdint>
+
 #include "engine/hierarchy_version.h"
 #include "engine/ui/layout_rebuilder.h"
 
@@ -26,6 +28,16 @@ std::vector<Ref<UIRectangle>> LayoutGroup::LaidOutChildren() const {
 
 void LayoutGroup::NoteLaidOut() {
   laid_out_version_ = HierarchyVersion();
+  laid_out_children_ = ChildrenSignature();
+}
+
+uint64_t LayoutGroup::ChildrenSignature() const {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the counted children
+  for (auto& child : Owner().Children()) {
+    if (!child->ActiveSelf() || child->IsDestroyed() || IgnoresLayout(*child)) continue;
+    hash = (hash ^ reinterpret_cast<uintptr_t>(child.get())) * 1099511628211ull;
+  }
+  return hash;
 }
 
 void LayoutGroup::PlaceChild(UIRectangle& child, Axis axis, float pos, float size) {
@@ -72,7 +84,8 @@ void LayoutGroup::OnDisable() {
 }
 
 void LayoutGroup::OnLateFrame() {
-  if (laid_out_version_ != HierarchyVersion()) MarkForRebuild();
+  if (laid_out_version_ != HierarchyVersion() || laid_out_children_ != ChildrenSignature())
+    MarkForRebuild();
   LayoutRebuilder::RebuildMarked();
 }
 

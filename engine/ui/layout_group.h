@@ -12,7 +12,8 @@
 // top edge (vertical) of the group's rectangle; a placed child is anchored to
 // that edge. A group marks itself for rebuild when it is enabled or disabled,
 // when a setting changes, and, in its late frame moment, when the hierarchy
-// has changed since its last pass; that moment then runs the marked passes.
+// or the set of children it lays out has changed since its last pass; that
+// moment then runs the marked passes.
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +42,7 @@ class LayoutGroup : public UIBehaviour {
   // Places the children along the axis.
   virtual void SetChildrenAlong(Axis axis) = 0;
 
-  // The hierarchy version of the last pass that laid it out.
+  // Notes the hierarchy version and the children of the pass that laid it out.
   void NoteLaidOut();
 
  protected:
@@ -63,6 +64,9 @@ class LayoutGroup : public UIBehaviour {
   float SizeOfRect(Axis axis) const { return rectangle_->LocalRect().Size()[Index(axis)]; }
   static int Index(Axis axis) { return static_cast<int>(axis); }
   void MarkForRebuild();
+  // Which children it lays out, as one number; allocates nothing, as it is
+  // taken every frame.
+  uint64_t ChildrenSignature() const;
 
   void OnCreate() override;
   void OnEnable() override;
@@ -74,6 +78,7 @@ class LayoutGroup : public UIBehaviour {
   TextAlignment alignment_ = TextAlignment::UpperLeft;
   Ref<UIRectangle> rectangle_;
   uint64_t laid_out_version_ = 0;
+  uint64_t laid_out_children_ = 0;
 };
 
 }  // namespace engine::ui

@@ -37,8 +37,12 @@ float LayoutSizeOf(const UIRectangle& rect, Axis axis, LayoutSize kind) {
 }
 
 bool IgnoresLayout(const SceneObject& object) {
-  auto element = ActiveComponent<LayoutElement>(object);
-  return element && element->IgnoreLayout();
+  // Walked by hand: layout groups ask every frame, and this allocates nothing.
+  for (auto& c : object.Components())
+    if (auto element = dynamic_cast<const LayoutElement*>(c.get());
+        element && element->IsActiveAndEnabled())
+      return element->IgnoreLayout();
+  return false;
 }
 
 }  // namespace engine::ui

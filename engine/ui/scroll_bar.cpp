@@ -95,9 +95,10 @@ void ScrollBar::OnInitializePotentialDrag(PointerEventData& data) {
 void ScrollBar::OnBeginDrag(PointerEventData& data) {
   grab_offset_ = {};
   if (!TakesPointer(data) || !HasHandle()) return;
+  // Where the press grabbed the handle, kept under the pointer while it drags.
   Vector2 local;
-  if (handle_->ContainsScreenPoint(data.position) &&
-      handle_->ScreenPointToLocalPoint(data.position, local))
+  if (handle_->ContainsScreenPoint(data.pressPosition) &&
+      handle_->ScreenPointToLocalPoint(data.pressPosition, local))
     grab_offset_ = local - handle_->LocalRect().Center();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 
@@ -64,13 +65,15 @@ void PaintGraphic(Picture& picture, const Graphic& graphic) {
     return;
   }
   Mesh built;
-  graphic.PopulateMesh(built);
+  graphic.BuildMesh(built);
   PaintMesh(picture, graphic, built, tint);
 }
 
 }  // namespace
 
 Picture PaintScreen(const engine::Engine& engine) {
+  // Layouts marked since the last frame's end are laid out before they are drawn.
+  engine::ui::LayoutRebuilder::RebuildMarked();
   Picture picture(engine.ScreenWidth(), engine.ScreenHeight(), kScreenBackground);
   for (const auto& canvas : engine::ui::Canvas::RootCanvasesInDrawOrder(engine))
     for (const auto& graphic : canvas->GraphicsInDrawOrder()) PaintGraphic(picture, *graphic);

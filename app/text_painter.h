@@ -6,11 +6,13 @@
 
 #include "app/picture.h"
 #include "engine/math.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text.h"
 
 namespace app {
 
-inline constexpr const char* kTextFont = "DejaVu Sans";
+// The engine's one font family.
+inline constexpr const char* kTextFont = engine::ui::kBuiltinFontFamily;
 
 // colour is the text's colour as drawn: with the renderer's tint and the
 // canvas groups' alpha.

@@ -39,7 +39,7 @@ local function BuildScreen()
     local object = E.SceneObject(name, parent)
     local label = object:AddComponent(E.UI.Text)
     label.text, label.fontSize, label.color = text, size, color
-    label.alignment = E.UI.TextAlignment.MiddleCenter
+    label.alignment = E.UI.TextAnchor.MiddleCenter
     return object, label
   end
 
@@ -102,7 +102,7 @@ local function BuildLevelList()
   row:AddComponent(E.UI.Image).color = E.Color(0.24, 0.36, 0.62)
   local label = E.SceneObject("Label", row):AddComponent(E.UI.Text)
   label.fontSize, label.color = 36, E.Color(1, 1, 1)
-  label.alignment = E.UI.TextAlignment.MiddleCenter
+  label.alignment = E.UI.TextAnchor.MiddleCenter
   local labelRect = label.rectangle
   labelRect.anchorMin, labelRect.anchorMax = E.Vector2(0, 0), E.Vector2(1, 1)
   labelRect.sizeDelta = E.Vector2(0, 0)

@@ -11,10 +11,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/maskable_graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rectangle.h"
 #include "host/disposable_behaviour.h"
 #include "luabridge/component_types.h"
+#include "luabridge/ui_toolkit_parts_lua.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -45,7 +47,7 @@ void RegisterValues() {
                                        {"Radial90", FillMethod::Radial90},
                                        {"Radial180", FillMethod::Radial180},
                                        {"Radial360", FillMethod::Radial360}});
-  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAlignment",
+  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAnchor",
                                          {{"UpperLeft", TextAlignment::UpperLeft},
                                           {"UpperCenter", TextAlignment::UpperCenter},
                                           {"UpperRight", TextAlignment::UpperRight},
@@ -73,10 +75,14 @@ void RegisterGraphics() {
   using engine::ui::Graphic;
   using engine::ui::Text;
   RegisterComponentType<Text>("Engine.UI.Text", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::ui::Graphic>();
+    t.template Base<engine::ui::MaskableGraphic>();
     t.Property("text", &Text::GetText, &Text::SetText);
+    t.Property("font", &Text::GetFont, &Text::SetFont);
+    t.Property("fontStyle", &Text::Style, &Text::SetStyle);
     t.Property("fontSize", &Text::FontSize, &Text::SetFontSize);
     t.Property("alignment", &Text::Alignment, &Text::SetAlignment);
+    t.Property("horizontalOverflow", &Text::HorizontalOverflow, &Text::SetHorizontalOverflow);
+    t.Property("verticalOverflow", &Text::VerticalOverflow, &Text::SetVerticalOverflow);
     t.Property("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing);
   });
 }
@@ -87,6 +93,9 @@ void RegisterUIToolkitLuaTypes() {
   RegisterValues();
   RegisterLayout();
   RegisterGraphics();
+  RegisterUIGraphicsLuaTypes();
+  RegisterUIControlsLuaTypes();
+  RegisterUILayoutLuaTypes();
 }
 
 }  // namespace luabridge

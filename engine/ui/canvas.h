@@ -26,8 +26,15 @@ namespace engine::ui {
 class CanvasScaler;
 class Graphic;
 
+// How a canvas would be placed: over the screen, in front of a camera, or in
+// the 3D world. The headless engine draws and raycasts every canvas over the
+// screen; the other modes are kept for the scripts that set and read them.
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
 class Canvas : public UIBehaviour {
  public:
+  RenderMode GetRenderMode() const { return render_mode_; }
+  void SetRenderMode(RenderMode mode) { render_mode_ = mode; }
   int SortingOrder() const { return sorting_order_; }
   void SetSortingOrder(int order) { sorting_order_ = order; }
 
@@ -63,6 +70,7 @@ class Canvas : public UIBehaviour {
   void OnDestroy() override;
 
  private:
+  RenderMode render_mode_ = RenderMode::ScreenSpaceOverlay;
   int sorting_order_ = 0;
   int creation_order_ = 0;
   float scale_factor_ = 1;

@@ -4,6 +4,7 @@
 #include "engine/hierarchy_version.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/mesh_modifier.h"
 
 namespace engine::ui {
 
@@ -42,8 +43,17 @@ float Graphic::EffectiveAlpha() const {
 void Graphic::RebuildMesh() {
   if (!mesh_) mesh_ = std::make_shared<Mesh>();
   mesh_->Clear();
-  PopulateMesh(*mesh_);
+  BuildMesh(*mesh_);
   renderer_->SetMesh(mesh_);
+}
+
+void Graphic::BuildMesh(Mesh& mesh) const {
+  PopulateMesh(mesh);
+  for (auto& component : Owner().Components()) {
+    auto modifier = dynamic_cast<const MeshModifier*>(component.get());
+    auto behaviour = dynamic_cast<const Behaviour*>(component.get());
+    if (modifier && behaviour && behaviour->IsActiveAndEnabled()) modifier->ModifyMesh(mesh);
+  }
 }
 
 void Graphic::PopulateMesh(Mesh& mesh) const {

@@ -48,8 +48,10 @@ class Graphic : public UIBehaviour {
   // times the canvas groups above it.
   float EffectiveAlpha() const;
 
-  // Builds the current mesh (PopulateMesh) and gives it to the renderer.
+  // Builds the current mesh (BuildMesh) and gives it to the renderer.
   void RebuildMesh();
+  // PopulateMesh, then the active and enabled mesh modifiers on the object.
+  void BuildMesh(Mesh& mesh) const;
   // The mesh of this graphic in its rectangle's local space; by default the
   // rectangle as one quad in the colour.
   virtual void PopulateMesh(Mesh& mesh) const;

@@ -46,7 +46,7 @@ void Image::CopyOnto(SceneObject& target) const {
   copy->fill_amount_ = fill_amount_;
   copy->fill_clockwise_ = fill_clockwise_;
   copy->preserve_aspect_ = preserve_aspect_;
-  CopyGraphicSettingsOnto(*copy);
+  CopyMaskableSettingsOnto(*copy);
 }
 
 void Image::SetFillOrigin(int origin) {

@@ -10,14 +10,14 @@
 // radial 360 starting at 0 bottom, 1 right, 2 top, 3 left.
 
 #include "engine/sprite.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/maskable_graphic.h"
 
 namespace engine::ui {
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image : public Graphic, public CopyableComponent {
+class Image : public MaskableGraphic, public CopyableComponent {
  public:
   void CopyOnto(SceneObject& target) const override;
 

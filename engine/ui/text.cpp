@@ -7,12 +7,14 @@ namespace engine::ui {
 void Text::CopyOnto(SceneObject& target) const {
   auto copy = target.AddComponent<Text>();
   copy->text_ = text_;
+  copy->font_ = font_;
+  copy->style_ = style_;
   copy->font_size_ = font_size_;
   copy->alignment_ = alignment_;
   copy->horizontal_ = horizontal_;
   copy->vertical_ = vertical_;
   copy->line_spacing_ = line_spacing_;
-  CopyGraphicSettingsOnto(*copy);
+  CopyMaskableSettingsOnto(*copy);
 }
 
 void Text::SetFontSize(int size) {

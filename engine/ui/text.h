@@ -1,11 +1,13 @@
 #pragma once
 // A text label. The headless engine has no font rasterizer, so a text keeps
-// what it shows and how (size, alignment, overflow) without building glyphs;
-// its mesh is empty.
+// what it shows and how (font, style, size, alignment, overflow) without
+// building glyphs; its mesh is empty (the runner's snapshot painter draws
+// texts itself).
 
 #include <string>
 
-#include "engine/ui/graphic.h"
+#include "engine/ui/font.h"
+#include "engine/ui/maskable_graphic.h"
 
 namespace engine::ui {
 
@@ -26,7 +28,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // Truncate drops lines below the rectangle; Overflow lets them run past it.
 enum class VerticalWrapMode { Truncate, Overflow };
 
-class Text : public Graphic, public CopyableComponent {
+class Text : public MaskableGraphic, public CopyableComponent {
  public:
   void CopyOnto(SceneObject& target) const override;
 
@@ -41,6 +43,11 @@ class Text : public Graphic, public CopyableComponent {
   void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontal_ = mode; }
   VerticalWrapMode VerticalOverflow() const { return vertical_; }
   void SetVerticalOverflow(VerticalWrapMode mode) { vertical_ = mode; }
+  // Never null: null sets the built-in font.
+  const Ref<Font>& GetFont() const { return font_; }
+  void SetFont(Ref<Font> font) { font_ = font ? std::move(font) : Font::Builtin(); }
+  FontStyle Style() const { return style_; }
+  void SetStyle(FontStyle style) { style_ = style; }
   float LineSpacing() const { return line_spacing_; }
   void SetLineSpacing(float spacing) { line_spacing_ = spacing; }
 
@@ -48,6 +55,8 @@ class Text : public Graphic, public CopyableComponent {
 
  private:
   std::string text_;
+  Ref<Font> font_ = Font::Builtin();
+  FontStyle style_ = FontStyle::Normal;
   int font_size_ = 14;
   TextAlignment alignment_ = TextAlignment::UpperLeft;
   HorizontalWrapMode horizontal_ = HorizontalWrapMode::Wrap;

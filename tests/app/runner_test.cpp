@@ -459,4 +459,41 @@ TEST_F(RunnerTest, SnapshotAtTheEndShowsTheLastFrame) {
   EXPECT_NE(failed.output.find("m3shell: snapshot: "), std::string::npos) << failed.output;
 }
 
+// A toggle and a dropdown made by Lua: taps through the input script flip
+// the toggle and choose an item of the dropdown's open list, and their Lua
+// listeners hear a boolean and an integer.
+TEST_F(RunnerTest, InputScriptTapsAToggleAndADropdownItem) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), R"(
+    local E = CS.Engine
+    local screen = E.SceneObject("Screen")
+    screen:AddComponent(E.UI.Canvas).sortingOrder = 10
+    screen:AddComponent(E.UI.GraphicRaycaster)
+    local function Place(name, y)
+      local o = E.SceneObject(name, screen)
+      o:AddComponent(E.UI.Image)
+      local r = o:GetComponent(E.UI.UIRectangle)
+      r.anchoredPosition, r.sizeDelta = E.Vector2(0, y), E.Vector2(300, 60)
+      return o
+    end
+    local toggle = Place("Sound", 300):AddComponent(E.UI.Toggle)
+    toggle.onValueChanged:AddListener(function(on) print("toggle: " .. tostring(on)) end)
+    local level = Place("Level", 0):AddComponent(E.UI.Dropdown)
+    level:AddOptions({"easy", "normal", "hard"})
+    level.onValueChanged:AddListener(function(i) print("dropdown: " .. math.type(i) .. " " .. i) end)
+  )");
+  const std::string script = Script(
+      "wait-shown Screen/Level 2\n"
+      "tap Screen/Sound\n"
+      "tap Screen/Level\n"
+      "wait-shown \"Screen/Dropdown List/Item 2\" 1\n"
+      "tap \"Screen/Dropdown List/Item 2\"\n"
+      "wait 2\n");
+  const Outcome run = RunShell(Args(build, "--fast --strict --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("toggle: false"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("dropdown: integer 2"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -67,21 +67,21 @@ TEST_F(EventForwardingTest, AButtonCallsTheLuaListenersWhileInteractable) {
 
 TEST_F(EventForwardingTest, EventRecordsFromLuaAreTheEnginesRecords) {
   Lua(R"(
-    d = E.PointerEventData(es)
+    d = E.Events.PointerEventData(es)
     d.position = E.Vector2(3, 4)
-    d.button = E.PointerButton.Right
-    a = E.AxisEventData(es)
-    a.moveDir = E.MoveDirection.Up
+    d.button = E.Events.PointerButton.Right
+    a = E.Events.AxisEventData(es)
+    a.moveDir = E.Events.MoveDirection.Up
   )");
   EXPECT_EQ(Eval("d.used"), "false");
   Lua("d:Use()");
   EXPECT_EQ(Eval("d.used"), "true");
-  EXPECT_EQ(Eval("d.button == E.PointerButton.Right and d.position == E.Vector2(3, 4)"), "true");
-  EXPECT_EQ(Eval("a.moveDir == E.MoveDirection.Up"), "true");
+  EXPECT_EQ(Eval("d.button == E.Events.PointerButton.Right and d.position == E.Vector2(3, 4)"), "true");
+  EXPECT_EQ(Eval("a.moveDir == E.Events.MoveDirection.Up"), "true");
   EXPECT_NE(ErrorOf("d.used = false"), "") << "used is read-only; Reset clears it";
   Lua("d:Reset()");
   EXPECT_EQ(Eval("d.used"), "false");
-  EXPECT_EQ(Eval("E.EventSystem.current == es"), "true");
+  EXPECT_EQ(Eval("E.Events.EventSystem.current == es"), "true");
   EXPECT_EQ(Eval("module.eventSystem == es"), "true");
 
   // Passing an event on by kind, as a forwarding function may.
@@ -89,13 +89,13 @@ TEST_F(EventForwardingTest, EventRecordsFromLuaAreTheEnginesRecords) {
     target = Element("target", 100, 100, 50, 50)
     Forward(target, "PointerClick")
     inner = Element("inner", 0, 0, 50, 50, target)
-    found = E.EventRouting.GetEventHandler(inner, E.EventKind.PointerClick)
-    E.EventRouting.ExecuteHierarchy(inner, d, E.EventKind.PointerClick)
+    found = E.Events.EventRouting.GetEventHandler(inner, E.Events.EventKind.PointerClick)
+    E.Events.EventRouting.ExecuteHierarchy(inner, d, E.Events.EventKind.PointerClick)
   )");
   EXPECT_EQ(Eval("found == target"), "true");
   EXPECT_EQ(TakeJournal(), Journal{"target:PointerClick"});
-  EXPECT_EQ(Eval("E.EventRouting.CanHandle(inner, E.EventKind.PointerClick)"), "false");
-  EXPECT_NE(ErrorOf("E.EventRouting.Execute(target, E.BaseEventData(es), E.EventKind.PointerClick)")
+  EXPECT_EQ(Eval("E.Events.EventRouting.CanHandle(inner, E.Events.EventKind.PointerClick)"), "false");
+  EXPECT_NE(ErrorOf("E.Events.EventRouting.Execute(target, E.Events.BaseEventData(es), E.Events.EventKind.PointerClick)")
                 .find("pointer event data"),
             std::string::npos);
 

@@ -119,11 +119,11 @@ TEST_F(MemberTest, TheEventOperationTakesOnlyItsRecordKind) {
     click = o:AddComponent(CS.LuaPointerClickHandler)
     move = o:AddComponent(CS.LuaMoveHandler)
   )");
-  EXPECT_NE(ErrorOf("click:OnPointerClick(E.BaseEventData(es))"), "");
-  EXPECT_NE(ErrorOf("move:OnMove(E.PointerEventData(es))"), "");
+  EXPECT_NE(ErrorOf("click:OnPointerClick(E.Events.BaseEventData(es))"), "");
+  EXPECT_NE(ErrorOf("move:OnMove(E.Events.PointerEventData(es))"), "");
   EXPECT_NE(ErrorOf("click:OnPointerClick(nil)"), "");
   EXPECT_NE(ErrorOf("click.OnLuaPointerClick = 3"), "");
-  EXPECT_EQ(ErrorOf("click:OnPointerClick(E.PointerEventData(es))"), "") << "no function: nothing";
+  EXPECT_EQ(ErrorOf("click:OnPointerClick(E.Events.PointerEventData(es))"), "") << "no function: nothing";
 }
 
 TEST_F(MemberTest, ANewFunctionServesFromTheNextEventOn) {
@@ -201,7 +201,7 @@ TEST_F(EventForwardingTest, AnErrorEndsOneDeliveryAndReachesTheLog) {
   EXPECT_EQ(TakeJournal(), (Journal{"button:PointerUp", "button:PointerClick"}))
       << "the other receivers still get theirs";
   // Called from Lua, the error is Lua's.
-  EXPECT_NE(ErrorOf("failing:OnPointerClick(E.PointerEventData(es))").find("click went wrong"),
+  EXPECT_NE(ErrorOf("failing:OnPointerClick(E.Events.PointerEventData(es))").find("click went wrong"),
             std::string::npos);
 }
 

@@ -40,7 +40,7 @@ TEST_F(UIToolkitLuaTest, LuaBuildsImagesTextsAndGroups) {
     local rect = o:GetComponent(E.UI.UIRectangle)
     rect.anchoredPosition, rect.sizeDelta = E.Vector2(10, -20), E.Vector2(300, 40)
     local t = E.SceneObject('Label', o):AddComponent(E.UI.Text)
-    t.text, t.fontSize, t.alignment = 'Hello', 30, E.UI.TextAlignment.LowerRight
+    t.text, t.fontSize, t.alignment = 'Hello', 30, E.UI.TextAnchor.LowerRight
     group = o:AddComponent(E.UI.CanvasGroup)
     group.alpha = 0.25
   )");
@@ -121,6 +121,41 @@ TEST_F(UIToolkitLuaTest, ListenersAreReleasedBeforeTheEnvironmentIsDisposed) {
     late = E.SceneObject('Late'):AddComponent(E.UI.Button)
     late.onClick:AddListener(function() Note('late') end)
   )");
+  engine::LogCapture log;
+  engine_->Quit();
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  EXPECT_TRUE(lua_manager_->LuaEnvironment() == nullptr || Env().IsDisposed());
+}
+
+// Every control event holds its Lua listeners the same way: released at
+// shutdown, whether the control is still there or not.
+TEST_F(UIToolkitLuaTest, EveryControlEventReleasesItsListenersAtShutdown) {
+  Lua(R"(
+    local kinds = {
+      {E.UI.Toggle, "onValueChanged", true},
+      {E.UI.Dropdown, "onValueChanged", 1},
+      {E.UI.Slider, "onValueChanged", 0.5},
+      {E.UI.ScrollBar, "onValueChanged", 0.5},
+      {E.UI.InputField, "onValueChanged", "typed"},
+      {E.UI.InputField, "onEndEdit", "typed"},
+      {E.UI.ScrollRectangle, "onValueChanged", E.Vector2(0, 1)},
+    }
+    heard = {}
+    for i, k in ipairs(kinds) do
+      local control = E.SceneObject("Control " .. i, canvas):AddComponent(k[1])
+      local event = control[k[2]]
+      event:AddListener(function(v) heard[i] = v end)
+      local removed = event:AddListener(function() error("removed listener called") end)
+      assert(event:RemoveListener(removed))
+      event:Invoke(k[3])
+      local gone = E.SceneObject("Gone " .. i, canvas):AddComponent(k[1])
+      gone[k[2]]:AddListener(function() end)
+      E.Object.Destroy(gone.sceneObject)
+    end
+  )");
+  EXPECT_EQ(Eval("heard[1] == true and heard[2] == 1 and heard[3] == 0.5 and heard[6] == 'typed'"),
+            "true");
+  EXPECT_EQ(Eval("heard[7].y"), "1.0");
   engine::LogCapture log;
   engine_->Quit();
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});

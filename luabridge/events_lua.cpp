@@ -1,0 +1,249 @@
+// The event system under CS.Engine.Events: event records, raycast results,
+// raycasters, the event system and its input modules, and the
+// event-execution utility.
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/events/base_input_module.h"
+#include "engine/events/event_routing.h"
+#include "engine/events/event_system.h"
+#include "engine/events/pointer_input_module.h"
+#include "engine/events/raycaster.h"
+#include "engine/events/standalone_input_module.h"
+#include "engine/physics/camera.h"
+#include "luabridge/component_types.h"
+#include "luabridge/ui_toolkit_parts_lua.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using ObjectRef = Ref<SceneObject>;
+using Results = scripting::HostList<engine::RaycastResult>;
+
+void RegisterEventRecords() {
+  using engine::AxisEventData;
+  using engine::BaseEventData;
+  using engine::PointerEventData;
+  using SystemRef = Ref<engine::EventSystem>;
+
+  scripting::RegisterEnum<engine::PointerButton>("Engine.Events.PointerButton",
+                                                 {{"Left", engine::PointerButton::Left},
+                                                  {"Right", engine::PointerButton::Right},
+                                                  {"Middle", engine::PointerButton::Middle}});
+  scripting::RegisterEnum<engine::MoveDirection>("Engine.Events.MoveDirection",
+                                                 {{"Left", engine::MoveDirection::Left},
+                                                  {"Up", engine::MoveDirection::Up},
+                                                  {"Right", engine::MoveDirection::Right},
+                                                  {"Down", engine::MoveDirection::Down},
+                                                  {"None", engine::MoveDirection::None}});
+
+  scripting::RegisterValueType<engine::RaycastResult>("Engine.Events.RaycastResult", [](auto& t) {
+    using R = engine::RaycastResult;
+    t.Constructor();
+    t.Field("object", &R::object);
+    t.Field("module", &R::module);
+    t.Field("distance", &R::distance);
+    t.Field("index", &R::index);
+    t.Field("depth", &R::depth);
+    t.Field("sortingLayer", &R::sortingLayer);
+    t.Field("sortingOrder", &R::sortingOrder);
+    t.Field("worldPosition", &R::worldPosition);
+    t.Field("worldNormal", &R::worldNormal);
+    t.Field("screenPosition", &R::screenPosition);
+    t.Property("isValid", &R::IsValid);
+    t.Method("Clear", &R::Clear);
+  });
+  // CS.Engine.Events.RaycastResultList(): what RaycastAll fills.
+  scripting::RegisterListType<engine::RaycastResult>("Engine.Events.RaycastResultList");
+
+  scripting::RegisterHostType<BaseEventData>("Engine.Events.BaseEventData", [](auto& t) {
+    t.template Constructor<SystemRef>();
+    t.Property("used", &BaseEventData::Used);
+    t.Method("Use", &BaseEventData::Use);
+    t.Method("Reset", &BaseEventData::Reset);
+    t.Property("selectedObject", &BaseEventData::SelectedObject, &BaseEventData::SetSelectedObject);
+    t.Property("currentInputModule", &BaseEventData::CurrentInputModule);
+  });
+
+  scripting::RegisterHostType<PointerEventData>("Engine.Events.PointerEventData", [](auto& t) {
+    using P = PointerEventData;
+    t.template Base<BaseEventData>();
+    t.template Constructor<SystemRef>();
+    t.Field("pointerEnter", &P::pointerEnter);
+    t.Field("rawPointerPress", &P::rawPointerPress);
+    t.Field("pointerDrag", &P::pointerDrag);
+    t.Field("pointerClick", &P::pointerClick);
+    t.Property("pointerPress", &P::PointerPress, &P::SetPointerPress);
+    t.Property("lastPress", &P::LastPress);
+    t.Field("pointerCurrentRaycast", &P::pointerCurrentRaycast);
+    t.Field("pointerPressRaycast", &P::pointerPressRaycast);
+    t.Field("hovered", &P::hovered);
+    t.Field("eligibleForClick", &P::eligibleForClick);
+    t.Field("pointerId", &P::pointerId);
+    t.Field("position", &P::position);
+    t.Field("delta", &P::delta);
+    t.Field("pressPosition", &P::pressPosition);
+    t.Field("clickTime", &P::clickTime);
+    t.Field("clickCount", &P::clickCount);
+    t.Field("scrollDelta", &P::scrollDelta);
+    t.Field("useDragThreshold", &P::useDragThreshold);
+    t.Field("dragging", &P::dragging);
+    t.Field("button", &P::button);
+    t.Method("IsPointerMoving", &P::IsPointerMoving);
+    t.Method("IsScrolling", &P::IsScrolling);
+    t.Property("enterEventCamera", &P::EnterEventCamera);
+    t.Property("pressEventCamera", &P::PressEventCamera);
+  });
+
+  scripting::RegisterHostType<AxisEventData>("Engine.Events.AxisEventData", [](auto& t) {
+    t.template Base<BaseEventData>();
+    t.template Constructor<SystemRef>();
+    t.Field("moveVector", &AxisEventData::moveVector);
+    t.Field("moveDir", &AxisEventData::moveDir);
+  });
+}
+
+// The utility's named handler kinds (EventRouting.pointerClickHandler).
+struct NamedKind {
+  const char* handler;
+  engine::EventKind kind;
+};
+constexpr NamedKind kKinds[] = {
+    {"pointerEnterHandler", engine::EventKind::PointerEnter},
+    {"pointerExitHandler", engine::EventKind::PointerExit},
+    {"pointerDownHandler", engine::EventKind::PointerDown},
+    {"pointerUpHandler", engine::EventKind::PointerUp},
+    {"pointerClickHandler", engine::EventKind::PointerClick},
+    {"initializePotentialDragHandler", engine::EventKind::InitializePotentialDrag},
+    {"beginDragHandler", engine::EventKind::BeginDrag},
+    {"dragHandler", engine::EventKind::Drag},
+    {"endDragHandler", engine::EventKind::EndDrag},
+    {"dropHandler", engine::EventKind::Drop},
+    {"scrollHandler", engine::EventKind::Scroll},
+    {"updateSelectedHandler", engine::EventKind::UpdateSelected},
+    {"selectHandler", engine::EventKind::Select},
+    {"deselectHandler", engine::EventKind::Deselect},
+    {"moveHandler", engine::EventKind::Move},
+    {"submitHandler", engine::EventKind::Submit},
+    {"cancelHandler", engine::EventKind::Cancel},
+};
+static_assert(std::size(kKinds) == engine::kEventKindCount);
+
+void RegisterEventSystem() {
+  using engine::EventKind;
+  using engine::EventSystem;
+  scripting::RegisterEnum<EventKind>(
+      "Engine.Events.EventKind", {{"PointerEnter", EventKind::PointerEnter},
+                                  {"PointerExit", EventKind::PointerExit},
+                                  {"PointerDown", EventKind::PointerDown},
+                                  {"PointerUp", EventKind::PointerUp},
+                                  {"PointerClick", EventKind::PointerClick},
+                                  {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
+                                  {"BeginDrag", EventKind::BeginDrag},
+                                  {"Drag", EventKind::Drag},
+                                  {"EndDrag", EventKind::EndDrag},
+                                  {"Drop", EventKind::Drop},
+                                  {"Scroll", EventKind::Scroll},
+                                  {"UpdateSelected", EventKind::UpdateSelected},
+                                  {"Select", EventKind::Select},
+                                  {"Deselect", EventKind::Deselect},
+                                  {"Move", EventKind::Move},
+                                  {"Submit", EventKind::Submit},
+                                  {"Cancel", EventKind::Cancel}});
+
+  RegisterComponentType<engine::Raycaster>(
+      "Engine.Events.Raycaster", LuaAdding::Refused, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        t.Property("eventCamera", &engine::Raycaster::EventCamera);
+        t.Property("sortOrderPriority", &engine::Raycaster::SortOrderPriority);
+        t.Property("renderOrderPriority", &engine::Raycaster::RenderOrderPriority);
+      });
+
+  RegisterComponentType<EventSystem>("Engine.Events.EventSystem", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.StaticProperty("current", &EventSystem::Current);
+    t.Property("currentSelectedObject", &EventSystem::CurrentSelectedObject);
+    t.Method("SetSelectedObject",
+             [](EventSystem& s, const ObjectRef& o) { s.SetSelectedObject(o); });
+    t.Method("SetSelectedObject",
+             [](EventSystem& s, const ObjectRef& o, engine::BaseEventData& data) {
+               s.SetSelectedObject(o, data);
+             });
+    t.Field("firstSelectedObject", &EventSystem::firstSelectedObject);
+    t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    t.Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+    t.Property("alreadySelecting", &EventSystem::AlreadySelecting);
+    t.Property("currentInputModule", &EventSystem::CurrentInputModule);
+    t.Method("IsPointerOverObject", [](const EventSystem& s) { return s.IsPointerOverObject(); });
+    t.Method("IsPointerOverObject", &EventSystem::IsPointerOverObject);
+    // Fills the given list (emptied first), best hit first; without one, a new list.
+    t.Method("RaycastAll",
+             [](const EventSystem& s, engine::PointerEventData& data, const Results& results) {
+               Results out = results ? results : scripting::MakeHostList<engine::RaycastResult>();
+               out->clear();
+               s.RaycastAll(data, *out);
+               return out;
+             });
+  });
+
+  RegisterComponentType<engine::BaseInputModule>(
+      "Engine.Events.BaseInputModule", LuaAdding::Refused, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        t.Property("eventSystem", &engine::BaseInputModule::OwningEventSystem);
+      });
+  RegisterComponentType<engine::PointerInputModule>(
+      "Engine.Events.PointerInputModule", LuaAdding::Refused, [](auto& t) {
+        t.template Base<engine::BaseInputModule>();
+        t.Method("PointerData", &engine::PointerInputModule::PointerData);
+      });
+  RegisterComponentType<engine::StandaloneInputModule>(
+      "Engine.Events.StandaloneInputModule", LuaAdding::Allowed, [](auto& t) {
+        using M = engine::StandaloneInputModule;
+        t.template Base<engine::PointerInputModule>();
+        t.Field("horizontalAxis", &M::horizontalAxis);
+        t.Field("verticalAxis", &M::verticalAxis);
+        t.Field("submitButton", &M::submitButton);
+        t.Field("cancelButton", &M::cancelButton);
+        t.Field("inputActionsPerSecond", &M::inputActionsPerSecond);
+        t.Field("repeatDelay", &M::repeatDelay);
+      });
+}
+
+void RegisterEventExecution() {
+  using engine::EventKind;
+  using engine::EventRouting;
+  // Passing an event on from Lua, by handler kind.
+  scripting::RegisterStaticClass(
+      "Engine.Events.EventRouting", [](scripting::StaticClassBuilder& t) {
+        for (const NamedKind& k : kKinds) t.Constant(k.handler, k.kind);
+        t.StaticMethod("Execute",
+                       [](const ObjectRef& target, engine::BaseEventData& data, EventKind kind) {
+                         return EventRouting::Execute(target, data, kind);
+                       });
+        t.StaticMethod("ExecuteHierarchy",
+                       [](const ObjectRef& root, engine::BaseEventData& data, EventKind kind) {
+                         return EventRouting::ExecuteHierarchy(root, data, kind);
+                       });
+        t.StaticMethod("GetEventHandler", [](const ObjectRef& start, EventKind kind) {
+          return EventRouting::GetEventHandler(start, kind);
+        });
+        t.StaticMethod("CanHandle", [](const ObjectRef& object, EventKind kind) {
+          return EventRouting::CanHandle(object.get(), kind);
+        });
+      });
+}
+
+}  // namespace
+
+void RegisterEventSystemLuaTypes() {
+  RegisterEventRecords();
+  RegisterEventSystem();
+  RegisterEventExecution();
+}
+
+}  // namespace luabridge

@@ -1,0 +1,191 @@
+// The UI toolkit's controls under CS.Engine.UI, with their events. Each
+// event's Lua listeners are released at shutdown (ui_event_listeners.h).
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_bar.h"
+#include "engine/ui/scroll_rectangle.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+#include "luabridge/component_types.h"
+#include "luabridge/ui_event_listeners.h"
+#include "luabridge/ui_toolkit_parts_lua.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using namespace engine::ui;
+
+void RegisterToggles() {
+  RegisterUIEventType<Toggle, bool>("Engine.UI.ToggleEvent");
+  RegisterComponentType<Toggle>("Engine.UI.Toggle", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Selectable>();
+    t.Property("isOn", &Toggle::IsOn, &Toggle::SetIsOn);
+    t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+    t.Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic);
+    t.Property("group", &Toggle::Group, &Toggle::SetGroup);
+    t.Property("onValueChanged", UIEventOf<Toggle, bool>(&Toggle::OnValueChanged));
+    t.Method("Click", &Toggle::Click);
+  });
+  RegisterComponentType<ToggleGroup>("Engine.UI.ToggleGroup", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("allowSwitchOff", &ToggleGroup::AllowSwitchOff, &ToggleGroup::SetAllowSwitchOff);
+    t.Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn);
+    t.Method("ActiveToggles", &ToggleGroup::ActiveToggles);
+    t.Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+    t.Method("NotifyToggleOn", &ToggleGroup::NotifyToggleOn);
+  });
+}
+
+void RegisterSliders() {
+  scripting::RegisterEnum<SliderDirection>("Engine.UI.SliderDirection",
+                                           {{"LeftToRight", SliderDirection::LeftToRight},
+                                            {"RightToLeft", SliderDirection::RightToLeft},
+                                            {"BottomToTop", SliderDirection::BottomToTop},
+                                            {"TopToBottom", SliderDirection::TopToBottom}});
+  RegisterUIEventType<Slider, float>("Engine.UI.SliderEvent");
+  RegisterComponentType<Slider>("Engine.UI.Slider", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Selectable>();
+    t.Property("minValue", &Slider::MinValue, &Slider::SetMinValue);
+    t.Property("maxValue", &Slider::MaxValue, &Slider::SetMaxValue);
+    t.Property("wholeNumbers", &Slider::WholeNumbers, &Slider::SetWholeNumbers);
+    t.Property("value", &Slider::Value, &Slider::SetValue);
+    t.Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+    t.Property("normalizedValue", &Slider::NormalizedValue, &Slider::SetNormalizedValue);
+    t.Property("direction", &Slider::Direction, &Slider::SetDirection);
+    t.Property("fillRect", &Slider::FillRect, &Slider::SetFillRect);
+    t.Property("handleRect", &Slider::HandleRect, &Slider::SetHandleRect);
+    t.Property("onValueChanged", UIEventOf<Slider, float>(&Slider::OnValueChanged));
+  });
+
+  scripting::RegisterEnum<ScrollBarDirection>("Engine.UI.ScrollBarDirection",
+                                              {{"LeftToRight", ScrollBarDirection::LeftToRight},
+                                               {"RightToLeft", ScrollBarDirection::RightToLeft},
+                                               {"BottomToTop", ScrollBarDirection::BottomToTop},
+                                               {"TopToBottom", ScrollBarDirection::TopToBottom}});
+  RegisterUIEventType<ScrollBar, float>("Engine.UI.ScrollBarEvent");
+  RegisterComponentType<ScrollBar>("Engine.UI.ScrollBar", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Selectable>();
+    t.Property("value", &ScrollBar::Value, &ScrollBar::SetValue);
+    t.Method("SetValueWithoutNotify", &ScrollBar::SetValueWithoutNotify);
+    t.Property("size", &ScrollBar::Size, &ScrollBar::SetSize);
+    t.Property("numberOfSteps", &ScrollBar::NumberOfSteps, &ScrollBar::SetNumberOfSteps);
+    t.Property("direction", &ScrollBar::Direction, &ScrollBar::SetDirection);
+    t.Property("handleRect", &ScrollBar::HandleRect, &ScrollBar::SetHandleRect);
+    t.Property("onValueChanged", UIEventOf<ScrollBar, float>(&ScrollBar::OnValueChanged));
+  });
+}
+
+void RegisterScrollRectangle() {
+  scripting::RegisterEnum<MovementType>("Engine.UI.MovementType",
+                                        {{"Unrestricted", MovementType::Unrestricted},
+                                         {"Elastic", MovementType::Elastic},
+                                         {"Clamped", MovementType::Clamped}});
+  RegisterUIEventType<ScrollRectangle, engine::Vector2>("Engine.UI.ScrollRectangleEvent");
+  RegisterComponentType<ScrollRectangle>(
+      "Engine.UI.ScrollRectangle", LuaAdding::Allowed, [](auto& t) {
+        using S = ScrollRectangle;
+        t.template Base<UIBehaviour>();
+        t.Property("content", &S::Content, &S::SetContent);
+        t.Property("viewport", &S::Viewport, &S::SetViewport);
+        t.Property("horizontal", &S::Horizontal, &S::SetHorizontal);
+        t.Property("vertical", &S::Vertical, &S::SetVertical);
+        t.Property("movementType", &S::Movement, &S::SetMovement);
+        t.Property("elasticity", &S::Elasticity, &S::SetElasticity);
+        t.Property("inertia", &S::Inertia, &S::SetInertia);
+        t.Property("decelerationRate", &S::DecelerationRate, &S::SetDecelerationRate);
+        t.Property("scrollSensitivity", &S::ScrollSensitivity, &S::SetScrollSensitivity);
+        t.Property("velocity", &S::Velocity, &S::SetVelocity);
+        t.Method("StopMovement", &S::StopMovement);
+        t.Property("horizontalNormalizedPosition", &S::HorizontalNormalizedPosition,
+                   &S::SetHorizontalNormalizedPosition);
+        t.Property("verticalNormalizedPosition", &S::VerticalNormalizedPosition,
+                   &S::SetVerticalNormalizedPosition);
+        t.Property("normalizedPosition", &S::NormalizedPosition, &S::SetNormalizedPositions);
+        t.Property("onValueChanged", UIEventOf<S, engine::Vector2>(&S::OnValueChanged));
+      });
+}
+
+void RegisterDropdown() {
+  scripting::RegisterHostType<DropdownOption>("Engine.UI.DropdownOption", [](auto& t) {
+    t.Constructor();
+    t.template Constructor<std::string>();
+    t.template Constructor<std::string, engine::Ref<engine::Sprite>>();
+    t.Field("text", &DropdownOption::text);
+    t.Field("image", &DropdownOption::image);
+  });
+  RegisterUIEventType<Dropdown, int>("Engine.UI.DropdownEvent");
+  RegisterComponentType<Dropdown>("Engine.UI.Dropdown", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Selectable>();
+    // The dropdown's own list: dropdown.options:Add(...), then RefreshShownValue().
+    t.Property("options", &Dropdown::Options, &Dropdown::SetOptions);
+    t.Property("value", &Dropdown::Value, &Dropdown::SetValue);
+    t.Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
+    t.Property("captionText", &Dropdown::CaptionText, &Dropdown::SetCaptionText);
+    t.Property("captionImage", &Dropdown::CaptionImage, &Dropdown::SetCaptionImage);
+    t.Method("RefreshShownValue", &Dropdown::RefreshShownValue);
+    t.Method("AddOptions",
+             [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); });
+    t.Method("AddOptions", [](Dropdown& d, const std::vector<engine::Ref<DropdownOption>>& o) {
+      d.AddOptions(o);
+    });
+    t.Method("ClearOptions", &Dropdown::ClearOptions);
+    t.Method("Show", &Dropdown::Show);
+    t.Method("Hide", &Dropdown::Hide);
+    t.Property("isExpanded", &Dropdown::IsExpanded);
+    t.Property("listObject", &Dropdown::ListObject);
+    t.Property("onValueChanged", UIEventOf<Dropdown, int>(&Dropdown::OnValueChanged));
+  });
+}
+
+void RegisterInputField() {
+  scripting::RegisterEnum<ContentType>("Engine.UI.ContentType",
+                                       {{"Standard", ContentType::Standard},
+                                        {"Autocorrected", ContentType::Autocorrected},
+                                        {"IntegerNumber", ContentType::IntegerNumber},
+                                        {"DecimalNumber", ContentType::DecimalNumber},
+                                        {"Alphanumeric", ContentType::Alphanumeric},
+                                        {"Name", ContentType::Name},
+                                        {"EmailAddress", ContentType::EmailAddress},
+                                        {"Password", ContentType::Password},
+                                        {"Pin", ContentType::Pin}});
+  scripting::RegisterEnum<LineType>("Engine.UI.LineType",
+                                    {{"SingleLine", LineType::SingleLine},
+                                     {"MultiLineSubmit", LineType::MultiLineSubmit},
+                                     {"MultiLineNewline", LineType::MultiLineNewline}});
+  RegisterUIEventType<InputField, std::string>("Engine.UI.InputFieldEvent");
+  RegisterComponentType<InputField>("Engine.UI.InputField", LuaAdding::Allowed, [](auto& t) {
+    using F = InputField;
+    t.template Base<Selectable>();
+    t.Property("text", &F::GetText, &F::SetText);
+    t.Method("SetTextWithoutNotify", &F::SetTextWithoutNotify);
+    t.Property("characterLimit", &F::CharacterLimit, &F::SetCharacterLimit);
+    t.Property("contentType", &F::GetContentType, &F::SetContentType);
+    t.Property("lineType", &F::GetLineType, &F::SetLineType);
+    t.Property("textComponent", &F::TextComponent, &F::SetTextComponent);
+    t.Property("placeholder", &F::Placeholder, &F::SetPlaceholder);
+    t.Property("isFocused", &F::IsFocused);
+    t.Method("ActivateInputField", &F::ActivateInputField);
+    t.Method("DeactivateInputField", &F::DeactivateInputField);
+    t.Property("onValueChanged", UIEventOf<F, std::string>(&F::OnValueChanged));
+    t.Property("onEndEdit", UIEventOf<F, std::string>(&F::OnEndEdit));
+  });
+}
+
+}  // namespace
+
+void RegisterUIControlsLuaTypes() {
+  RegisterToggles();
+  RegisterSliders();
+  RegisterScrollRectangle();
+  RegisterDropdown();
+  RegisterInputField();
+}
+
+}  // namespace luabridge

@@ -1,0 +1,121 @@
+// Layout under CS.Engine.UI (elements, groups, the rebuilder, the canvas
+// scaler); their padding is a CS.Engine.RectOffset (the engine values).
+#include "engine/rect_offset.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/linear_layout_group.h"
+#include "luabridge/component_types.h"
+#include "luabridge/ui_toolkit_parts_lua.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using namespace engine::ui;
+
+void RegisterLayoutElement() {
+  RegisterComponentType<LayoutElement>("Engine.UI.LayoutElement", LuaAdding::Allowed, [](auto& t) {
+    using E = LayoutElement;
+    t.template Base<UIBehaviour>();
+    t.Property("ignoreLayout", &E::IgnoreLayout, &E::SetIgnoreLayout);
+    t.Property("minWidth", &E::MinWidth, &E::SetMinWidth);
+    t.Property("minHeight", &E::MinHeight, &E::SetMinHeight);
+    t.Property("preferredWidth", &E::PreferredWidth, &E::SetPreferredWidth);
+    t.Property("preferredHeight", &E::PreferredHeight, &E::SetPreferredHeight);
+    t.Property("flexibleWidth", &E::FlexibleWidth, &E::SetFlexibleWidth);
+    t.Property("flexibleHeight", &E::FlexibleHeight, &E::SetFlexibleHeight);
+  });
+}
+
+void RegisterLayoutGroups() {
+  RegisterComponentType<LayoutGroup>("Engine.UI.LayoutGroup", LuaAdding::Refused, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding);
+    t.Property("childAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment);
+    t.Property("minWidth",
+               [](const LayoutGroup& g) { return g.SizeOf(Axis::Horizontal, LayoutSize::Min); });
+    t.Property("preferredWidth", [](const LayoutGroup& g) {
+      return g.SizeOf(Axis::Horizontal, LayoutSize::Preferred);
+    });
+    t.Property("minHeight",
+               [](const LayoutGroup& g) { return g.SizeOf(Axis::Vertical, LayoutSize::Min); });
+    t.Property("preferredHeight", [](const LayoutGroup& g) {
+      return g.SizeOf(Axis::Vertical, LayoutSize::Preferred);
+    });
+  });
+  RegisterComponentType<LinearLayoutGroup>(
+      "Engine.UI.HorizontalOrVerticalLayoutGroup", LuaAdding::Refused, [](auto& t) {
+        using G = LinearLayoutGroup;
+        t.template Base<LayoutGroup>();
+        t.Property("spacing", &G::Spacing, &G::SetSpacing);
+        t.Property("childControlWidth", &G::ChildControlWidth, &G::SetChildControlWidth);
+        t.Property("childControlHeight", &G::ChildControlHeight, &G::SetChildControlHeight);
+        t.Property("childForceExpandWidth", &G::ChildForceExpandWidth,
+                   &G::SetChildForceExpandWidth);
+        t.Property("childForceExpandHeight", &G::ChildForceExpandHeight,
+                   &G::SetChildForceExpandHeight);
+      });
+  RegisterComponentType<HorizontalLayoutGroup>(
+      "Engine.UI.HorizontalLayoutGroup", LuaAdding::Allowed,
+      [](auto& t) { t.template Base<LinearLayoutGroup>(); });
+  RegisterComponentType<VerticalLayoutGroup>("Engine.UI.VerticalLayoutGroup", LuaAdding::Allowed,
+                                             [](auto& t) { t.template Base<LinearLayoutGroup>(); });
+
+  scripting::RegisterEnum<GridCorner>("Engine.UI.GridCorner",
+                                      {{"UpperLeft", GridCorner::UpperLeft},
+                                       {"UpperRight", GridCorner::UpperRight},
+                                       {"LowerLeft", GridCorner::LowerLeft},
+                                       {"LowerRight", GridCorner::LowerRight}});
+  scripting::RegisterEnum<GridAxis>("Engine.UI.GridAxis", {{"Horizontal", GridAxis::Horizontal},
+                                                           {"Vertical", GridAxis::Vertical}});
+  scripting::RegisterEnum<GridConstraint>("Engine.UI.GridConstraint",
+                                          {{"Flexible", GridConstraint::Flexible},
+                                           {"FixedColumnCount", GridConstraint::FixedColumnCount},
+                                           {"FixedRowCount", GridConstraint::FixedRowCount}});
+  RegisterComponentType<GridLayoutGroup>(
+      "Engine.UI.GridLayoutGroup", LuaAdding::Allowed, [](auto& t) {
+        using G = GridLayoutGroup;
+        t.template Base<LayoutGroup>();
+        t.Property("cellSize", &G::CellSize, &G::SetCellSize);
+        t.Property("spacing", &G::Spacing, &G::SetSpacing);
+        t.Property("startCorner", &G::StartCorner, &G::SetStartCorner);
+        t.Property("startAxis", &G::StartAxis, &G::SetStartAxis);
+        t.Property("constraint", &G::Constraint, &G::SetConstraint);
+        t.Property("constraintCount", &G::ConstraintCount, &G::SetConstraintCount);
+      });
+
+  scripting::RegisterStaticClass("Engine.UI.LayoutRebuilder", [](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("ForceRebuildLayoutImmediate",
+                   [](UIRectangle& rect) { LayoutRebuilder::ForceRebuildLayoutImmediate(rect); });
+    t.StaticMethod("MarkLayoutForRebuild",
+                   [](UIRectangle& rect) { LayoutRebuilder::MarkLayoutForRebuild(rect); });
+  });
+}
+
+void RegisterCanvasScaler() {
+  scripting::RegisterEnum<ScaleMode>("Engine.UI.ScaleMode",
+                                     {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                                      {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+  RegisterComponentType<CanvasScaler>("Engine.UI.CanvasScaler", LuaAdding::Allowed, [](auto& t) {
+    using S = CanvasScaler;
+    t.template Base<UIBehaviour>();
+    t.Property("uiScaleMode", &S::Mode, &S::SetMode);
+    t.Property("scaleFactor", &S::ConstantScaleFactor, &S::SetConstantScaleFactor);
+    t.Property("referenceResolution", &S::ReferenceResolution, &S::SetReferenceResolution);
+    t.Property("matchWidthOrHeight", &S::MatchWidthOrHeight, &S::SetMatchWidthOrHeight);
+    t.Method("ScaleFactorFor", &S::ScaleFactorFor);
+  });
+}
+
+}  // namespace
+
+void RegisterUILayoutLuaTypes() {
+  RegisterLayoutElement();
+  RegisterLayoutGroups();
+  RegisterCanvasScaler();
+}
+
+}  // namespace luabridge

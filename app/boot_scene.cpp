@@ -29,6 +29,7 @@
 #include "net/network_client_object.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "tween/tween_lua.h"
 #include "ui/skeleton_lua.h"
 #include "ui/ui_lua.h"
 
@@ -44,12 +45,13 @@ void RegisterLuaTypes() {
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();
+  tweening::RegisterLuaTypes();
 }
 
 namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
-// the code updater, the boot view, the streaming-files reader, the tween reset.
+// the code updater, the boot view, the streaming-files reader.
 void InstallLuaManagerHooks() {
   host::LuaManager::Hooks hooks;
   hooks.add_code_updater = [](engine::SceneObject& lua_manager) {

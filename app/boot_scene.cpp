@@ -32,6 +32,7 @@
 #include "packages/packages_lua.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "tween/tween_lua.h"
 #include "ui/skeleton_lua.h"
 #include "ui/ui_lua.h"
 
@@ -49,12 +50,13 @@ void RegisterLuaTypes() {
   ui::RegisterSkeletonLuaTypes();
   library::RegisterLuaTypes();
   packages::RegisterLuaTypes(luabridge::AddComponentKind);
+  tweening::RegisterLuaTypes();
 }
 
 namespace {
 
 // Steps of the Lua manager's creation and shutdown owned by other subsystems:
-// the code updater, the boot view, the streaming-files reader, the tween reset.
+// the code updater, the boot view, the streaming-files reader.
 void InstallLuaManagerHooks() {
   host::LuaManager::Hooks hooks;
   hooks.add_code_updater = [](engine::SceneObject& lua_manager) {

@@ -12,6 +12,7 @@
 #include "host/disposable_behaviour.h"
 #include "host/game_core_config.h"
 #include "host/lua_event_handler.h"
+#include "tween/tweens.h"
 
 namespace host {
 namespace {
@@ -158,7 +159,8 @@ void LuaManager::OnDisable() {
                           [&] { component->ClearLuaEvent(); });
   if (LuaDestroy) engine::Engine::Guard("LuaDestroy", [&] { LuaDestroy(); });
   ClearReferences();
-  if (g_hooks.reset_tweens) g_hooks.reset_tweens();
+  // Last: LuaDestroy may still stop tweens with its own callbacks.
+  tweening::Tweens::Clear();
 }
 
 void LuaManager::OnDestroy() {

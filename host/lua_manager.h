@@ -13,7 +13,7 @@
 //
 // Shutdown (OnDisable): LuaDispose of every DisposableBehaviour in memory,
 // ClearLuaEvent of every LuaEventHandler, "LuaDestroy", the five references
-// cleared, the tweens reset (hook). OnDestroy disposes the environment.
+// cleared, the tweening library reset. OnDestroy disposes the environment.
 
 #include <functional>
 #include <memory>
@@ -43,8 +43,6 @@ class LuaManager : public engine::Behaviour {
     std::function<void(engine::SceneObject& canvas)> add_boot_view;
     // Creation step 6: initialises the reader of the build's streaming files.
     std::function<void()> init_streaming_reader;
-    // Shutdown step 5: kills every tween and discards the tweening state.
-    std::function<void()> reset_tweens;
   };
   static void SetHooks(Hooks hooks);
 

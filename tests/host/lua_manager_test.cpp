@@ -16,6 +16,8 @@
 #include "tests/host/lua_test_support.h"
 #include "tests/host/test_key.h"
 #include "tests/support/temp_dir.h"
+#include "tween/tween_lua.h"
+#include "tween/tweens.h"
 
 namespace host {
 namespace {
@@ -75,6 +77,7 @@ class LuaManagerTest : public ::testing::Test {
     BuildConfig::ResetToDefaults();
     Crypt::SetKey(key_);
     RegisterLuaTypes();
+    tweening::RegisterLuaTypes();
     host_test::RegisterTestLuaTypes();
     engine::EngineOptions options;
     options.persistent_data_folder = persistent_;
@@ -83,6 +86,7 @@ class LuaManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
+    tweening::Tweens::Clear();
     LuaManager::SetHooks({});
     BuildConfig::ResetToDefaults();
   }
@@ -139,7 +143,6 @@ TEST_F(LuaManagerTest, CreationStepsRunInOrder) {
             steps.push_back(std::string("streaming, reporter ") +
                             (reporter_->ActiveSelf() ? "on" : "off"));
           },
-      .reset_tweens = {},
   });
   auto manager = Boot("");
   EXPECT_EQ(steps,
@@ -183,8 +186,7 @@ TEST_F(LuaManagerTest, MissingBootObjectStopsTheLaterSteps) {
     bool streaming = false;
     LuaManager::SetHooks({.add_code_updater = {},
                           .add_boot_view = [&](engine::SceneObject&) { boot_view = true; },
-                          .init_streaming_reader = [&] { streaming = true; },
-                          .reset_tweens = {}});
+                          .init_streaming_reader = [&] { streaming = true; }});
     if (c.canvas) engine_->CreateObject("Canvas");
     if (c.reporter) engine_->CreateObject("Reporter")->SetActive(c.reporter_active);
     auto object = engine_->CreateObject(LuaManager::kObjectName);
@@ -470,13 +472,13 @@ TEST_F(LuaManagerTest, ModuleCipheredWithAnotherKeyFailsToCompile) {
 // ------------------------------------------------------------- shutdown
 
 TEST_F(LuaManagerTest, ShutdownReleasesEverythingInOrder) {
-  LuaManager::SetHooks({.add_code_updater = {},
-                        .add_boot_view = {},
-                        .init_streaming_reader = {},
-                        .reset_tweens = [] { Journal().push_back("tweens reset"); }});
+  // A tween holding Lua functions: LuaDestroy still sees it, and the reset
+  // after it releases them without calling any.
   auto manager = Boot(std::string(kNoteEntry) + R"(
     function LuaUpdate() end
-    function LuaDestroy() Note("LuaDestroy") end
+    function LuaDestroy() Note("LuaDestroy, tweens " .. CS.Tweening.Tweens.TotalCount) end
+    CS.Tweening.Tweens.To(function() return 0 end, function(v) end, 1, 10)
+      :WhenKilled(function() Note("tween killed") end)
   )");
   manager->ActiveLua();
   auto note = Env(manager).GetFunction<void(std::string)>("Note");
@@ -494,7 +496,8 @@ TEST_F(LuaManagerTest, ShutdownReleasesEverythingInOrder) {
   manager->SetEnabled(false);
   EXPECT_EQ(Journal(),
             (Entries{"dispose active", "dispose inactive", "dispose in no scene", "clear active",
-                     "clear inactive", "clear in no scene", "LuaDestroy", "tweens reset"}));
+                     "clear inactive", "clear in no scene", "LuaDestroy, tweens 1"}));
+  EXPECT_EQ(tweening::Tweens::TotalCount(), 0);
   EXPECT_FALSE(manager->LuaUpdate || manager->LuaDestroy || manager->LuaFixedUpdate ||
                manager->LuaApplicationPause || manager->CreateLuaComponent);
   EXPECT_EQ(Env(manager).HeldReferences(), 0u);

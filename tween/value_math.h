@@ -1,6 +1,6 @@
 #pragma once
-// The arithmetic a value tween needs on each kind of value it can change:
-// a mix of two values (exact at both ends), sums and differences.
+// A mix of two values of each kind a value tween can change, exact at both
+// ends; their sums and differences are the engine's (engine/math.h).
 
 #include "engine/math.h"
 
@@ -17,16 +17,6 @@ inline engine::Vector3 Mix(engine::Vector3 a, engine::Vector3 b, float t) {
 }
 inline engine::Color Mix(engine::Color a, engine::Color b, float t) {
   return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
-}
-
-inline engine::Color operator+(engine::Color a, engine::Color b) {
-  return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-}
-inline engine::Color operator-(engine::Color a, engine::Color b) {
-  return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
-}
-inline engine::Color operator*(engine::Color a, float s) {
-  return {a.r * s, a.g * s, a.b * s, a.a * s};
 }
 
 }  // namespace tweening

@@ -45,8 +45,8 @@ text:SetText("plain")
 surface.equal(text.text, "plain", "SetText with a text")
 text.color = Color(1, 0, 0, 1)
 surface.equal(text.color.r, 1.0, "colour")
-text.alignment = CS.Engine.UI.TextAlignment.MiddleCenter
-surface.equal(text.alignment, CS.Engine.UI.TextAlignment.MiddleCenter, "alignment")
+text.alignment = CS.Engine.UI.TextAnchor.MiddleCenter
+surface.equal(text.alignment, CS.Engine.UI.TextAnchor.MiddleCenter, "alignment")
 text.overflowMode = TR.OverflowMode.Ellipsis
 surface.equal(text.overflowMode, TR.OverflowMode.Ellipsis, "overflow mode")
 surface.fails(function() text.fontSize = 0 end, "font size", "a zero font size")

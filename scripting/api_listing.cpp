@@ -76,6 +76,7 @@ std::vector<ApiType> DescribeLuaApi() {
     type.functions = MembersOf(t->statics);
     type.properties = PropertiesOf(t->properties);
     type.static_properties = PropertiesOf(t->static_properties);
+    type.operators = MembersOf(t->operators);
     type.enum_members = t->enum_members;
     type.indexed = t->indexer != nullptr;
     out.push_back(std::move(type));

@@ -39,7 +39,7 @@ struct ApiType {
   std::vector<ApiProperty> properties;
   std::vector<ApiProperty> static_properties;
   std::vector<std::pair<std::string, int64_t>> enum_members;
-  std::vector<std::string> operators;  // metamethods, "__add"
+  std::vector<ApiMember> operators;  // by metamethod, "__add"; both operands in the forms
   bool indexed = false;                // list[0] ... list[Count-1]
 };
 

@@ -51,6 +51,7 @@ class StubWriter {
     for (const ApiProperty& p : t.static_properties) Field(p);
     for (const ApiProperty& p : t.properties) Field(p);
     if (t.indexed) out_ << "---@field [integer] any\n";
+    for (const ApiMember& op : t.operators) Operator(t.name, op);
     for (const ApiForm& form : t.constructors)
       out_ << "---@overload " << FunctionType(form, "") << "\n";
     out_ << path << " = {}\n";
@@ -62,6 +63,20 @@ class StubWriter {
   void Field(const ApiProperty& p) {
     out_ << "---@field " << p.name << " " << (p.type.empty() ? "any" : LuaType(p.type))
          << (p.writable ? "" : " read-only") << "\n";
+  }
+
+  // Operators the language server knows whose left operand is this type:
+  // ---@operator add(CS.Engine.Vector3): CS.Engine.Vector3.
+  void Operator(const std::string& type, const ApiMember& op) {
+    static const std::set<std::string> kKnown = {"__add", "__sub",    "__mul", "__div",
+                                                 "__unm", "__concat", "__len"};
+    if (kKnown.count(op.name) == 0) return;
+    for (const ApiForm& form : op.forms) {
+      if (form.parameters.empty() || form.parameters[0] != type || form.result.empty()) continue;
+      out_ << "---@operator " << op.name.substr(2);
+      if (form.parameters.size() == 2) out_ << "(" << LuaType(form.parameters[1]) << ")";
+      out_ << ": " << LuaType(form.result) << "\n";
+    }
   }
 
   // The first form is the function; the others are overloads of it.

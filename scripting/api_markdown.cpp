@@ -32,6 +32,29 @@ std::string Call(const std::string& callee, const ApiForm& form) {
   return out;
 }
 
+// "Engine.Vector3 + float -> Engine.Vector3", "-Engine.Vector3", "tostring(T)".
+std::string OperatorCall(const std::string& metamethod, const ApiForm& form) {
+  static const std::map<std::string, std::string> kSymbols = {
+      {"__add", "+"}, {"__sub", "-"}, {"__mul", "*"},     {"__div", "/"}, {"__eq", "=="},
+      {"__lt", "<"},  {"__le", "<="}, {"__concat", ".."}, {"__unm", "-"}, {"__len", "#"}};
+  const auto& p = form.parameters;
+  std::string out;
+  const auto symbol = kSymbols.find(metamethod);
+  if (symbol == kSymbols.end()) {
+    out = Call(metamethod == "__tostring" ? "tostring" : metamethod, form);
+    return out;
+  }
+  if (p.size() == 1) {
+    out = symbol->second + p[0];
+  } else if (p.size() == 2) {
+    out = p[0] + " " + symbol->second + " " + p[1];
+  } else {
+    return Call(metamethod, form);
+  }
+  if (!form.result.empty()) out += " -> " + form.result;
+  return out;
+}
+
 void WriteMembers(std::ostream& out, const char* heading, const std::string& prefix,
                   const std::vector<ApiMember>& members) {
   if (members.empty()) return;
@@ -74,9 +97,10 @@ void WriteType(std::ostream& out, const ApiType& t) {
   WriteProperties(out, "Fields and properties", "obj.", t.properties);
   WriteMembers(out, "Methods", "obj:", t.methods);
   if (!t.operators.empty()) {
-    out << "\nOperators:";
-    for (const std::string& op : t.operators) out << " `" << op << "`";
-    out << "\n";
+    out << "\nOperators:\n\n";
+    for (const ApiMember& op : t.operators) {
+      for (const ApiForm& form : op.forms) out << "- `" << OperatorCall(op.name, form) << "`\n";
+    }
   }
   if (t.indexed) out << "\nIndexed from 0: `obj[0]` ... `obj[obj.Count - 1]`.\n";
 }

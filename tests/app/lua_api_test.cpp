@@ -44,6 +44,8 @@ TEST(LuaApiTest, MarkdownListsEveryTypeWithItsMembers) {
   EXPECT_EQ(headings.size(), types.size());
   // Spot checks of forms as Lua sees them.
   EXPECT_NE(run.output.find("- `CS.Crypt.CryptSHA256String(string) -> string`"), std::string::npos);
+  EXPECT_NE(run.output.find("- `Engine.Vector3 + Engine.Vector3 -> Engine.Vector3`"),
+            std::string::npos);
   EXPECT_NE(
       run.output.find("Constructors:\n\n- `CS.Tavik.Net.LuaRequest() -> Tavik.Net.LuaRequest`"),
       std::string::npos);
@@ -92,7 +94,7 @@ TEST(LuaApiTest, AnnotationsAreWellFormed) {
     } else if (line.starts_with("---@")) {
       const bool known = line == "---@meta" || line.starts_with("---@class ") ||
                          line.starts_with("---@field ") || line.starts_with("---@return ") ||
-                         line.starts_with("---@overload fun(");
+                         line.starts_with("---@overload fun(") || line.starts_with("---@operator ");
       EXPECT_TRUE(known) << line;
       if (!line.starts_with("---@return ")) {
         EXPECT_TRUE(params.empty()) << "a @param before " << line;

@@ -132,6 +132,31 @@ filter.defaultValid = false
 surface.equal(filter:IsRaycastLocationValid(E.Vector2(2, 0), nil), false, "no function: default")
 filter:LuaDispose()
 
+-- The 17 forwarding components: the event operation calls the Lua field
+-- with the event's data; ClearLuaEvent lets go of it.
+local Events = E.Events
+local system = Events.EventSystem.current
+local forwarding = {
+  { "PointerEnter", "pointer" }, { "PointerExit", "pointer" }, { "PointerDown", "pointer" },
+  { "PointerUp", "pointer" }, { "PointerClick", "pointer" }, { "InitializePotentialDrag", "pointer" },
+  { "BeginDrag", "pointer" }, { "Drag", "pointer" }, { "EndDrag", "pointer" }, { "Drop", "pointer" },
+  { "Scroll", "pointer" }, { "UpdateSelected", "base" }, { "Select", "base" },
+  { "Deselect", "base" }, { "Move", "axis" }, { "Submit", "base" }, { "Cancel", "base" },
+}
+local data = { pointer = Events.PointerEventData(system), base = Events.BaseEventData(system),
+               axis = Events.AxisEventData(system) }
+local forwarder = E.SceneObject("Surface Forwarding")
+for _, entry in ipairs(forwarding) do
+  local event, kind = entry[1], entry[2]
+  local handler = forwarder:AddComponent(CS["Lua" .. event .. "Handler"])
+  local got
+  handler["OnLua" .. event] = function(d) got = d end
+  handler["On" .. event](handler, data[kind])
+  surface.check(got == data[kind], event .. " forwards its " .. kind .. " event data")
+  handler:ClearLuaEvent()
+  surface.equal(handler["OnLua" .. event], nil, event .. " after ClearLuaEvent")
+end
+
 -- A curve asset's curve is read and written.
 local asset = CS.CurveAsset()
 surface.check(asset.curve ~= nil, "CurveAsset.curve")

@@ -47,7 +47,8 @@ SceneDirectory::SceneDirectory(Engine& engine) : engine_(engine) {
 
 int SceneDirectory::AddScene(const std::string& name, Builder builder) {
   if (name.empty()) throw std::invalid_argument("a scene needs a name");
-  if (IndexOf(name) >= 0) throw std::invalid_argument("the scene \"" + name + "\" is already added");
+  if (IndexOf(name) >= 0)
+    throw std::invalid_argument("the scene \"" + name + "\" is already added");
   build_.push_back({name, std::move(builder)});
   return static_cast<int>(build_.size()) - 1;
 }

@@ -17,7 +17,13 @@ namespace engine {
 
 class Engine;
 
-enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+enum class WebRequestResult {
+  InProgress,
+  Success,
+  ConnectionError,
+  ProtocolError,
+  DataProcessingError
+};
 
 class DownloadHandler {
  public:

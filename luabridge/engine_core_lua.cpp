@@ -36,7 +36,6 @@ Engine& Current() {
   return Engine::Current();
 }
 
-
 TransformRef ParentOf(const Transform& t) {
   Transform* parent = t.Parent();
   return parent ? TransformOf(parent->Owner()) : nullptr;
@@ -88,16 +87,15 @@ void RegisterTransform() {
     t.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
     t.Property("lossyScale", &Transform::LossyScale);
     // Setting the parent keeps the world placement, as SetParent does by default.
-    t.Property("parent", &ParentOf, [](Transform& tr, const TransformRef& parent) {
-      tr.SetParent(parent.get(), true);
-    });
-    t.Method("SetParent", [](Transform& tr, const TransformRef& parent) {
-      tr.SetParent(parent.get(), true);
-    });
+    t.Property("parent", &ParentOf,
+               [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
+    t.Method("SetParent",
+             [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
     t.Method("SetParent", [](Transform& tr, const TransformRef& parent, bool world_stays) {
       tr.SetParent(parent.get(), world_stays);
     });
-    t.Property("childCount", [](const Transform& tr) { return static_cast<int64_t>(tr.ChildCount()); });
+    t.Property("childCount",
+               [](const Transform& tr) { return static_cast<int64_t>(tr.ChildCount()); });
     t.Method("GetChild", [](const Transform& tr, int64_t index) {
       if (index < 0 || index >= static_cast<int64_t>(tr.ChildCount()))
         throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
@@ -180,11 +178,11 @@ void RegisterScreenAndTime() {
 
   scripting::RegisterStaticClass("Engine.Time", [](scripting::StaticClassBuilder& t) {
     auto scale = [] { return Current().Settings().time_scale.Scale(); };
-    t.StaticProperty("time", [] {
-      return Current().Settings().time_scale.ScaledTime(Current().Clock().time);
-    });
+    t.StaticProperty(
+        "time", [] { return Current().Settings().time_scale.ScaledTime(Current().Clock().time); });
     t.StaticProperty("deltaTime", [scale] { return Current().Clock().delta * scale(); });
-    t.StaticProperty("smoothDeltaTime", [scale] { return Current().Clock().smooth_delta * scale(); });
+    t.StaticProperty("smoothDeltaTime",
+                     [scale] { return Current().Clock().smooth_delta * scale(); });
     t.StaticProperty("unscaledTime", [] { return Current().Clock().time; });
     t.StaticProperty("unscaledDeltaTime", [] { return Current().Clock().delta; });
     t.StaticProperty("fixedDeltaTime", [] { return Current().Clock().fixed_delta; });
@@ -353,8 +351,9 @@ void RegisterServices() {
     t.StaticMethod("GetString", [prefs](const std::string& k, std::optional<std::string> fallback) {
       return prefs().GetString(k, fallback.value_or(""));
     });
-    t.StaticMethod("SetString",
-                   [prefs](const std::string& k, std::string v) { prefs().SetString(k, std::move(v)); });
+    t.StaticMethod("SetString", [prefs](const std::string& k, std::string v) {
+      prefs().SetString(k, std::move(v));
+    });
   });
 
   scripting::RegisterHostType<engine::TextAsset>("Engine.TextAsset", [](auto& t) {
@@ -385,10 +384,13 @@ void RegisterServices() {
       return static_cast<int64_t>(engine::MaskOfLayers(names));
     };
     t.StaticMethod("GetMask", [mask](const std::string& a) { return mask({a}); });
+    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b) {
+      return mask({a, b});
+    });
     t.StaticMethod("GetMask",
-                   [mask](const std::string& a, const std::string& b) { return mask({a, b}); });
-    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b,
-                                     const std::string& c) { return mask({a, b, c}); });
+                   [mask](const std::string& a, const std::string& b, const std::string& c) {
+                     return mask({a, b, c});
+                   });
     t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b,
                                      const std::string& c, const std::string& d) {
       return mask({a, b, c, d});
@@ -426,14 +428,16 @@ void RegisterScenes() {
   using engine::Scene;
   using engine::SceneLoadMode;
   scripting::RegisterEnum<SceneLoadMode>(
-      "Engine.SceneLoadMode", {{"Single", SceneLoadMode::Single}, {"Additive", SceneLoadMode::Additive}});
+      "Engine.SceneLoadMode",
+      {{"Single", SceneLoadMode::Single}, {"Additive", SceneLoadMode::Additive}});
   auto scenes = []() -> engine::SceneDirectory& { return Current().Scenes(); };
   scripting::RegisterValueType<Scene>("Engine.Scene", [scenes](auto& t) {
     t.Property("name", [scenes](const Scene& s) { return scenes().NameOf(s); });
     t.Property("buildIndex", [scenes](const Scene& s) { return scenes().BuildIndexOf(s); });
     t.Property("isLoaded", [scenes](const Scene& s) { return scenes().IsValid(s); });
-    t.Property("rootCount",
-               [scenes](const Scene& s) { return static_cast<int64_t>(scenes().RootsOf(s).size()); });
+    t.Property("rootCount", [scenes](const Scene& s) {
+      return static_cast<int64_t>(scenes().RootsOf(s).size());
+    });
     t.Property("handle", [](const Scene& s) { return static_cast<int64_t>(s.handle); });
     t.Method("IsValid", [scenes](const Scene& s) { return scenes().IsValid(s); });
     t.Method("GetRootObjects", [scenes](const Scene& s) { return scenes().RootsOf(s); });
@@ -447,9 +451,10 @@ void RegisterScenes() {
   // LoadScene checks the name at once and loads at the start of the next
   // frame, so the calling code is never destroyed under its own feet.
   scripting::RegisterStaticClass("Engine.SceneManager", [scenes](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadScene", [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
-      scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
-    });
+    t.StaticMethod("LoadScene",
+                   [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
+                     scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
+                   });
     t.StaticMethod("LoadSceneAsync",
                    [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
                      return scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));

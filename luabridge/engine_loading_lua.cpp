@@ -51,10 +51,9 @@ void RegisterBundleMembers() {
   using Kind = std::optional<AssetKind>;
   scripting::RegisterExtensions<AssetBundle>("Engine.AssetBundleLoading", [](auto& t) {
     t.Method("GetAllAssetNames", [](const AssetBundle& b) { return b.AssetNames(); });
-    t.Method("LoadAssetAsync",
-             [](const Ref<AssetBundle>& b, const std::string& name, Kind kind) {
-               return AssetLoadRequest::LoadAsset(engine::Engine::Current(), b, name, kind);
-             });
+    t.Method("LoadAssetAsync", [](const Ref<AssetBundle>& b, const std::string& name, Kind kind) {
+      return AssetLoadRequest::LoadAsset(engine::Engine::Current(), b, name, kind);
+    });
     t.Method("LoadAllAssetsAsync", [](const Ref<AssetBundle>& b, Kind kind) {
       return AssetLoadRequest::LoadAllAssets(engine::Engine::Current(), b, kind);
     });

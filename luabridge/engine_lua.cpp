@@ -84,7 +84,8 @@ void RegisterSceneObjects() {
     t.StaticMethod("Instantiate", [](const SceneObject& original, const ObjectRef& parent) {
       return engine::Instantiate(original, parent);
     });
-    t.Method("GetInstanceID", [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
+    t.Method("GetInstanceID",
+             [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
   });
 
   scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
@@ -118,13 +119,12 @@ void RegisterSceneObjects() {
     t.Method("AddComponent", &AddComponentOfType);
     t.Method("GetComponent", &GetComponentOfType);
     t.Method("GetComponents", &GetComponentsOfType);
-    t.Method("GetComponentInChildren", [](const SceneObject& o, ComponentType type) {
-      return InChildren(o, type, false);
-    });
-    t.Method("GetComponentInChildren", [](const SceneObject& o, ComponentType type,
-                                          bool include_inactive) {
-      return InChildren(o, type, include_inactive);
-    });
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); });
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type, bool include_inactive) {
+               return InChildren(o, type, include_inactive);
+             });
     t.Method("GetComponentInParent", &InParent);
   });
 

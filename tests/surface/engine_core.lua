@@ -17,7 +17,7 @@ local box = child:AddComponent(E.BoxCollider)
 local group = child:AddComponent(E.UI.CanvasGroup)
 surface.equal(child:GetComponent(E.BoxCollider), box, "GetComponent")
 surface.equal(#child:GetComponents(E.Component), 2, "GetComponents of a base kind")
-surface.equal(child:GetComponents(E.Component)[1], group, "GetComponents in the order added")
+surface.equal(child:GetComponents(E.Component)[1], group, "GetComponents in the order added, from 0")
 surface.equal(root:GetComponentInChildren(E.BoxCollider), box, "GetComponentInChildren")
 child:SetActive(false)
 surface.equal(root:GetComponentInChildren(E.BoxCollider), nil, "inactive children are skipped")
@@ -83,7 +83,7 @@ surface.equal(other.parent, nil, "parent = nil")
 local copy = E.Object.Instantiate(child, root)
 surface.equal(copy.name, "CoreChild", "Instantiate copies the name")
 surface.equal(copy.parent, root, "under the given parent")
-surface.check(copy:GetComponent(E.BoxCollider) ~= nil, "with copyable components")
+surface.check(copy:GetComponent(E.UI.CanvasGroup) ~= nil, "with copyable components")
 E.Object.Destroy(copy)
 surface.check(copy:IsNull(), "Destroy")
 local later = E.SceneObject("CoreLater")
@@ -92,9 +92,8 @@ surface.check(not later:IsNull(), "Destroy(o, 0) waits for the end of the frame"
 surface.after(1, function() surface.check(later:IsNull(), "destroyed at the end of the frame") end)
 E.Object.KeepAcrossScenes(box)
 surface.equal(E.SceneManager.GetActiveScene().rootCount, #E.SceneManager.GetActiveScene():GetRootObjects(), "rootCount")
-for _, o in ipairs(E.SceneManager.GetActiveScene():GetRootObjects()) do
-  surface.check(o ~= root, "a kept object belongs to no scene")
-end
+local roots = E.SceneManager.GetActiveScene():GetRootObjects()
+for i = 0, roots.Count - 1 do surface.check(roots[i] ~= root, "a kept object belongs to no scene") end
 
 -- Application, screen, time, system information.
 local A = E.Application
@@ -201,17 +200,20 @@ surface.equal(M.GetSceneAt(0), boot, "GetSceneAt")
 surface.equal(M.GetSceneByName("Boot"), boot, "GetSceneByName")
 surface.check(M.sceneCountInBuildSettings >= 2, "scenes in the build")
 local hasCanvas = false
-for _, o in ipairs(boot:GetRootObjects()) do hasCanvas = hasCanvas or o.name == "Canvas" end
+local bootRoots = boot:GetRootObjects()
+for i = 0, bootRoots.Count - 1 do hasCanvas = hasCanvas or bootRoots[i].name == "Canvas" end
 surface.check(hasCanvas, "the boot canvas is a root of the first scene")
 surface.fails(function() M.LoadScene("Nowhere") end, "\"Nowhere\"", "an unknown scene")
 surface.fails(function() M.LoadScene("Boot") end, "cannot be loaded", "the first scene")
 surface.has(E.SceneLoadMode, { "Single", "Additive" }, "SceneLoadMode")
 
+-- Left in place: the shutdown lets go of it before the Lua state closes.
+M.sceneLoaded:AddListener(function() end)
 local loads = {}
 local token = M.sceneLoaded:AddListener(function(scene, mode)
   loads[#loads + 1] = { scene = scene, mode = mode }
 end)
-surface.equal(M.sceneLoaded.listenerCount, 1, "a listener")
+surface.equal(M.sceneLoaded.listenerCount, 2, "listeners")
 M.LoadScene("Empty", E.SceneLoadMode.Additive)
 surface.equal(#loads, 0, "LoadScene loads in the next frame")
 surface.after(2, function()
@@ -224,6 +226,6 @@ surface.after(2, function()
   surface.equal(M.GetActiveScene(), boot, "and leaves the active one")
   surface.equal(got.scene.rootCount, 0, "an empty scene has no roots")
   surface.check(M.sceneLoaded:RemoveListener(token), "RemoveListener")
-  surface.equal(M.sceneLoaded.listenerCount, 0, "no listener left")
+  surface.equal(M.sceneLoaded.listenerCount, 1, "one listener left")
 end)
 surface.pass()

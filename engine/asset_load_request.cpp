@@ -7,14 +7,15 @@ namespace engine {
 Ref<AssetLoadRequest> AssetLoadRequest::LoadAsset(Engine& engine, Ref<AssetBundle> bundle,
                                                   std::string asset_name,
                                                   std::optional<AssetKind> kind) {
-  auto request = std::make_shared<AssetLoadRequest>(std::move(bundle), std::move(asset_name), kind);
+  auto request =
+      std::make_shared<AssetLoadRequest>(std::move(bundle), std::move(asset_name), false, kind);
   AsyncOperation::Start(request, engine);
   return request;
 }
 
 Ref<AssetLoadRequest> AssetLoadRequest::LoadAllAssets(Engine& engine, Ref<AssetBundle> bundle,
                                                       std::optional<AssetKind> kind) {
-  auto request = std::make_shared<AssetLoadRequest>(std::move(bundle), std::nullopt, kind);
+  auto request = std::make_shared<AssetLoadRequest>(std::move(bundle), std::string(), true, kind);
   AsyncOperation::Start(request, engine);
   return request;
 }
@@ -22,8 +23,8 @@ Ref<AssetLoadRequest> AssetLoadRequest::LoadAllAssets(Engine& engine, Ref<AssetB
 bool AssetLoadRequest::Step() {
   // Let go of the bundle either way: the request must not keep it loaded.
   auto bundle = std::move(bundle_);
-  if (asset_name_) {
-    asset_ = kind_ ? bundle->LoadAsset(*asset_name_, *kind_) : bundle->LoadAsset(*asset_name_);
+  if (!all_assets_) {
+    asset_ = kind_ ? bundle->LoadAsset(asset_name_, *kind_) : bundle->LoadAsset(asset_name_);
     if (asset_) all_.push_back(asset_);
   } else {
     all_ = kind_ ? bundle->LoadAllAssets(*kind_) : bundle->LoadAllAssets();

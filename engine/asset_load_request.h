@@ -27,16 +27,21 @@ class AssetLoadRequest : public AsyncOperation {
   const Ref<BundleAsset>& Asset() const { return asset_; }
   const std::vector<Ref<BundleAsset>>& AllAssets() const { return all_; }
 
-  AssetLoadRequest(Ref<AssetBundle> bundle, std::optional<std::string> asset_name,
+  // With all_assets the name is not used.
+  AssetLoadRequest(Ref<AssetBundle> bundle, std::string asset_name, bool all_assets,
                    std::optional<AssetKind> kind)
-      : bundle_(std::move(bundle)), asset_name_(std::move(asset_name)), kind_(kind) {}
+      : bundle_(std::move(bundle)),
+        asset_name_(std::move(asset_name)),
+        all_assets_(all_assets),
+        kind_(kind) {}
 
  protected:
   bool Step() override;
 
  private:
   Ref<AssetBundle> bundle_;
-  std::optional<std::string> asset_name_;  // none: every asset
+  std::string asset_name_;
+  bool all_assets_;
   std::optional<AssetKind> kind_;
   Ref<BundleAsset> asset_;
   std::vector<Ref<BundleAsset>> all_;

@@ -7,6 +7,7 @@
 
 #include "engine/asset_bundle.h"
 #include "engine/log.h"
+#include "engine/scene_directory.h"
 
 namespace engine {
 namespace {
@@ -84,6 +85,7 @@ Engine::Engine(EngineOptions options)
   std::filesystem::create_directories(persistent_);
   prefs_ = std::make_unique<Preferences>(persistent_ / "preferences.json");
   clock_.fixed_delta = options_.fixed_delta;
+  scenes_ = std::make_unique<SceneDirectory>(*this);
   start_time_ = last_frame_ = std::chrono::steady_clock::now();
   g_current = this;
 }
@@ -499,6 +501,10 @@ void Engine::Run(const RunLimits& limits) {
 }
 
 // ---------------------------------------------------------------- application
+
+double Engine::RealTimeSinceStart() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time_).count();
+}
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app_settings.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/frame_timing.h"
@@ -35,6 +36,8 @@
 #include "engine/scene_object.h"
 
 namespace engine {
+
+class SceneDirectory;
 
 enum class Reachability { None, Carrier, LocalAreaNetwork };
 
@@ -81,6 +84,8 @@ class Engine {
   void KeepAcrossScenes(SceneObject& object);
   // Destroys every scene object not kept (and not detached), then runs builder.
   void LoadScene(const std::function<void(Engine&)>& builder);
+  // The named scenes and which one is loaded (engine/scene_directory.h).
+  SceneDirectory& Scenes() { return *scenes_; }
 
   // Every live component of the kind in memory, active or not, in scene or not,
   // in creation order.
@@ -109,6 +114,8 @@ class Engine {
   // Steps until Quit is requested or a limit is reached; then quits.
   void Run(const RunLimits& limits = {});
   const ClockReading& Clock() const { return clock_; }
+  // Real seconds since the engine was made, whatever the clock mode.
+  double RealTimeSinceStart() const;
 
   // --- application ---
   // OnPause(paused) to active behaviours, when it changes. The frame after a
@@ -116,6 +123,8 @@ class Engine {
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
   void RequestQuit() { quit_requested_ = true; }
+  // Frame rate, background and time-scale settings (engine/app_settings.h).
+  AppSettings& Settings() { return settings_; }
   bool QuitRequested() const { return quit_requested_; }
   // OnQuit to behaviours, destroy every object, unload every asset bundle with
   // its assets, save preferences. Idempotent.
@@ -232,6 +241,8 @@ class Engine {
   std::vector<TimedDestroy> spare_timed_;
 
   ClockReading clock_;
+  AppSettings settings_;
+  std::unique_ptr<SceneDirectory> scenes_;
   FrameDurationSmoother frame_durations_;
   std::chrono::steady_clock::time_point start_time_;
   std::chrono::steady_clock::time_point last_frame_;

@@ -16,6 +16,12 @@ bool SceneObject::ActiveInHierarchy() const {
   return parent ? parent->ActiveInHierarchy() : true;
 }
 
+bool SceneObject::KeptAcrossScenes() const {
+  const SceneObject* root = this;
+  while (root->Parent()) root = root->Parent();
+  return root->kept_;
+}
+
 bool SceneObject::InScene() const {
   if (IsDestroyed()) return false;
   auto parent = parent_.lock();

@@ -29,6 +29,9 @@ class SceneObject : public Object {
   // for the next frame); deactivating runs their OnDisable and ends their routines.
   void SetActive(bool active);
 
+  // Whether the object's root survives scene loads (Engine::KeepAcrossScenes).
+  bool KeptAcrossScenes() const;
+
   // False for objects made with CreateDetachedObject and their descendants.
   bool InScene() const;
 

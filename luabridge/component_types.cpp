@@ -69,6 +69,18 @@ std::shared_ptr<engine::Component> GetComponentOfType(const engine::SceneObject&
   return type.kind->get(object);
 }
 
+std::vector<std::shared_ptr<engine::Component>> GetComponentsOfType(
+    const engine::SceneObject& object, ComponentType type) {
+  std::vector<std::shared_ptr<engine::Component>> found;
+  if (type.kind->is == nullptr) {
+    if (auto one = type.kind->get(object)) found.push_back(std::move(one));
+    return found;
+  }
+  for (auto& c : object.Components())
+    if (!c->IsDestroyed() && type.kind->is(*c)) found.push_back(c);
+  return found;
+}
+
 std::shared_ptr<engine::Component> AddComponentOfType(engine::SceneObject& object,
                                                       ComponentType type) {
   if (type.kind->add == nullptr)

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
@@ -24,6 +25,9 @@ struct ComponentKind {
   std::string full_name;
   std::shared_ptr<engine::Component> (*get)(const engine::SceneObject&);
   std::shared_ptr<engine::Component> (*add)(engine::SceneObject&);  // null when refused
+  // Whether a component is of the kind; null for a kind an object has at
+  // most one of, which `get` then answers alone.
+  bool (*is)(const engine::Component&) = nullptr;
 };
 
 // A Lua argument that is the type table of a registered component kind.
@@ -42,6 +46,9 @@ const ComponentKind* KindOfTypeTable(lua_State* L, int idx);
 // The first live component of the kind; null when none.
 std::shared_ptr<engine::Component> GetComponentOfType(const engine::SceneObject& object,
                                                       ComponentType type);
+// Every live component of the kind on the object, in the order added.
+std::vector<std::shared_ptr<engine::Component>> GetComponentsOfType(
+    const engine::SceneObject& object, ComponentType type);
 // Throws for a refused kind and for a destroyed object.
 std::shared_ptr<engine::Component> AddComponentOfType(engine::SceneObject& object,
                                                       ComponentType type);
@@ -55,7 +62,14 @@ void RegisterComponentType(std::string_view full_name, LuaAdding adding, Define&
                      [](const engine::SceneObject& o) -> std::shared_ptr<engine::Component> {
                        return o.GetComponent<T>();
                      },
-                     nullptr};
+                     nullptr,
+                     [](const engine::Component& c) {
+                       if constexpr (std::is_same_v<T, engine::Component>) {
+                         return true;
+                       } else {
+                         return dynamic_cast<const T*>(&c) != nullptr;
+                       }
+                     }};
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     if (adding == LuaAdding::Allowed)
       kind.add = [](engine::SceneObject& o) -> std::shared_ptr<engine::Component> {

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/instantiate.h"
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/raycast.h"
 #include "luabridge/component_types.h"
+#include "luabridge/engine_core_lua.h"
+#include "luabridge/engine_loading_lua.h"
+#include "luabridge/transform_ref.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -19,6 +23,31 @@ namespace {
 
 using engine::SceneObject;
 using ObjectRef = std::shared_ptr<SceneObject>;
+using ComponentRef = std::shared_ptr<engine::Component>;
+
+// The scene object an object stands for: itself, or a component's owner.
+SceneObject& OwningObject(engine::Object& o) {
+  if (auto* object = dynamic_cast<SceneObject*>(&o)) return *object;
+  if (auto* component = dynamic_cast<engine::Component*>(&o); component && component->HasOwner())
+    return component->Owner();
+  throw std::invalid_argument("only scene objects and their components are kept across scenes");
+}
+
+// Depth first, the object itself first; inactive objects only when asked.
+ComponentRef InChildren(const SceneObject& o, ComponentType type, bool include_inactive) {
+  if (!include_inactive && !o.ActiveInHierarchy()) return nullptr;
+  if (auto found = GetComponentOfType(o, type)) return found;
+  for (auto& child : o.Children())
+    if (auto found = InChildren(*child, type, include_inactive)) return found;
+  return nullptr;
+}
+
+// The object itself, then its parents up to the root.
+ComponentRef InParent(const SceneObject& o, ComponentType type) {
+  for (const SceneObject* at = &o; at != nullptr; at = at->Parent())
+    if (auto found = GetComponentOfType(*at, type)) return found;
+  return nullptr;
+}
 
 void RegisterSceneObjects() {
   scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
@@ -26,6 +55,22 @@ void RegisterSceneObjects() {
         "name", [](const engine::Object& o) { return o.Name(); },
         [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });
     t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
+    // With a delay: gone in the first frame that starts that many seconds
+    // later (no delay: at the end of this frame).
+    t.StaticMethod("Destroy", [](const std::shared_ptr<engine::Object>& o, double seconds) {
+      engine::Engine::Current().DestroyAfter(o, seconds);
+    });
+    t.StaticMethod("KeepAcrossScenes", [](engine::Object& o) {
+      engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original) {
+      return engine::Instantiate(original, nullptr);
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original, const ObjectRef& parent) {
+      return engine::Instantiate(original, parent);
+    });
+    t.Method("GetInstanceID",
+             [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
   });
 
   scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
@@ -37,6 +82,9 @@ void RegisterSceneObjects() {
     t.StaticMethod("Find",
                    [](const std::string& name) { return engine::Engine::Current().Find(name); });
     t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
+    t.Property("activeSelf", &SceneObject::ActiveSelf);
+    t.Method("SetActive", &SceneObject::SetActive);
+    t.Property("transform", [](SceneObject& o) { return TransformOf(o); });
     t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
     t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent);
     t.Property("childCount",
@@ -55,11 +103,23 @@ void RegisterSceneObjects() {
         [](SceneObject& o, int layer) { engine::SetLayer(o, layer); });
     t.Method("AddComponent", &AddComponentOfType);
     t.Method("GetComponent", &GetComponentOfType);
+    t.Method("GetComponents", &GetComponentsOfType);
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); });
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type, bool include_inactive) {
+               return InChildren(o, type, include_inactive);
+             });
+    t.Method("GetComponentInParent", &InParent);
   });
 
   RegisterComponentType<engine::Component>("Engine.Component", LuaAdding::Refused, [](auto& t) {
     t.template Base<engine::Object>();
     t.Property("sceneObject", &engine::Component::OwnerRef);
+    t.Property("transform", [](const engine::Component& c) { return TransformOf(c.Owner()); });
+    t.Method("GetComponent", [](const engine::Component& c, ComponentType type) {
+      return GetComponentOfType(c.Owner(), type);
+    });
   });
   RegisterComponentType<engine::Behaviour>("Engine.Behaviour", LuaAdding::Refused, [](auto& t) {
     t.template Base<engine::Component>();
@@ -132,6 +192,8 @@ void RegisterPhysics() {
 void RegisterEngineLuaTypes() {
   RegisterSceneObjects();
   RegisterPhysics();
+  RegisterEngineCoreLuaTypes();
+  RegisterEngineLoadingLuaTypes();
 }
 
 }  // namespace luabridge

@@ -30,11 +30,6 @@ void RegisterValues() {
     t.Property("width", &engine::Sprite::Width);
     t.Property("height", &engine::Sprite::Height);
   });
-  scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadSprite", [](const std::string& name) {
-      return engine::Engine::Current().BuildResources().LoadSprite(name);
-    });
-  });
   using engine::ui::FillMethod;
   using engine::ui::ImageType;
   using engine::ui::TextAlignment;

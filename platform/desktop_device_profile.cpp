@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/system_info.h"
 #include "platform/android_bridge.h"
+#include "platform/device_identifier.h"
 #include "platform/platform_interface.h"
 
 namespace platform {
@@ -35,12 +37,6 @@ std::string MachineModel() {
   utsname u{};
   if (uname(&u) == 0) return u.machine;
   return "desktop";
-}
-
-std::string SystemVersion() {
-  utsname u{};
-  if (uname(&u) != 0) return "unknown";
-  return std::string(u.sysname) + " " + u.release;
 }
 
 int64_t ProcessCpuMilliseconds() {
@@ -138,7 +134,7 @@ void InstallDesktopDeviceProfile(const DesktopDeviceSettings& settings) {
   // does the same rather than hand out a real hardware address.
   util.methods["getMacAddress"] =
       ActivityArg("getMacAddress", [] { return std::string("02:00:00:00:00:00"); });
-  util.methods["getOSVersion"] = NoArgs("getOSVersion", [] { return SystemVersion(); });
+  util.methods["getOSVersion"] = NoArgs("getOSVersion", [] { return engine::OperatingSystem(); });
   util.methods["getDeviceModel"] = NoArgs("getDeviceModel", [settings] {
     return settings.device_model ? *settings.device_model : MachineModel();
   });
@@ -151,6 +147,10 @@ void InstallDesktopDeviceProfile(const DesktopDeviceSettings& settings) {
   AndroidBridge::RegisterClass(std::move(player));
   AndroidBridge::RegisterClass(std::move(util));
   AndroidBridge::RegisterClass(std::move(puzzle));
+  // The engine's system information tells the same device.
+  engine::SetDeviceFacts({settings.device_model ? *settings.device_model : MachineModel(),
+                          settings.device_name ? *settings.device_name : HostName(),
+                          DeviceUniqueIdentifier()});
 }
 
 bool DesktopDeviceProfileInstalled() {

@@ -1,0 +1,32 @@
+#pragma once
+// Lua exposure of the engine's core facts and services, under CS.Engine:
+//   Transform        position, localPosition, rotation, localRotation,
+//                    eulerAngles, localEulerAngles, localScale, lossyScale,
+//                    parent, SetParent(parent[, worldPositionStays]),
+//                    childCount, GetChild(i) (from 0), Find(path),
+//                    sibling order, TransformPoint and its kin, forward,
+//                    right, up, sceneObject
+//   Quaternion       x, y, z, w; Euler, AngleAxis, identity, Inverse,
+//                    eulerAngles
+//   Application      platform, isPlaying, persistentDataPath,
+//                    streamingAssetsPath, dataPath, version, identifier,
+//                    targetFrameRate, runInBackground, internetReachability,
+//                    isMobilePlatform, Quit()
+//   Screen           width, height, dpi, sleepTimeout, NeverSleep,
+//                    SystemSetting, orientation
+//   Time             time, deltaTime, unscaledTime, unscaledDeltaTime,
+//                    smoothDeltaTime, fixedDeltaTime, timeScale, frameCount,
+//                    realtimeSinceStartup
+//   Input, Touch     touches and the mouse of the event system's input source
+//   SystemInformation, DebugLog, Preferences, Resources, LayerMask
+//   SceneManager, Scene, SceneLoadMode
+//   RuntimePlatform, NetworkReachability, TouchPhase, ScreenOrientation
+// What each does on the headless engine is written in the engine header
+// behind it (engine/app_settings.h, screen.h, system_info.h,
+// scene_directory.h, events/current_input.h).
+
+namespace luabridge {
+
+void RegisterEngineCoreLuaTypes();
+
+}  // namespace luabridge

@@ -2,6 +2,8 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
+#include "luabridge/engine_media_lua.h"
+#include "luabridge/engine_render_lua.h"
 #include "luabridge/engine_ui_lua.h"
 #include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
@@ -13,6 +15,8 @@ namespace luabridge {
 
 void RegisterLuaTypes() {
   RegisterEngineLuaTypes();
+  RegisterEngineRenderLuaTypes();
+  RegisterEngineMediaLuaTypes();
   RegisterEngineUILuaTypes();
   RegisterEventForwardingLuaTypes();
 

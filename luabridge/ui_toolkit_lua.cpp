@@ -31,11 +31,6 @@ void RegisterValues() {
     t.Field("b", &engine::Color::b);
     t.Field("a", &engine::Color::a);
   });
-  scripting::RegisterHostType<engine::Sprite>("Engine.Sprite", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Property("width", &engine::Sprite::Width);
-    t.Property("height", &engine::Sprite::Height);
-  });
   scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("LoadSprite", [](const std::string& name) {
       return engine::Engine::Current().BuildResources().LoadSprite(name);

@@ -11,6 +11,9 @@ namespace engine {
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a positive size");
+  if (width > kMaxSide || height > kMaxSide)
+    throw std::invalid_argument("a texture's sides are at most " + std::to_string(kMaxSide) +
+                                " pixels");
   if (pixels_.size() != size_t(width) * size_t(height) * 4)
     throw std::invalid_argument("a texture's pixels must be width * height * 4 bytes");
 }
@@ -30,8 +33,7 @@ Ref<Texture> Texture::FromPng(std::string_view bytes) {
   image.format = PNG_FORMAT_RGBA;
   // Decoding needs width * height * 4 bytes; refuse sizes that would not fit
   // in memory rather than letting a tiny file ask for gigabytes.
-  constexpr png_uint_32 kMaxSide = 16384;
-  if (image.width > kMaxSide || image.height > kMaxSide) {
+  if (image.width > png_uint_32{kMaxSide} || image.height > png_uint_32{kMaxSide}) {
     png_image_free(&image);
     throw std::runtime_error("PNG image too large: " + std::to_string(image.width) + " x " +
                              std::to_string(image.height));

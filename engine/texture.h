@@ -16,8 +16,12 @@ namespace engine {
 
 class Texture : public Object {
  public:
+  // The longest side a texture may have: larger ones would not fit in memory.
+  static constexpr int kMaxSide = 16384;
+
   // pixels holds width * height * 4 bytes, bottom row first; throws
-  // std::invalid_argument when the size does not match or is not positive.
+  // std::invalid_argument when the size does not match, is not positive or
+  // has a side above kMaxSide.
   Texture(int width, int height, std::vector<uint8_t> pixels);
   // Every pixel clear black (0, 0, 0, 0); the same size checks.
   Texture(int width, int height);

@@ -63,6 +63,7 @@ surface.equal(loaded:LoadImage("not a png"), false, "LoadImage refuses other byt
 surface.equal(loaded.width, 3, "a refused LoadImage keeps the texture")
 surface.fails(function() loaded:GetPixel(3, 0) end, "outside the texture", "a pixel off the edge")
 surface.fails(function() E.Texture(0, 4) end, "positive size", "an empty texture")
+surface.fails(function() E.Texture(20000, 4) end, "at most 16384", "a texture too large for memory")
 
 -- Render textures: created and released, a pool of temporaries, the active one.
 local rt = E.RenderTexture.GetTemporary(8, 8)

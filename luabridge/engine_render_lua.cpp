@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounds.h"
 #include "engine/engine.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
 #include "engine/physics/camera.h"
-#include "engine/render/bounds.h"
 #include "engine/render/color_gradient.h"
 #include "engine/render/mesh_combine.h"
 #include "engine/render/particle_system.h"
@@ -48,17 +48,19 @@ uint8_t ToByte(float channel) {
 }
 
 void RegisterValues() {
+  // The renderers' bounds cross as this record. The engine values register it
+  // more fully when they come first; then this definition is skipped.
   using engine::Bounds;
   scripting::RegisterValueType<Bounds>("Engine.Bounds", [](auto& t) {
     t.Constructor();
-    t.Factory([](Vector3 center, Vector3 size) { return Bounds{center, size * 0.5f}; });
+    t.Factory(&Bounds::FromCenterSize);
     t.Field("center", &Bounds::center);
     t.Field("extents", &Bounds::extents);
-    t.Property("size", &Bounds::Size, [](Bounds& b, Vector3 size) { b.extents = size * 0.5f; });
+    t.Property("size", &Bounds::Size, &Bounds::SetSize);
     t.Property("min", &Bounds::Min);
     t.Property("max", &Bounds::Max);
     t.Method("Contains", &Bounds::Contains);
-    t.Method("Encapsulate", &Bounds::Encapsulate);
+    t.Method("Encapsulate", [](Bounds& b, Vector3 p) { b.Encapsulate(p); });
   });
 
   using engine::Matrix4x4;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/bounds.h"
 #include "engine/math.h"
-#include "engine/render/bounds.h"
 #include "engine/ui/mesh.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/transformed_bounds.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 
@@ -15,7 +16,7 @@ const Ref<Material>& Renderer::OwnMaterial() {
 
 Bounds Renderer::WorldBounds() const {
   const Matrix4x4 to_world = Owner().GetTransform().LocalToWorldMatrix();
-  if (auto local = LocalBounds()) return local->Transformed(to_world);
+  if (auto local = LocalBounds()) return TransformedBounds(*local, to_world);
   return {to_world.MultiplyPoint({}), {}};
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/bounds.h"
 #include "engine/component.h"
 #include "engine/material.h"
-#include "engine/render/bounds.h"
 
 namespace engine {
 

@@ -1,9 +1,11 @@
 #pragma once
-// A 2D texture: RGBA pixels, 8 bits per channel, decoded from PNG.
-// Rows are stored bottom row first, so pixel (x, y) has y growing upwards like
-// UI coordinates and texture coordinates.
+// A 2D texture: RGBA pixels, 8 bits per channel, decoded from and encoded to
+// PNG. Rows are stored bottom row first, so pixel (x, y) has y growing upwards
+// like UI coordinates and texture coordinates. Pixels written are seen at once
+// by whoever reads them (the snapshot painter); there is no GPU copy to update.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +16,15 @@ namespace engine {
 
 class Texture : public Object {
  public:
+  // The longest side a texture may have: larger ones would not fit in memory.
+  static constexpr int kMaxSide = 16384;
+
   // pixels holds width * height * 4 bytes, bottom row first; throws
-  // std::invalid_argument when the size does not match or is not positive.
+  // std::invalid_argument when the size does not match, is not positive or
+  // has a side above kMaxSide.
   Texture(int width, int height, std::vector<uint8_t> pixels);
+  // Every pixel clear black (0, 0, 0, 0); the same size checks.
+  Texture(int width, int height);
 
   // Decodes a PNG file's bytes (any colour type, converted to RGBA); throws
   // std::runtime_error with the decoder's reason when they are no PNG image.
@@ -27,8 +35,22 @@ class Texture : public Object {
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   // Throws std::out_of_range outside the texture.
   Color32 PixelAt(int x, int y) const;
+  void SetPixelAt(int x, int y, Color32 pixel);
+
+  // Replaces size and pixels with a PNG file's; on failure (FromPng's errors)
+  // the texture stays as it was.
+  void LoadPng(std::string_view bytes);
+  // The pixels as a PNG file (RGBA, 8 bits per channel).
+  std::string EncodePng() const;
+
+ protected:
+  // Every pixel clear black, size kept.
+  void ClearPixels();
 
  private:
+  // Throws std::out_of_range outside the texture.
+  size_t PixelOffset(int x, int y) const;
+
   int width_;
   int height_;
   std::vector<uint8_t> pixels_;

@@ -134,26 +134,12 @@ void RegisterPhysics() {
     t.Field("isTrigger", &engine::Collider::isTrigger);
     t.Field("enabled", &engine::Collider::enabled);
   });
-  RegisterComponentType<engine::BoxCollider>("Engine.BoxCollider", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::Collider>();
-    t.Field("center", &engine::BoxCollider::center);
-    t.Field("size", &engine::BoxCollider::size);
-  });
   RegisterComponentType<engine::SphereCollider>(
       "Engine.SphereCollider", LuaAdding::Allowed, [](auto& t) {
         t.template Base<engine::Collider>();
         t.Field("center", &engine::SphereCollider::center);
         t.Field("radius", &engine::SphereCollider::radius);
       });
-  RegisterComponentType<engine::Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::Component>();
-    t.Field("forward", &engine::Camera::forward);
-    t.Field("up", &engine::Camera::up);
-    t.Field("fieldOfView", &engine::Camera::fieldOfView);
-    t.Property("aspect", &engine::Camera::Aspect);
-    t.Method("ScreenPointToRay", &engine::Camera::ScreenPointToRay);
-  });
-
   scripting::RegisterValueType<engine::RayHit>("Engine.RayHit", [](auto& t) {
     t.ReadOnlyField("point", &engine::RayHit::point);
     t.ReadOnlyField("normal", &engine::RayHit::normal);

@@ -7,15 +7,14 @@
 //                   (from 0), FindChild(name), localPosition, layer (0..31),
 //                   AddComponent(CS.Engine.X), GetComponent(CS.Engine.X)
 //   Component       sceneObject            Behaviour   enabled, isActiveAndEnabled
-//   Collider        isTrigger, enabled     BoxCollider center, size
-//   SphereCollider  center, radius         Camera      forward, up, fieldOfView,
-//                                                      aspect, ScreenPointToRay(v)
+//   Collider        isTrigger, enabled     SphereCollider  center, radius
+//   (Camera: engine_render_lua.h; BoxCollider: engine_media_lua.h)
 //   RayHit          point, normal, distance, collider (read-only)
 //   Physics         Raycast(ray[, maxDistance[, layerMask]]) -> RayHit or nil;
 //                   queriesHitTriggers; AllLayers, DefaultRaycastLayers,
 //                   IgnoreRaycastLayer
-// Colliders and cameras can be added from Lua; the base kinds can only be got.
-// The values (Vector3, Ray, ...) are in engine_values_lua.h.
+//   Collider        isTrigger, enabled     SphereCollider  center, radius
+//   (Camera: engine_render_lua.h; BoxCollider: engine_media_lua.h)
 
 namespace luabridge {
 

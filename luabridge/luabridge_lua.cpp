@@ -2,6 +2,8 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
+#include "luabridge/engine_media_lua.h"
+#include "luabridge/engine_render_lua.h"
 #include "luabridge/engine_ui_lua.h"
 #include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
@@ -15,6 +17,8 @@ namespace luabridge {
 void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
   RegisterEngineLuaTypes();
+  RegisterEngineRenderLuaTypes();
+  RegisterEngineMediaLuaTypes();
   RegisterEngineUILuaTypes();
   RegisterEventForwardingLuaTypes();
 

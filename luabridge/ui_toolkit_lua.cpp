@@ -25,11 +25,6 @@ namespace {
 using engine::Ref;
 using engine::ui::Button;
 void RegisterValues() {
-  scripting::RegisterHostType<engine::Sprite>("Engine.Sprite", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Property("width", &engine::Sprite::Width);
-    t.Property("height", &engine::Sprite::Height);
-  });
   using engine::ui::FillMethod;
   using engine::ui::ImageType;
   using engine::ui::TextAlignment;

@@ -171,8 +171,13 @@ void Animator::StepLayer(int layer_index, double delta) {
   Notify(layer_index, Moment::Update);
 }
 
+void Animator::SetSpeed(float speed) {
+  if (!std::isfinite(speed)) throw std::invalid_argument("an animator's speed must be finite");
+  speed_ = speed;
+}
+
 void Animator::OnFrame() {
-  const double delta = Owner().OwningEngine().Clock().delta;
+  const double delta = Owner().OwningEngine().Clock().delta * speed_;
   for (int i = 0; i < LayerCount() && !IsDestroyed(); ++i) {
     // A missing next state ends this layer's step, not the other layers'.
     Engine::Guard("Animator layer \"" + layers_[static_cast<size_t>(i)].name + "\"",

@@ -9,7 +9,7 @@
 //    asked-for normalized time; nothing advances that frame;
 //  - otherwise, with no state playing yet, the default state is entered;
 //  - otherwise the playing state's time advances by the clock's delta times
-//    its speed; a state with a next state that has now played through (its
+//    its speed and the animator's speed; a state with a next state that has now played through (its
 //    normalized time reached 1) is left and the next state entered at 0;
 //    any other state gets OnStateUpdate.
 // So a state's behaviours see enter, updates and exit on the virtual clock
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator_parameters.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/component.h"
 
@@ -59,6 +60,14 @@ class Animator : public Behaviour {
   // The name of the state playing on the layer; empty when none.
   std::string CurrentStateName(int layer) const;
 
+  // Scales every layer's time; 0 holds the animator. Throws
+  // std::invalid_argument for a speed that is not finite.
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed);
+
+  AnimatorParameters& Parameters() { return parameters_; }
+  const AnimatorParameters& Parameters() const { return parameters_; }
+
  protected:
   void OnFrame() override;
 
@@ -89,6 +98,8 @@ class Animator : public Behaviour {
   void StepLayer(int layer_index, double delta);
 
   std::vector<Layer> layers_{Layer{"Base Layer", {}, -1, 0, -1, 0}};
+  float speed_ = 1;
+  AnimatorParameters parameters_;
 };
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/math.h"
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/raycast.h"
-#include "engine/math.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -47,6 +47,48 @@ TEST_F(CameraTest, ScreenPointsMapThroughTheFieldOfView) {
              engine::Normalized({tan_half_ * aspect, 0, 1}));
   ExpectNear(camera->ScreenPointToRay({0, 0, 7}).direction,
              engine::Normalized({-tan_half_ * aspect, -tan_half_, 1}));
+}
+
+TEST_F(CameraTest, OrthographicRaysAreParallelAndSpanTheSize) {
+  auto camera = MakeCamera({1, 2, 3});
+  camera->orthographic = true;
+  camera->orthographicSize = 4;
+  const float aspect = camera->Aspect();
+  auto corner = camera->ScreenPointToRay({kWidth, 0, 0});
+  ExpectNear(corner.direction, {0, 0, 1});
+  ExpectNear(corner.origin, {1 + 4 * aspect, -2, 3});
+  ExpectNear(camera->WorldToScreenPoint({1, 6, 10}), {kWidth / 2, kHeight, 7});
+}
+
+TEST_F(CameraTest, ScreenAndWorldPointsMapBothWays) {
+  for (bool orthographic : {false, true}) {
+    auto camera = MakeCamera({-1, 0.5f, 2});
+    camera->forward = {1, 0, 1};
+    camera->orthographic = orthographic;
+    for (Vector3 screen :
+         {Vector3{kWidth / 2, kHeight / 2, 5}, Vector3{10, 1800, 0.5f}, Vector3{1000, 30, 40}}) {
+      const Vector3 world = camera->ScreenToWorldPoint(screen);
+      const Vector3 back = camera->WorldToScreenPoint(world);
+      EXPECT_NEAR(back.x, screen.x, 1e-2f) << orthographic;
+      EXPECT_NEAR(back.y, screen.y, 1e-2f) << orthographic;
+      EXPECT_NEAR(back.z, screen.z, 1e-4f) << orthographic;
+      // The world point lies on the ray through the screen point.
+      const engine::Ray ray = camera->ScreenPointToRay(screen);
+      const Vector3 off = world - ray.origin;
+      ExpectNear(engine::Cross(off, ray.direction), {});
+    }
+  }
+}
+
+TEST_F(CameraTest, TheMainCameraIsTheOneNamedSoOrElseTheFirstEnabled) {
+  EXPECT_EQ(Camera::Main(*engine_), nullptr);
+  auto first = MakeCamera({});
+  auto named = engine_->CreateObject(Camera::kMainCameraName)->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(*engine_), named);
+  named->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(*engine_), first);
+  first->Owner().SetActive(false);
+  EXPECT_EQ(Camera::Main(*engine_), nullptr);
 }
 
 TEST_F(CameraTest, TheViewTurnsWithForward) {

@@ -238,3 +238,43 @@ TEST_F(AnimatorTest, ABehaviourDestroyingTheAnimatorEndsItsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, TheAnimatorsSpeedScalesEveryLayerAndZeroHoldsIt) {
+  animator_->AddState(0, {"Idle", 1, 2, ""});
+  const int upper = animator_->AddLayer("Upper");
+  animator_->AddState(upper, {"Wave", 1, 1, ""});
+  Frames(1);
+  animator_->SetSpeed(0.5f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(animator_->CurrentStateInfo(0)->normalizedTime, 0.25f);
+  EXPECT_FLOAT_EQ(animator_->CurrentStateInfo(upper)->normalizedTime, 0.125f);
+  animator_->SetSpeed(0);
+  Frames(3);
+  EXPECT_FLOAT_EQ(animator_->CurrentStateInfo(0)->normalizedTime, 0.25f);
+  EXPECT_THROW(animator_->SetSpeed(std::numeric_limits<float>::infinity()), std::invalid_argument);
+}
+
+TEST(AnimatorParametersTest, ANameKeepsItsKindAndUnsetNamesReadAsZero) {
+  engine::AnimatorParameters p;
+  p.SetFloat("speed", 1.5f);
+  p.SetInteger("lives", 3);
+  p.SetBool("grounded", true);
+  p.SetTrigger("jump");
+  EXPECT_FLOAT_EQ(p.GetFloat("speed"), 1.5f);
+  EXPECT_EQ(p.GetInteger("lives"), 3);
+  EXPECT_TRUE(p.GetBool("grounded"));
+  EXPECT_TRUE(p.GetTrigger("jump"));
+  p.ResetTrigger("jump");
+  EXPECT_FALSE(p.GetTrigger("jump"));
+  EXPECT_EQ(p.GetFloat("never"), 0);
+  EXPECT_FALSE(p.GetBool("never"));
+  EXPECT_THROW(p.SetBool("lives", true), std::invalid_argument);
+  EXPECT_THROW(p.GetFloat("lives"), std::invalid_argument);
+  EXPECT_THROW(p.SetTrigger("speed"), std::invalid_argument);
+  EXPECT_EQ(p.GetInteger("lives"), 3);
+  EXPECT_EQ(p.Count(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The base of everything that draws a scene object outside the UI: an enabled
+// flag, a material, a place in the drawing order (sorting layer, then order
+// within it) and the world box it covers. The headless engine draws nothing
+// itself; the values are kept for Lua and for the components that build meshes.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/bounds.h"
+#include "engine/component.h"
+#include "engine/material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+  // The material shared with whoever else was given it; null when none was.
+  const Ref<Material>& GetMaterial() const { return material_; }
+  void SetMaterial(Ref<Material> material) {
+    material_ = std::move(material);
+    own_material_ = false;
+  }
+  // This renderer's own copy of the material, made on first use, so changes
+  // to it leave the other users of the shared one alone. Null when none was given.
+  const Ref<Material>& OwnMaterial();
+
+  int SortingOrder() const { return sorting_order_; }
+  void SetSortingOrder(int order) { sorting_order_ = order; }
+  const std::string& SortingLayerName() const { return sorting_layer_; }
+  void SetSortingLayerName(std::string name) { sorting_layer_ = std::move(name); }
+
+  // The world box around what the renderer draws; a box of size 0 at the
+  // object's position when it draws nothing of known extent.
+  Bounds WorldBounds() const;
+
+ protected:
+  // What the renderer draws, in its object's local space; nullopt: nothing known.
+  virtual std::optional<Bounds> LocalBounds() const { return std::nullopt; }
+
+ private:
+  bool enabled_ = true;
+  Ref<Material> material_;
+  bool own_material_ = false;
+  int sorting_order_ = 0;
+  std::string sorting_layer_ = "Default";
+};
+
+}  // namespace engine

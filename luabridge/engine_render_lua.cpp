@@ -1,0 +1,470 @@
+#include "luabridge/engine_render_lua.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/bounds.h"
+#include "engine/engine.h"
+#include "engine/material.h"
+#include "engine/mesh_renderer.h"
+#include "engine/physics/camera.h"
+#include "engine/render/color_gradient.h"
+#include "engine/render/mesh_combine.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine/ui/mesh.h"
+#include "luabridge/component_types.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using engine::Color;
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+
+// A setting from Lua: a finite number of at least lo.
+float AtLeast(float value, float lo, const char* what) {
+  if (!(std::isfinite(value) && value >= lo))
+    throw std::invalid_argument(std::string(what) + " must be a finite number of at least " +
+                                std::to_string(lo));
+  return value;
+}
+
+uint8_t ToByte(float channel) {
+  return static_cast<uint8_t>(
+      std::lround(engine::Clamp01(std::isnan(channel) ? 0 : channel) * 255));
+}
+
+void RegisterValues() {
+  // The renderers' bounds cross as this record. The engine values register it
+  // more fully when they come first; then this definition is skipped.
+  using engine::Bounds;
+  scripting::RegisterValueType<Bounds>("Engine.Bounds", [](auto& t) {
+    t.Constructor();
+    t.Factory(&Bounds::FromCenterSize);
+    t.Field("center", &Bounds::center);
+    t.Field("extents", &Bounds::extents);
+    t.Property("size", &Bounds::Size, &Bounds::SetSize);
+    t.Property("min", &Bounds::Min);
+    t.Property("max", &Bounds::Max);
+    t.Method("Contains", &Bounds::Contains);
+    t.Method("Encapsulate", [](Bounds& b, Vector3 p) { b.Encapsulate(p); });
+  });
+
+  using engine::Matrix4x4;
+  auto entry = [](int row, int column) {
+    if (row < 0 || row > 3 || column < 0 || column > 3)
+      throw std::out_of_range("a matrix has rows and columns 0 to 3");
+    return std::pair{static_cast<size_t>(row), static_cast<size_t>(column)};
+  };
+  scripting::RegisterValueType<Matrix4x4>("Engine.Matrix4x4", [entry](auto& t) {
+    t.Constructor();  // the identity
+    t.StaticProperty("identity", &Matrix4x4::Identity);
+    t.StaticMethod("Translate", [](Vector3 offset) {
+      return Matrix4x4::TRS(offset, engine::Quaternion::Identity(), {1, 1, 1});
+    });
+    t.StaticMethod("Scale", [](Vector3 scale) {
+      return Matrix4x4::TRS({}, engine::Quaternion::Identity(), scale);
+    });
+    t.Method("Get", [entry](const Matrix4x4& m, int row, int column) {
+      auto [r, c] = entry(row, column);
+      return m.m[r][c];
+    });
+    t.Method("Set", [entry](Matrix4x4& m, int row, int column, float value) {
+      auto [r, c] = entry(row, column);
+      m.m[r][c] = value;
+    });
+    t.Method("Multiply", [](const Matrix4x4& a, const Matrix4x4& b) { return a * b; });
+    t.Method("MultiplyPoint", &Matrix4x4::MultiplyPoint);
+    t.Method("MultiplyVector", &Matrix4x4::MultiplyVector);
+    t.Property("inverse", &Matrix4x4::Inverse);
+  });
+}
+
+void RegisterCamera() {
+  using engine::Camera;
+  using engine::CameraClearFlags;
+  scripting::RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags",
+                                            {{"Skybox", CameraClearFlags::Skybox},
+                                             {"SolidColor", CameraClearFlags::SolidColor},
+                                             {"Depth", CameraClearFlags::Depth},
+                                             {"Nothing", CameraClearFlags::Nothing}});
+  RegisterComponentType<Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Field("forward", &Camera::forward);
+    t.Field("up", &Camera::up);
+    t.Property(
+        "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
+        [](Camera& c, float v) { c.fieldOfView = AtLeast(v, 0.00001f, "fieldOfView"); });
+    t.Field("orthographic", &Camera::orthographic);
+    t.Property(
+        "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
+        [](Camera& c, float v) { c.orthographicSize = AtLeast(v, 0.00001f, "orthographicSize"); });
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    // Only the low 32 bits count, so ~0 works as Lua writes it.
+    t.Property(
+        "cullingMask", [](const Camera& c) { return static_cast<int64_t>(c.cullingMask); },
+        [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask & 0xFFFFFFFF); });
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("targetTexture", &Camera::targetTexture);
+    t.Property("aspect", &Camera::Aspect);
+    t.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
+    t.Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
+    t.Method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
+    // A headless camera draws nothing: its target keeps the pixels it has.
+    t.Method("Render", [](Camera&) {});
+    t.StaticProperty("main", [] { return Camera::Main(engine::Engine::Current()); });
+  });
+}
+
+void RegisterTextures() {
+  using engine::Texture;
+  scripting::RegisterHostType<Texture>("Engine.Texture", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](int width, int height) { return std::make_shared<Texture>(width, height); });
+    t.Property("width", &Texture::Width);
+    t.Property("height", &Texture::Height);
+    t.Method("GetPixel", [](const Texture& texture, int x, int y) {
+      const engine::Color32 p = texture.PixelAt(x, y);
+      return Color{p.r / 255.f, p.g / 255.f, p.b / 255.f, p.a / 255.f};
+    });
+    t.Method("SetPixel", [](Texture& texture, int x, int y, Color c) {
+      texture.SetPixelAt(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+    });
+    // Pixels are read where they are written; there is nothing to upload.
+    t.Method("Apply", [](Texture&) {});
+    // False, with the texture unchanged, for bytes that are no PNG image.
+    t.Method("LoadImage", [](Texture& texture, const std::string& png) {
+      try {
+        texture.LoadPng(png);
+        return true;
+      } catch (const std::runtime_error&) {
+        return false;
+      }
+    });
+    t.Method("EncodeToPNG", &Texture::EncodePng);
+  });
+
+  using engine::RenderTexture;
+  scripting::RegisterHostType<RenderTexture>("Engine.RenderTexture", [](auto& t) {
+    t.template Base<Texture>();
+    t.Factory([](int width, int height, std::optional<int> depth) {
+      return std::make_shared<RenderTexture>(width, height, depth.value_or(0));
+    });
+    t.Property("depth", &RenderTexture::Depth);
+    t.Method("IsCreated", &RenderTexture::IsCreated);
+    t.Method("Create", &RenderTexture::Create);
+    t.Method("Release", &RenderTexture::Release);
+    t.StaticMethod("GetTemporary", [](int width, int height, std::optional<int> depth) {
+      return RenderTexture::GetTemporary(width, height, depth.value_or(0));
+    });
+    t.StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
+    t.StaticProperty("active", &RenderTexture::Active, &RenderTexture::SetActive);
+  });
+
+  using engine::Shader;
+  scripting::RegisterHostType<Shader>("Engine.Shader", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.StaticMethod("Find", [](const std::string& name) { return Shader::Find(name); });
+    t.Property("renderQueue", &Shader::RenderQueue);
+  });
+
+  using engine::Material;
+  scripting::RegisterHostType<Material>("Engine.Material", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](const Ref<Shader>& shader) { return std::make_shared<Material>(shader); });
+    t.Factory([](const Material& other) { return other.Copy(); });
+    t.Property("color", &Material::GetColor, &Material::SetColor);
+    t.Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture);
+    t.Property("shader", &Material::GetShader, &Material::SetShader);
+    t.Property("renderQueue", &Material::RenderQueue, &Material::SetRenderQueue);
+    t.Method("SetFloat", &Material::SetFloat);
+    t.Method("GetFloat", &Material::GetFloat);
+    t.Method("SetColor", &Material::SetNamedColor);
+    t.Method("GetColor", &Material::GetNamedColor);
+    t.Method("SetTexture", &Material::SetTexture);
+    t.Method("GetTexture", &Material::GetTexture);
+    t.Method("HasProperty", &Material::HasProperty);
+  });
+}
+
+void RegisterSprites() {
+  using engine::Sprite;
+  scripting::RegisterHostType<Sprite>("Engine.Sprite", [](auto& t) {
+    t.template Base<engine::Object>();
+    // pivot normalized within rect, as the sprite's own pivot is kept.
+    t.StaticMethod("Create", [](const Ref<engine::Texture>& texture, engine::Rect rect,
+                                std::optional<Vector2> pivot, std::optional<float> ppu) {
+      if (!texture) throw std::invalid_argument("Sprite.Create needs a texture");
+      return std::make_shared<Sprite>(texture->Name(), texture, rect,
+                                      pivot.value_or(Vector2{0.5f, 0.5f}), ppu.value_or(100.f));
+    });
+    t.Property("width", &Sprite::Width);
+    t.Property("height", &Sprite::Height);
+    t.Property("rect", &Sprite::TextureRect);
+    t.Property("texture", &Sprite::GetTexture);
+    t.Property("pixelsPerUnit", &Sprite::PixelsPerUnit);
+    // In pixels from the rectangle's bottom-left corner.
+    t.Property("pivot", [](const Sprite& s) { return engine::Scale(s.Pivot(), s.Size()); });
+    t.Property("bounds", [](const Sprite& s) { return *engine::SpriteLocalBounds(&s); });
+  });
+
+  using engine::SpriteDrawMode;
+  scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode",
+                                          {{"Simple", SpriteDrawMode::Simple},
+                                           {"Sliced", SpriteDrawMode::Sliced},
+                                           {"Tiled", SpriteDrawMode::Tiled}});
+  using engine::SpriteRenderer;
+  RegisterComponentType<SpriteRenderer>("Engine.SpriteRenderer", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Renderer>();
+    t.Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite);
+    t.Field("color", &SpriteRenderer::color);
+    t.Field("flipX", &SpriteRenderer::flipX);
+    t.Field("flipY", &SpriteRenderer::flipY);
+    t.Field("drawMode", &SpriteRenderer::drawMode);
+    t.Property("size", &SpriteRenderer::Size, &SpriteRenderer::SetSize);
+  });
+  using engine::SpriteMask;
+  RegisterComponentType<SpriteMask>("Engine.SpriteMask", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Renderer>();
+    t.Field("sprite", &SpriteMask::sprite);
+    t.Property(
+        "alphaCutoff", [](const SpriteMask& m) { return m.alphaCutoff; },
+        [](SpriteMask& m, float v) {
+          m.alphaCutoff = engine::Clamp01(AtLeast(v, 0, "alphaCutoff"));
+        });
+  });
+
+  using engine::SpriteAtlas;
+  scripting::RegisterHostType<SpriteAtlas>("Engine.SpriteAtlas", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](const std::string& name, std::optional<std::vector<Ref<Sprite>>> sprites) {
+      return std::make_shared<SpriteAtlas>(name, sprites.value_or(std::vector<Ref<Sprite>>{}));
+    });
+    t.StaticMethod("FromGrid", [](const std::string& name, const Ref<engine::Texture>& texture,
+                                  int columns, int rows, std::optional<float> ppu) {
+      return SpriteAtlas::FromGrid(name, texture, columns, rows, ppu.value_or(100.f));
+    });
+    t.Property("spriteCount", &SpriteAtlas::SpriteCount);
+    t.Method("GetSprite", &SpriteAtlas::GetSprite);
+    t.Method("GetSprites", [](const SpriteAtlas& a) { return a.Sprites(); });
+    t.Method("Add", &SpriteAtlas::Add);
+  });
+}
+
+void RegisterRenderersAndMeshes() {
+  using engine::Renderer;
+  RegisterComponentType<Renderer>("Engine.Renderer", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Property("enabled", &Renderer::Enabled, &Renderer::SetEnabled);
+    t.Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder);
+    t.Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName);
+    t.Property("sharedMaterial", &Renderer::GetMaterial, &Renderer::SetMaterial);
+    t.Property("material", &Renderer::OwnMaterial, &Renderer::SetMaterial);
+    t.Property("bounds", &Renderer::WorldBounds);
+  });
+  RegisterComponentType<engine::MeshRenderer>("Engine.MeshRenderer", LuaAdding::Allowed,
+                                              [](auto& t) { t.template Base<Renderer>(); });
+
+  using engine::ui::Mesh;
+  scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Constructor();
+    t.Property("vertices", &Mesh::Vertices, &Mesh::SetVertices);
+    t.Property("vertexCount",
+               [](const Mesh& m) { return static_cast<int64_t>(m.Vertices().size()); });
+    t.Property("uv", &Mesh::UVs, &Mesh::SetUVs);
+    t.Property("colors", &Mesh::Colors, &Mesh::SetColors);
+    t.Property(
+        "triangles", [](const Mesh& m) { return m.AllTriangles(); },
+        [](Mesh& m, std::vector<int> triangles) {
+          m.SetSubMeshCount(1);
+          m.SetTriangles(std::move(triangles));
+        });
+    t.Method("GetTriangles", &Mesh::Triangles);
+    t.Method("SetTriangles", [](Mesh& m, std::vector<int> triangles, std::optional<int> sub_mesh) {
+      m.SetTriangles(std::move(triangles), sub_mesh.value_or(0));
+    });
+    t.Property("subMeshCount", &Mesh::SubMeshCount, &Mesh::SetSubMeshCount);
+    t.Method("Clear", &Mesh::Clear);
+    // The bounds follow the vertices whenever they are read.
+    t.Property("bounds", [](const Mesh& m) { return engine::MeshBounds(m); });
+    t.Method("RecalculateBounds", [](Mesh&) {});
+    t.Method("CombineMeshes", [](Mesh& m, const std::vector<engine::MeshCombineInstance>& instances,
+                                 std::optional<bool> merge, std::optional<bool> use_matrices) {
+      engine::CombineMeshes(m, instances, merge.value_or(true), use_matrices.value_or(true));
+    });
+  });
+  using engine::MeshCombineInstance;
+  scripting::RegisterValueType<MeshCombineInstance>("Engine.MeshCombineInstance", [](auto& t) {
+    t.Constructor();
+    t.Field("mesh", &MeshCombineInstance::mesh);
+    t.Field("transform", &MeshCombineInstance::transform);
+    t.Field("subMeshIndex", &MeshCombineInstance::subMeshIndex);
+  });
+}
+
+void RegisterGradient() {
+  using engine::AlphaKey;
+  using engine::ColorGradient;
+  using engine::ColorKey;
+  using engine::GradientMode;
+  scripting::RegisterValueType<ColorKey>("Engine.ColorKey", [](auto& t) {
+    t.Constructor();
+    t.template Constructor<Color, float>();
+    t.Field("color", &ColorKey::color);
+    t.Field("time", &ColorKey::time);
+  });
+  scripting::RegisterValueType<AlphaKey>("Engine.AlphaKey", [](auto& t) {
+    t.Constructor();
+    t.template Constructor<float, float>();
+    t.Field("alpha", &AlphaKey::alpha);
+    t.Field("time", &AlphaKey::time);
+  });
+  scripting::RegisterEnum<GradientMode>(
+      "Engine.GradientMode", {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}});
+  scripting::RegisterHostType<ColorGradient>("Engine.ColorGradient", [](auto& t) {
+    t.Constructor();
+    t.Property("colorKeys", &ColorGradient::ColorKeys, &ColorGradient::SetColorKeys);
+    t.Property("alphaKeys", &ColorGradient::AlphaKeys, &ColorGradient::SetAlphaKeys);
+    t.Method("SetKeys", &ColorGradient::SetKeys);
+    t.Field("mode", &ColorGradient::mode);
+    t.Method("Evaluate", &ColorGradient::Evaluate);
+  });
+}
+
+void RegisterParticles() {
+  using engine::ParticleMainSettings;
+  scripting::RegisterHostType<ParticleMainSettings>("Engine.ParticleMainSettings", [](auto& t) {
+    using M = ParticleMainSettings;
+    t.Property(
+        "duration", [](const M& m) { return m.duration; },
+        [](M& m, float v) { m.duration = AtLeast(v, 0.05f, "duration"); });
+    t.Field("loop", &M::loop);
+    t.Property(
+        "startLifetime", [](const M& m) { return m.startLifetime; },
+        [](M& m, float v) { m.startLifetime = AtLeast(v, 0, "startLifetime"); });
+    t.Property(
+        "startSpeed", [](const M& m) { return m.startSpeed; },
+        [](M& m, float v) { m.startSpeed = AtLeast(v, -1e30f, "startSpeed"); });
+    t.Property(
+        "startSize", [](const M& m) { return m.startSize; },
+        [](M& m, float v) { m.startSize = AtLeast(v, 0, "startSize"); });
+    t.Field("startColor", &M::startColor);
+    t.Property(
+        "maxParticles", [](const M& m) { return m.maxParticles; },
+        [](M& m, int v) {
+          if (v < 0) throw std::invalid_argument("maxParticles must be 0 or more");
+          m.maxParticles = v;
+        });
+    t.Property(
+        "simulationSpeed", [](const M& m) { return m.simulationSpeed; },
+        [](M& m, float v) { m.simulationSpeed = AtLeast(v, 0, "simulationSpeed"); });
+    t.Field("playOnAwake", &M::playOnAwake);
+  });
+  using engine::ParticleEmissionSettings;
+  scripting::RegisterHostType<ParticleEmissionSettings>(
+      "Engine.ParticleEmissionSettings", [](auto& t) {
+        using E = ParticleEmissionSettings;
+        t.Field("enabled", &E::enabled);
+        t.Property(
+            "rateOverTime", [](const E& e) { return e.rateOverTime; },
+            [](E& e, float v) { e.rateOverTime = AtLeast(v, 0, "rateOverTime"); });
+      });
+  using engine::ParticleColorOverLifetime;
+  scripting::RegisterHostType<ParticleColorOverLifetime>(
+      "Engine.ParticleColorOverLifetime", [](auto& t) {
+        using C = ParticleColorOverLifetime;
+        t.Field("enabled", &C::enabled);
+        t.Property(
+            "color", [](const C& c) { return c.color; },
+            [](C& c, Ref<engine::ColorGradient> g) {
+              if (!g) throw std::invalid_argument("colour over lifetime needs a gradient");
+              c.color = std::move(g);
+            });
+      });
+  using engine::Particle;
+  scripting::RegisterValueType<Particle>("Engine.Particle", [](auto& t) {
+    t.ReadOnlyField("position", &Particle::position);
+    t.ReadOnlyField("velocity", &Particle::velocity);
+    t.ReadOnlyField("startSize", &Particle::startSize);
+    t.ReadOnlyField("startColor", &Particle::startColor);
+    t.ReadOnlyField("color", &Particle::color);
+    t.ReadOnlyField("age", &Particle::age);
+    t.ReadOnlyField("startLifetime", &Particle::startLifetime);
+    t.Property("remainingLifetime", &Particle::RemainingLifetime);
+  });
+
+  using engine::ParticleSystem;
+  RegisterComponentType<ParticleSystem>("Engine.ParticleSystem", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Method("Play", [](ParticleSystem& p) { p.simulation.Play(); });
+    t.Method("Stop", [](ParticleSystem& p) { p.simulation.Stop(); });
+    t.Method("Pause", [](ParticleSystem& p) { p.simulation.Pause(); });
+    t.Method("Clear", [](ParticleSystem& p) { p.simulation.Clear(); });
+    t.Method("Emit", [](ParticleSystem& p, int count) { p.simulation.Emit(count); });
+    t.Method("Simulate", [](ParticleSystem& p, double seconds, std::optional<bool> restart) {
+      p.simulation.Simulate(seconds, restart.value_or(true));
+    });
+    t.Property("isPlaying", [](const ParticleSystem& p) { return p.simulation.IsPlaying(); });
+    t.Property("isPaused", [](const ParticleSystem& p) { return p.simulation.IsPaused(); });
+    t.Property("isStopped", [](const ParticleSystem& p) { return p.simulation.IsStopped(); });
+    t.Property("isEmitting", [](const ParticleSystem& p) { return p.simulation.IsEmitting(); });
+    t.Property("particleCount",
+               [](const ParticleSystem& p) { return p.simulation.ParticleCount(); });
+    t.Property("time", [](const ParticleSystem& p) { return p.simulation.Time(); });
+    t.Property("main", [](const ParticleSystem& p) { return p.simulation.main; });
+    t.Property("emission", [](const ParticleSystem& p) { return p.simulation.emission; });
+    t.Property("colorOverLifetime",
+               [](const ParticleSystem& p) { return p.simulation.colorOverLifetime; });
+    t.Property(
+        "randomSeed", [](const ParticleSystem& p) { return int64_t{p.simulation.RandomSeed()}; },
+        [](ParticleSystem& p, int64_t seed) {
+          p.simulation.SetRandomSeed(static_cast<uint32_t>(seed & 0xFFFFFFFF));
+        });
+    t.Method("GetParticles", [](const ParticleSystem& p) { return p.simulation.Particles(); });
+  });
+
+  using engine::ParticleRenderMode;
+  scripting::RegisterEnum<ParticleRenderMode>(
+      "Engine.ParticleRenderMode",
+      {{"Billboard", ParticleRenderMode::Billboard},
+       {"Stretch", ParticleRenderMode::Stretch},
+       {"HorizontalBillboard", ParticleRenderMode::HorizontalBillboard},
+       {"VerticalBillboard", ParticleRenderMode::VerticalBillboard}});
+  using engine::ParticleSystemRenderer;
+  RegisterComponentType<ParticleSystemRenderer>(
+      "Engine.ParticleSystemRenderer", LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Renderer>();
+        t.Field("renderMode", &ParticleSystemRenderer::renderMode);
+      });
+}
+
+}  // namespace
+
+void RegisterEngineRenderLuaTypes() {
+  RegisterValues();
+  RegisterCamera();
+  RegisterTextures();
+  RegisterSprites();
+  RegisterRenderersAndMeshes();
+  RegisterGradient();
+  RegisterParticles();
+}
+
+}  // namespace luabridge

@@ -1,0 +1,16 @@
+#pragma once
+// Lua exposure of the engine's rendering types, under CS.Engine:
+//   Bounds, Matrix4x4 (values)   Camera, CameraClearFlags
+//   Shader (Find), Material, Texture (PNG in and out), RenderTexture
+//   Sprite (Create), SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
+//   Renderer, MeshRenderer, Mesh (CombineMeshes), MeshCombineInstance
+//   ParticleSystem with its settings objects (main, emission,
+//   colorOverLifetime), Particle, ParticleSystemRenderer, ParticleRenderMode
+//   ColorGradient, ColorKey, AlphaKey, GradientMode
+// Nothing here draws: engine/render/README.md says what each keeps or simulates.
+
+namespace luabridge {
+
+void RegisterEngineRenderLuaTypes();
+
+}  // namespace luabridge

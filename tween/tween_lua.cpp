@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite_renderer.h"
 #include "scripting/scripting.h"
+#include "tween/shortcut_track.h"
 #include "tween/shortcuts.h"
 #include "tween/tweens.h"
 
@@ -274,6 +276,18 @@ void RegisterShortcuts() {
     t.Method("TweenFillAmount", [](const std::shared_ptr<Image>& i, float end, double duration) {
       return TweenFillAmount(i, end, duration);
     });
+  });
+  scripting::RegisterExtensions<engine::SpriteRenderer>(kClass, [](auto& t) {
+    using engine::SpriteRenderer;
+    auto set = [](SpriteRenderer& r, Color c) { r.color = c; };
+    t.Method("TweenColor",
+             [set](const std::shared_ptr<SpriteRenderer>& r, Color end, double duration) {
+               return TweenColorOf(r, &SpriteRenderer::color, set, end, duration);
+             });
+    t.Method("TweenAlpha",
+             [set](const std::shared_ptr<SpriteRenderer>& r, float end, double duration) {
+               return TweenAlphaOf(r, &SpriteRenderer::color, set, end, duration);
+             });
   });
   scripting::RegisterExtensions<Text>(kClass, [](auto& t) {
     t.Method("TweenText", [](const std::shared_ptr<Text>& l, std::string text, double duration) {

@@ -85,12 +85,7 @@ surface.fails(function() E.SceneManager.LoadSceneAsync("Nowhere") end, "\"Nowher
 -- Web requests: a file written here, a missing file, and an HTTP URL.
 local path = E.Application.persistentDataPath .. "/web_request.txt"
 local content = "first line\n\0second line"
-local key = CS.AssetBundleFileStream.KEY
-CS.AssetBundleFileStream.KEY = 0  -- unscrambled
-local file = CS.AssetBundleFileStream(path, E.FileOpenMode.Create, E.FileAccess.Write)
-file:Write(content, 0, #content)
-file:Close()
-CS.AssetBundleFileStream.KEY = key
+CS.Library.File.WriteAllText(path, content)
 
 local request = E.WebRequest.Get("file://" .. path)
 surface.equal(request.method, "GET", "method")

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The registry is built once per process, before any environment.
+int64_t registry_bytes = 0;
+
 size_t LuaBytes(lua_State* L) {
   lua_gc(L, LUA_GCCOLLECT);
   return static_cast<size_t>(lua_gc(L, LUA_GCCOUNT)) * 1024 +
@@ -42,7 +45,6 @@ void BM_BareState(benchmark::State& state) {
 BENCHMARK(BM_BareState);
 
 void BM_ShellEnvironment(benchmark::State& state) {
-  app::RegisterLuaTypes();
   for (auto _ : state) {
     scripting::LuaEnvironment env;
     benchmark::DoNotOptimize(env.State());
@@ -58,6 +60,9 @@ BENCHMARK(BM_ShellEnvironment);
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int64_t before = testsupport::HeapInUse();
+  app::RegisterLuaTypes();
+  registry_bytes = testsupport::HeapInUse() - before;
   return benchsupport::RunBenchmarks(
       argc, argv,
       [](const benchsupport::RatioReporter& r) {
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
             shell.real_time_ns / 1e3, bare.real_time_ns / 1e3,
             shell.real_time_ns / bare.real_time_ns, shell.Counter("bytes") / 1024,
             bare.Counter("bytes") / 1024, shell.Counter("bytes") / bare.Counter("bytes"));
+        std::printf("  (the registry of every type, built once per process: %.0f KiB)\n",
+                    static_cast<double>(registry_bytes) / 1024);
       },
       5);
 }

@@ -1,5 +1,7 @@
 #include "luabridge/engine_render_lua.h"
 
+#include "luabridge/engine_values_lua.h"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -48,20 +50,8 @@ uint8_t ToByte(float channel) {
 }
 
 void RegisterValues() {
-  // The renderers' bounds cross as this record. The engine values register it
-  // more fully when they come first; then this definition is skipped.
-  using engine::Bounds;
-  scripting::RegisterValueType<Bounds>("Engine.Bounds", [](auto& t) {
-    t.Constructor();
-    t.Factory(&Bounds::FromCenterSize);
-    t.Field("center", &Bounds::center);
-    t.Field("extents", &Bounds::extents);
-    t.Property("size", &Bounds::Size, &Bounds::SetSize);
-    t.Property("min", &Bounds::Min);
-    t.Property("max", &Bounds::Max);
-    t.Method("Contains", &Bounds::Contains);
-    t.Method("Encapsulate", [](Bounds& b, Vector3 p) { b.Encapsulate(p); });
-  });
+  // The renderers' bounds cross as the engine values' Bounds.
+  RegisterEngineValueLuaTypes();
 
   using engine::Matrix4x4;
   auto entry = [](int row, int column) {

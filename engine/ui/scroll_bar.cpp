@@ -120,23 +120,7 @@ void ScrollBar::OnDrag(PointerEventData& data) {
 
 void ScrollBar::OnMove(AxisEventData& data) {
   if (!IsInteractable()) return;
-  float step = 0;
-  switch (data.moveDir) {
-    case MoveDirection::Left:
-      step = IsHorizontal() ? -1 : 0;
-      break;
-    case MoveDirection::Right:
-      step = IsHorizontal() ? 1 : 0;
-      break;
-    case MoveDirection::Down:
-      step = IsHorizontal() ? 0 : -1;
-      break;
-    case MoveDirection::Up:
-      step = IsHorizontal() ? 0 : 1;
-      break;
-    case MoveDirection::None:
-      break;
-  }
+  float step = AxisStep(data.moveDir, IsHorizontal());
   if (step == 0) return;
   if (IsReversed()) step = -step;
   SetValue(value_ + step * (steps_ > 1 ? 1.f / (steps_ - 1) : 0.1f));

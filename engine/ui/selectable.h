@@ -8,6 +8,7 @@
 // system. Being a select receiver also keeps a press on the control that is
 // already selected from deselecting it first.
 
+#include "engine/events/event_data.h"
 #include "engine/events/receivers.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
@@ -40,5 +41,9 @@ class Selectable : public UIBehaviour,
   bool interactable_ = true;
   Ref<UIRectangle> rectangle_;
 };
+
+// The step a navigation move makes along a control's axis: -1, 0 or +1
+// (left and down are negative; a move across the axis is none).
+float AxisStep(MoveDirection direction, bool horizontal);
 
 }  // namespace engine::ui

@@ -195,6 +195,35 @@ surface.after(3, function()
   view:UpdateDataIncrementally()
 end)
 
+-- Asset bundles from Lua: the helper's class-wide functions and the
+-- unscrambling file stream, both constructors, Read and Write, KEY.
+surface.has(CS.AssetBundleHelper, { "GetAllAssetBundleNames", "GetAssetNamesFromAssetBundle",
+  "GetAssetPathsFromAssetBundleAndAssetName", "LoadAssetAtPath", "LoadFromAssetPack",
+  "LoadFromPersistentData", "LoadFromStreamingAssets", "CopyStreamingAssetToPersistentPath" },
+  "AssetBundleHelper")
+surface.equal(CS.AssetBundleHelper.GetAllAssetBundleNames().Count, 0, "no bundle names on the desktop")
+local Library = CS.Library
+local streamPath = E.Application.persistentDataPath .. "/surface_stream.bin"
+local stream = CS.AssetBundleFileStream(streamPath, Library.FileMode.Create, Library.FileAccess.Write)
+stream:Write("scrambled", 0, 9)
+stream:Close()
+surface.check(Library.File.ReadAllBytes(streamPath) ~= "scrambled" or CS.AssetBundleFileStream.KEY == 0,
+  "the stream scrambles what it writes")
+local reader = CS.AssetBundleFileStream(streamPath, Library.FileMode.Open)
+local count, bytes = reader:Read(string.rep("\0", 9), 0, 9)
+reader:Dispose()
+surface.equal(count, 9, "read back 9 bytes")
+surface.equal(bytes, "scrambled", "the stream unscrambles what it reads")
+
+-- Pause and resume (own_types.input): the (boolean) shape.
+local pauses = {}
+function LuaApplicationPause(paused) pauses[#pauses + 1] = paused end
+surface.after(60, function()
+  -- Lua is told whether the app is in the foreground.
+  surface.equal(pauses[1], false, "LuaApplicationPause(false) when the app goes to the background")
+  surface.equal(pauses[2], true, "LuaApplicationPause(true) when it comes back")
+end)
+
 -- Fixed steps reach Lua too.
 local fixed = 0
 function LuaFixedUpdate() fixed = fixed + 1 end

@@ -60,9 +60,12 @@ TEST_P(SurfaceTest, ScriptPassesThroughTheRunner) {
       << "{\"cryptKey\": \"" << QuoteForJson(host_test::GenerateKey())
       << "\", \"offlineMode\": true}";
   std::ofstream(build / "entry.lua") << EntryFor(GetParam());
+  // A script may come with input steps of its own (pause, taps, ...).
+  const fs::path input = fs::path(M3_SURFACE_DIR) / (GetParam() + ".input");
+  const std::string input_flag = fs::exists(input) ? " --input '" + input.string() + "'" : "";
   const auto run = testsupport::RunCommand(
       M3SHELL_PATH, "--build '" + build.string() + "' --data '" +
-                        (folder.Path() / "data").string() + "' --fast --frames 900");
+                        (folder.Path() / "data").string() + "' --fast --frames 900" + input_flag);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("SURFACE FAIL"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("SURFACE PASS"), std::string::npos) << run.output;

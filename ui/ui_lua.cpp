@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui_rectangle.h"
 #include "luabridge/component_types.h"
+#include "luabridge/ui_toolkit_lua.h"
 #include "scripting/scripting.h"
 #include "ui/curve_asset.h"
 #include "ui/engine_object_extention.h"
@@ -22,7 +23,8 @@ void RegisterComponents() {
   // A component kind, so Lua adds one with obj:AddComponent(CS.ScrollView).
   luabridge::RegisterComponentType<ScrollView>(
       "ScrollView", luabridge::LuaAdding::Allowed, [](auto& t) {
-        t.template Base<engine::Object>();
+        // A scroll rectangle's members (movement, inertia, normalized positions, ...) too.
+        t.template Base<engine::ui::ScrollRectangle>();
         t.Property(
             "content", [](const ScrollView& v) { return v.Content(); },
             [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
@@ -50,6 +52,7 @@ void RegisterComponents() {
 }  // namespace
 
 void RegisterLuaTypes() {
+  luabridge::RegisterUIToolkitLuaTypes();  // the scroll view's base, the scroll rectangle
   RegisterEngineTypes();
   RegisterComponents();
 }

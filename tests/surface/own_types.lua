@@ -193,6 +193,7 @@ surface.after(3, function()
   surface.check(updated[0] ~= nil and updated[0].sceneObject ~= nil,
     "row 0 is updated with its rectangle")
   view:UpdateDataIncrementally()
+  surface.equal(type(view.inertia), "boolean", "a scroll view is a scroll rectangle")
 end)
 
 -- Asset bundles from Lua: the helper's class-wide functions and the

@@ -203,36 +203,36 @@ void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& o
 }
 
 void AddOperatorForm(TypeInfo& info, LuaOperator op, std::unique_ptr<Overload> form) {
-  struct Spec {
+  struct OperatorShape {
     const char* event;
     const char* symbol;
     int operands;
   };
-  static constexpr Spec kSpecs[] = {
+  static constexpr OperatorShape kShapes[] = {
       {"__add", "+", 2}, {"__sub", "-", 2},       {"__mul", "*", 2},
       {"__div", "/", 2}, {"__unm", "unary -", 1}, {"__eq", "==", 2},
       {"__lt", "<", 2},  {"__le", "<=", 2},       {"__tostring", "tostring", 1},
       {"__len", "#", 1}, {"__concat", "..", 2},
   };
   const auto index = static_cast<size_t>(op);
-  if (index >= std::size(kSpecs)) throw std::logic_error("not a Lua operator");
-  const Spec& spec = kSpecs[index];
-  if (form->arity != spec.operands) {
-    throw std::logic_error("operator '" + std::string(spec.symbol) + "' of '" + info.DisplayName() +
-                           "' takes " + std::to_string(spec.operands) +
-                           (spec.operands == 1 ? " operand" : " operands") + ", not " +
+  if (index >= std::size(kShapes)) throw std::logic_error("not a Lua operator");
+  const OperatorShape& shape = kShapes[index];
+  if (form->arity != shape.operands) {
+    throw std::logic_error("operator '" + std::string(shape.symbol) + "' of '" +
+                           info.DisplayName() + "' takes " + std::to_string(shape.operands) +
+                           (shape.operands == 1 ? " operand" : " operands") + ", not " +
                            std::to_string(form->arity));
   }
   Member* member = nullptr;
   for (auto& m : info.operators) {
-    if (m->name == spec.event) member = m.get();
+    if (m->name == shape.event) member = m.get();
   }
   if (member == nullptr) {
     auto m = std::make_unique<Member>();
-    m->name = spec.event;
+    m->name = shape.event;
     m->owner = &info;
-    m->operands = spec.operands;
-    m->symbol = spec.symbol;
+    m->operands = shape.operands;
+    m->symbol = shape.symbol;
     member = m.get();
     info.operators.push_back(std::move(m));
   }

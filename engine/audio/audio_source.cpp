@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 
 namespace engine {
 
@@ -77,7 +78,7 @@ void AudioSource::Advance(double seconds) {
   time_ += played;
   if (time_ < length) return;
   if (loop && length > 0) {
-    time_ = std::fmod(time_, length);
+    time_ = Repeat(time_, length);
   } else {
     playing_ = false;
     time_ = 0;

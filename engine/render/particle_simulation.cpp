@@ -5,6 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/math.h"
+
 namespace engine {
 namespace {
 
@@ -106,7 +108,7 @@ void ParticleSimulation::Advance(double seconds) {
     time_ += seconds;
     if (time_ >= duration) {
       if (m.loop) {
-        time_ = std::fmod(time_, duration);
+        time_ = Repeat(time_, duration);
       } else {
         time_ = duration;
         emitting_ = false;

@@ -60,6 +60,35 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  const float length = Length(forward);
+  if (length == 0 || !std::isfinite(length)) return Identity();
+  const Vector3 f = forward * (1 / length);
+  Vector3 right = Cross(up, f);
+  if (Length(right) < 1e-6f)
+    right = Cross(std::fabs(f.y) < 0.99f ? Vector3{0, 1, 0} : Vector3{1, 0, 0}, f);
+  right = right * (1 / Length(right));
+  const Vector3 u = Cross(f, right);
+  // The rotation's matrix has the new axes as columns: right, up, forward.
+  const float m[3][3] = {{right.x, u.x, f.x}, {right.y, u.y, f.y}, {right.z, u.z, f.z}};
+  const float trace = m[0][0] + m[1][1] + m[2][2];
+  Quaternion q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1) * 2;
+    q = {(m[2][1] - m[1][2]) / s, (m[0][2] - m[2][0]) / s, (m[1][0] - m[0][1]) / s, s / 4};
+  } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
+    const float s = std::sqrt(1 + m[0][0] - m[1][1] - m[2][2]) * 2;
+    q = {s / 4, (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s, (m[2][1] - m[1][2]) / s};
+  } else if (m[1][1] > m[2][2]) {
+    const float s = std::sqrt(1 + m[1][1] - m[0][0] - m[2][2]) * 2;
+    q = {(m[0][1] + m[1][0]) / s, s / 4, (m[1][2] + m[2][1]) / s, (m[0][2] - m[2][0]) / s};
+  } else {
+    const float s = std::sqrt(1 + m[2][2] - m[0][0] - m[1][1]) * 2;
+    q = {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, s / 4, (m[1][0] - m[0][1]) / s};
+  }
+  return q.Normalized();
+}
+
 Vector3 Quaternion::EulerAngles() const {
   // R = Ry * Rx * Rz, so R[1][2] = -sin(x), R[0][2] / R[2][2] give y and
   // R[1][0] / R[1][1] give z while cos(x) is not zero.

@@ -335,6 +335,9 @@ struct Quaternion {
   // Rotation by z first, then x, then y (each about the fixed axes), in degrees.
   static Quaternion Euler(Vector3 degrees);
   static Quaternion AngleAxis(float degrees, Vector3 axis);
+  // The rotation that turns +z to `forward` and +y as near to `up` as it can;
+  // the identity for a zero forward. An up along forward picks another up.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
   // The Euler angles (z, then x, then y) of this rotation, each in [0, 360).
   Vector3 EulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }  // of a unit quaternion

@@ -59,6 +59,11 @@ class Transform {
   void SetPosition(Vector3 world);
   Quaternion Rotation() const;
   void SetRotation(Quaternion world);
+  // Turns the object so its forward (+z) points at the world point `target`
+  // and its up is as near to `world_up` as it can be.
+  void LookAt(Vector3 target, Vector3 world_up = {0, 1, 0}) {
+    SetRotation(Quaternion::LookRotation(target - Position(), world_up));
+  }
   // The world scale of each local axis (lengths, so a mirror's sign is lost).
   Vector3 LossyScale() const;
 

@@ -70,6 +70,9 @@ void RegisterTransform() {
     t.StaticMethod("Inverse", [](const Quaternion& q) { return q.Inverse(); });
     t.Property("eulerAngles", &Quaternion::EulerAngles);
     t.Method("Rotate", [](const Quaternion& q, Vector3 v) { return q * v; });
+    t.StaticMethod("LookRotation", [](Vector3 forward, std::optional<Vector3> up) {
+      return Quaternion::LookRotation(forward, up.value_or(Vector3{0, 1, 0}));
+    });
   });
 
   scripting::RegisterHostType<Transform>("Engine.Transform", [](auto& t) {
@@ -114,6 +117,13 @@ void RegisterTransform() {
     t.Property("forward", [](const Transform& tr) { return tr.TransformDirection({0, 0, 1}); });
     t.Property("right", [](const Transform& tr) { return tr.TransformDirection({1, 0, 0}); });
     t.Property("up", [](const Transform& tr) { return tr.TransformDirection({0, 1, 0}); });
+    t.Method("LookAt", [](Transform& tr, Vector3 target, std::optional<Vector3> up) {
+      tr.LookAt(target, up.value_or(Vector3{0, 1, 0}));
+    });
+    t.Method("LookAt", [](Transform& tr, const std::shared_ptr<Transform>& target,
+                          std::optional<Vector3> up) {
+      tr.LookAt(target->Position(), up.value_or(Vector3{0, 1, 0}));
+    });
   });
 }
 

@@ -47,6 +47,38 @@ TEST_F(TransformTest, RotationsApplyZThenXThenY) {
   ExpectNear(Quaternion::Euler(locked.EulerAngles()) * v, locked * v, 1e-3f);
 }
 
+// Forward goes where it is told and up stays as near the given up as it can,
+// in every branch of the matrix-to-rotation conversion and the degenerate ones.
+TEST_F(TransformTest, LookRotationTurnsForwardAndKeepsUpNear) {
+  const struct {
+    Vector3 forward, up, expected_up;
+  } cases[] = {
+      {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}},     // identity
+      {{0, 0, -1}, {0, 1, 0}, {0, 1, 0}},    // turned round: x and z flip
+      {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}},     // a quarter turn about y
+      {{0, 1, 0}, {0, 0, -1}, {0, 0, -1}},   // looking up
+      {{0, -3, 0}, {0, 0, 1}, {0, 0, 1}},    // looking down, not unit length
+      {{0, 0, 1}, {0, -1, 0}, {0, -1, 0}},   // upside down
+      {{0, 0, -1}, {0, -1, 0}, {0, -1, 0}},  // turned round and upside down
+      {{1, 1, 1}, {0, 1, 0}, {-0.40825f, 0.81650f, -0.40825f}},
+      {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}},  // up along forward: another up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.forward.x << " " << c.forward.y << " " << c.forward.z);
+    const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
+    ExpectNear(q * Vector3{0, 0, 1}, engine::Normalized(c.forward));
+    ExpectNear(q * Vector3{0, 1, 0}, c.expected_up);
+  }
+  EXPECT_EQ(Quaternion::LookRotation({0, 0, 0}), Quaternion::Identity());
+
+  auto eye = Make("eye");
+  eye->GetTransform().SetLocalPosition({1, 2, 3});
+  eye->GetTransform().LookAt({1, 2, 10});
+  ExpectNear(eye->GetTransform().TransformDirection({0, 0, 1}), {0, 0, 1});
+  eye->GetTransform().LookAt({4, 2, 3});
+  ExpectNear(eye->GetTransform().TransformDirection({0, 0, 1}), {1, 0, 0});
+}
+
 // The spring behind elastic scrolling: it settles on the target and, even
 // when it arrives fast, never passes it.
 TEST(SmoothDampTest, ApproachesWithoutPassingTheTarget) {

@@ -50,6 +50,11 @@ surface.check(nearV(t.right, 0, 0, -1), "right")
 surface.check(nearV(t.up, 0, 1, 0), "up")
 surface.check(nearV(t:TransformDirection(E.Vector3(0, 0, 1)), 1, 0, 0), "TransformDirection")
 surface.check(near(t.eulerAngles.y, 90) and near(t.rotation.y, t.localRotation.y), "rotations")
+t:LookAt(E.Vector3(10, 0, -5))
+surface.check(nearV(t.forward, 0, 0, -1), "LookAt a point")
+t:LookAt(ct, E.Vector3(0, 1, 0))
+surface.check(nearV(E.Quaternion.LookRotation(E.Vector3(0, 0, 1)):Rotate(E.Vector3(0, 1, 0)), 0, 1, 0),
+  "LookRotation keeps up")
 t.rotation = E.Quaternion.identity
 surface.check(nearV(t.localEulerAngles, 0, 0, 0), "rotation write")
 local q = E.Quaternion.Euler(0, 0, 90)

@@ -94,6 +94,15 @@ void Dropdown::Show() {
   const float item_height = top_left.y - bottom_left.y;
 
   Engine& engine = Owner().OwningEngine();
+  auto self = std::static_pointer_cast<Dropdown>(shared_from_this());
+  blocker_ = engine.CreateObject("Dropdown Blocker", root.OwnerRef());
+  auto blocker_rect = UIRectangle::Of(*blocker_);
+  blocker_rect->SetAnchorMin({0, 0});
+  blocker_rect->SetAnchorMax({1, 1});
+  blocker_rect->SetSizeDelta({0, 0});
+  blocker_->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+  blocker_->AddComponent<DropdownBlocker>(self);
+
   list_ = engine.CreateObject("Dropdown List", root.OwnerRef());
   auto list_rect = UIRectangle::Of(*list_);
   list_rect->SetPivot({0, 1});
@@ -104,7 +113,6 @@ void Dropdown::Show() {
   column->SetChildControlHeight(false);  // items keep the dropdown's height
   column->SetChildForceExpandHeight(false);
 
-  auto self = std::static_pointer_cast<Dropdown>(shared_from_this());
   for (int i = 0; i < OptionCount(); ++i) {
     const DropdownOption& option = *(*options_)[static_cast<size_t>(i)];
     auto item = engine.CreateObject("Item " + std::to_string(i), list_);
@@ -128,12 +136,14 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-  if (!list_) return;
-  auto list = std::exchange(list_, nullptr);
-  if (list->IsDestroyed()) return;
-  // The click that closes it may be running on one of its items.
-  list->SetActive(false);
-  list->OwningEngine().DestroyAtEndOfFrame(list);
+  // The click that closes it may be running on one of its items or on the
+  // blocker: both go at the end of the frame.
+  for (Ref<SceneObject>* part : {&blocker_, &list_}) {
+    auto object = std::exchange(*part, nullptr);
+    if (!object || object->IsDestroyed()) continue;
+    object->SetActive(false);
+    object->OwningEngine().DestroyAtEndOfFrame(object);
+  }
 }
 
 void Dropdown::ChooseItem(int index) {
@@ -166,6 +176,10 @@ void DropdownItem::OnPointerClick(PointerEventData& data) {
   if (data.button != PointerButton::Left) return;
   if (auto dropdown = dropdown_.lock(); dropdown && !dropdown->IsDestroyed())
     dropdown->ChooseItem(index_);
+}
+
+void DropdownBlocker::OnPointerClick(PointerEventData&) {
+  if (auto dropdown = dropdown_.lock(); dropdown && !dropdown->IsDestroyed()) dropdown->Hide();
 }
 
 }  // namespace engine::ui

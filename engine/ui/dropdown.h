@@ -88,6 +88,7 @@ class Dropdown : public Selectable, public PointerClickReceiver, public SubmitRe
   Ref<Text> caption_text_;
   Ref<Image> caption_image_;
   Ref<SceneObject> list_;
+  Ref<SceneObject> blocker_;  // under the open list, over the rest: a tap there closes it
   UIEvent<int> on_value_changed_;
 };
 
@@ -102,6 +103,17 @@ class DropdownItem : public UIBehaviour, public PointerClickReceiver {
  private:
   std::weak_ptr<Dropdown> dropdown_;
   int index_;
+};
+
+// A transparent cover of the root canvas under an open list: a tap outside the
+// list lands here and closes it, and reaches nothing beneath.
+class DropdownBlocker : public UIBehaviour, public PointerClickReceiver {
+ public:
+  explicit DropdownBlocker(std::weak_ptr<Dropdown> dropdown) : dropdown_(std::move(dropdown)) {}
+  void OnPointerClick(PointerEventData& data) override;
+
+ private:
+  std::weak_ptr<Dropdown> dropdown_;
 };
 
 }  // namespace engine::ui

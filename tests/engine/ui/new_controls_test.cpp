@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/mesh.h"
@@ -109,6 +110,27 @@ TEST_F(DropdownTest, ATapOpensTheListBelowAndATapOnAnItemChoosesIt) {
   Tap({300, 1040});
   EXPECT_FALSE(dropdown_->IsExpanded());
   EXPECT_EQ(heard_.size(), 1u);
+}
+
+// A tap outside the open list closes it and reaches nothing beneath: not the
+// button there, not the value.
+TEST_F(DropdownTest, ATapOutsideTheOpenListClosesItAndGoesNoFurther) {
+  int clicks = 0;
+  Box("beneath", {600, 200, 200, 200})
+      ->AddComponent<engine::ui::Button>()
+      ->OnClick()
+      .AddListener([&] { ++clicks; });
+  Tap({300, 1040});
+  ASSERT_TRUE(dropdown_->IsExpanded());
+  Tap({700, 300});
+  EXPECT_FALSE(dropdown_->IsExpanded());
+  EXPECT_EQ(clicks, 0) << "the blocker took the tap";
+  EXPECT_EQ(dropdown_->Value(), 0);
+  EXPECT_TRUE(heard_.empty());
+  engine_->Step();
+  EXPECT_EQ(engine_->Find("Dropdown Blocker"), nullptr);
+  Tap({700, 300});
+  EXPECT_EQ(clicks, 1) << "with the list closed the button is reached again";
 }
 
 TEST_F(DropdownTest, TheValueIsKeptWithinTheOptions) {

@@ -148,10 +148,11 @@ void RegisterApplication() {
       Engine* e = Engine::CurrentOrNull();
       return e != nullptr && !e->HasQuit();
     });
-    t.StaticProperty("persistentDataPath",
+    t.StaticProperty("persistentDataFolder",
                      [] { return Current().PersistentDataFolder().string(); });
-    t.StaticProperty("streamingAssetsPath", [] { return Current().StreamingRoot().string(); });
-    t.StaticProperty("dataPath", [] { return Current().BuildResources().Root().string(); });
+    t.StaticProperty("streamingFilesFolder", [] { return Current().StreamingRoot().string(); });
+    t.StaticProperty("buildResourcesFolder",
+                     [] { return Current().BuildResources().Root().string(); });
     t.StaticProperty("version", [] { return host::GameCoreConfig::GetCoreConfigClientVersion(); });
     t.StaticProperty("identifier", [] { return host::GameCoreConfig::GetAppId(); });
     t.StaticProperty(

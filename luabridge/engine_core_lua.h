@@ -8,10 +8,10 @@
 //                    right, up, sceneObject
 //   Quaternion       x, y, z, w; Euler, AngleAxis, identity, Inverse,
 //                    eulerAngles
-//   Application      platform, isPlaying, persistentDataPath,
-//                    streamingAssetsPath, dataPath, version, identifier,
-//                    targetFrameRate, runInBackground, internetReachability,
-//                    isMobilePlatform, Quit()
+//   Application      platform, isPlaying, persistentDataFolder,
+//                    streamingFilesFolder, buildResourcesFolder, version,
+//                    identifier, targetFrameRate, runInBackground,
+//                    internetReachability, isMobilePlatform, Quit()
 //   Screen           width, height, dpi, sleepTimeout, NeverSleep,
 //                    SystemSetting, orientation
 //   Time             time, deltaTime, unscaledTime, unscaledDeltaTime,

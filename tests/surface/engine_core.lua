@@ -105,8 +105,8 @@ local A = E.Application
 surface.equal(A.platform, E.RuntimePlatform.Linux, "platform")
 surface.equal(A.isMobilePlatform, false, "isMobilePlatform")
 surface.equal(A.isPlaying, true, "isPlaying")
-surface.check(A.persistentDataPath:find("data", 1, true) ~= nil, "persistentDataPath")
-surface.check(A.streamingAssetsPath:find("streaming", 1, true) ~= nil, "streamingAssetsPath")
+surface.check(A.persistentDataFolder:find("data", 1, true) ~= nil, "persistentDataFolder")
+surface.check(A.streamingFilesFolder:find("streaming", 1, true) ~= nil, "streamingFilesFolder")
 surface.equal(A.version, CS.GameCoreConfig.GetCoreConfigClientVersion, "version")
 surface.equal(A.identifier, CS.GameCoreConfig.GetAppId, "identifier")
 surface.equal(A.targetFrameRate, -1, "targetFrameRate default")
@@ -116,7 +116,7 @@ A.runInBackground = true
 surface.equal(A.runInBackground, true, "runInBackground")
 surface.equal(A.internetReachability, E.NetworkReachability.LocalAreaNetwork, "internetReachability")
 surface.has(E.NetworkReachability, { "None", "Carrier", "LocalAreaNetwork" }, "NetworkReachability")
-surface.has(A, { "Quit", "dataPath" }, "Application")
+surface.has(A, { "Quit", "buildResourcesFolder" }, "Application")
 
 local S = E.Screen
 surface.check(S.width > 0 and S.height > 0 and S.dpi > 0, "screen size and density")

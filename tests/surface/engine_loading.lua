@@ -83,7 +83,7 @@ surface.fails(function() E.SceneManager.LoadSceneAsync("Nowhere") end, "\"Nowher
   "an async load of an unknown scene")
 
 -- Web requests: a file written here, a missing file, and an HTTP URL.
-local path = E.Application.persistentDataPath .. "/web_request.txt"
+local path = E.Application.persistentDataFolder .. "/web_request.txt"
 local content = "first line\n\0second line"
 CS.Library.File.WriteAllText(path, content)
 

@@ -204,7 +204,7 @@ surface.has(CS.AssetBundleHelper, { "GetAllAssetBundleNames", "GetAssetNamesFrom
   "AssetBundleHelper")
 surface.equal(CS.AssetBundleHelper.GetAllAssetBundleNames().Count, 0, "no bundle names on the desktop")
 local Library = CS.Library
-local streamPath = E.Application.persistentDataPath .. "/surface_stream.bin"
+local streamPath = E.Application.persistentDataFolder .. "/surface_stream.bin"
 local stream = CS.AssetBundleFileStream(streamPath, Library.FileMode.Create, Library.FileAccess.Write)
 stream:Write("scrambled", 0, 9)
 stream:Close()

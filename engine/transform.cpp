@@ -26,7 +26,7 @@ Transform& Transform::Child(size_t index) const {
 void Transform::SetParent(Transform* parent, bool keep_world_placement) {
   Vector3 position = Position();
   Quaternion rotation = Rotation();
-  Vector3 scale = LossyScale();
+  Vector3 scale = WorldScale();
   Ref<SceneObject> parent_object;
   if (parent)
     parent_object = std::static_pointer_cast<SceneObject>(parent->Owner().shared_from_this());
@@ -40,7 +40,7 @@ void Transform::SetParent(Transform* parent, bool keep_world_placement) {
   }
   SetLocalPosition(parent->InverseTransformPoint(position));
   local_rotation_ = (parent->Rotation().Inverse() * rotation).Normalized();
-  Vector3 parent_scale = parent->LossyScale();
+  Vector3 parent_scale = parent->WorldScale();
   for (int axis = 0; axis < 3; ++axis)
     local_scale_[axis] = parent_scale[axis] == 0 ? 0 : scale[axis] / parent_scale[axis];
 }
@@ -92,7 +92,7 @@ void Transform::SetRotation(Quaternion world) {
   local_rotation_ = parent ? (parent->Rotation().Inverse() * world).Normalized() : world;
 }
 
-Vector3 Transform::LossyScale() const {
+Vector3 Transform::WorldScale() const {
   Matrix4x4 m = LocalToWorldMatrix();
   Vector3 out;
   for (int col = 0; col < 3; ++col) out[col] = Length({m.m[0][col], m.m[1][col], m.m[2][col]});

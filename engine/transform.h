@@ -65,7 +65,7 @@ class Transform {
     SetRotation(Quaternion::LookRotation(target - Position(), world_up));
   }
   // The world scale of each local axis (lengths, so a mirror's sign is lost).
-  Vector3 LossyScale() const;
+  Vector3 WorldScale() const;
 
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const {

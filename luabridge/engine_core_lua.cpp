@@ -88,7 +88,7 @@ void RegisterTransform() {
         [](Transform& tr, Vector3 degrees) { tr.SetRotation(engine::Quaternion::Euler(degrees)); });
     t.Property("localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles);
     t.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
-    t.Property("lossyScale", &Transform::LossyScale);
+    t.Property("worldScale", &Transform::WorldScale);
     // Setting the parent keeps the world placement, as SetParent does by default.
     t.Property("parent", &ParentOf,
                [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
@@ -161,7 +161,7 @@ void RegisterApplication() {
     t.StaticProperty(
         "runInBackground", [] { return Current().Settings().run_in_background; },
         [](bool run) { Current().Settings().run_in_background = run; });
-    t.StaticProperty("internetReachability", [] { return Current().NetworkReachability(); });
+    t.StaticProperty("networkReachability", [] { return Current().NetworkReachability(); });
     t.StaticMethod("Quit", [] { Current().RequestQuit(); });
   });
 }
@@ -192,7 +192,7 @@ void RegisterScreenAndTime() {
     t.StaticProperty(
         "time", [] { return Current().Settings().time_scale.ScaledTime(Current().Clock().time); });
     t.StaticProperty("deltaTime", [scale] { return Current().Clock().delta * scale(); });
-    t.StaticProperty("smoothDeltaTime",
+    t.StaticProperty("smoothedDeltaTime",
                      [scale] { return Current().Clock().smooth_delta * scale(); });
     t.StaticProperty("unscaledTime", [] { return Current().Clock().time; });
     t.StaticProperty("unscaledDeltaTime", [] { return Current().Clock().delta; });
@@ -202,7 +202,7 @@ void RegisterScreenAndTime() {
     });
     t.StaticProperty("frameCount",
                      [] { return static_cast<int64_t>(Current().Clock().frame_count); });
-    t.StaticProperty("realtimeSinceStartup", [] { return Current().RealTimeSinceStart(); });
+    t.StaticProperty("realTimeSinceStart", [] { return Current().RealTimeSinceStart(); });
   });
 }
 
@@ -264,9 +264,9 @@ void RegisterInput() {
         return input && ((*input).*read)(b);
       };
     };
-    t.StaticMethod("GetMouseButton", button(&engine::InputSource::GetMouseButton));
-    t.StaticMethod("GetMouseButtonDown", button(&engine::InputSource::GetMouseButtonDown));
-    t.StaticMethod("GetMouseButtonUp", button(&engine::InputSource::GetMouseButtonUp));
+    t.StaticMethod("IsMouseButtonHeld", button(&engine::InputSource::IsMouseButtonHeld));
+    t.StaticMethod("WasMouseButtonPressed", button(&engine::InputSource::WasMouseButtonPressed));
+    t.StaticMethod("WasMouseButtonReleased", button(&engine::InputSource::WasMouseButtonReleased));
     t.StaticMethod("GetAxisRaw", [](const std::string& name) {
       auto input = CurrentInput();
       return input ? input->GetAxisRaw(name) : 0.0f;
@@ -329,12 +329,11 @@ void RegisterServices() {
   scripting::RegisterStaticClass("Engine.SystemInformation", [](scripting::StaticClassBuilder& t) {
     t.StaticProperty("deviceModel", [] { return engine::GetDeviceFacts().model; });
     t.StaticProperty("deviceName", [] { return engine::GetDeviceFacts().name; });
-    t.StaticProperty("deviceUniqueIdentifier",
-                     [] { return engine::GetDeviceFacts().unique_identifier; });
+    t.StaticProperty("deviceId", [] { return engine::GetDeviceFacts().unique_identifier; });
     t.StaticProperty("operatingSystem", &engine::OperatingSystem);
     t.StaticProperty("processorCount", &engine::ProcessorCount);
-    t.StaticProperty("systemMemorySize", &engine::SystemMemoryMiB);
-    t.StaticProperty("graphicsDeviceName", [] { return std::string(engine::kGraphicsDeviceName); });
+    t.StaticProperty("memoryMegabytes", &engine::SystemMemoryMiB);
+    t.StaticProperty("graphicsDevice", [] { return std::string(engine::kGraphicsDeviceName); });
   });
 
   // The engine's log has plain and error lines only: a warning is a plain

@@ -1,7 +1,7 @@
 #pragma once
 // Lua exposure of the engine's core facts and services, under CS.Engine:
 //   Transform        position, localPosition, rotation, localRotation,
-//                    eulerAngles, localEulerAngles, localScale, lossyScale,
+//                    eulerAngles, localEulerAngles, localScale, worldScale,
 //                    parent, SetParent(parent[, worldPositionStays]),
 //                    childCount, GetChild(i) (from 0), Find(path),
 //                    sibling order, TransformPoint and its kin, forward,
@@ -11,12 +11,12 @@
 //   Application      platform, isPlaying, persistentDataFolder,
 //                    streamingFilesFolder, buildResourcesFolder, version,
 //                    identifier, targetFrameRate, runInBackground,
-//                    internetReachability, isMobilePlatform, Quit()
+//                    networkReachability, isMobilePlatform, Quit()
 //   Screen           width, height, dpi, sleepTimeout, NeverSleep,
 //                    SystemSetting, orientation
 //   Time             time, deltaTime, unscaledTime, unscaledDeltaTime,
-//                    smoothDeltaTime, fixedDeltaTime, timeScale, frameCount,
-//                    realtimeSinceStartup
+//                    smoothedDeltaTime, fixedDeltaTime, timeScale, frameCount,
+//                    realTimeSinceStart
 //   Input, Touch     touches and the mouse of the event system's input source
 //   SystemInformation, DebugLog, Preferences, Resources, LayerMask
 //   SceneManager, Scene, SceneLoadMode

@@ -23,7 +23,7 @@ void RegisterOperations() {
   scripting::RegisterHostType<AsyncOperation>("Engine.AsyncOperation", [](auto& t) {
     t.Property("isDone", &AsyncOperation::IsDone);
     t.Property("progress", &AsyncOperation::Progress);
-    t.Property("allowSceneActivation", &AsyncOperation::AllowSceneActivation,
+    t.Property("activateWhenLoaded", &AsyncOperation::AllowSceneActivation,
                &AsyncOperation::SetAllowSceneActivation);
     t.Property("priority", &AsyncOperation::Priority, &AsyncOperation::SetPriority);
     // A Lua function here is let go of at the Lua manager's shutdown.
@@ -88,7 +88,7 @@ void RegisterWebRequests() {
   });
   scripting::RegisterHostType<WebRequest>("Engine.WebRequest", [](auto& t) {
     t.StaticMethod("Get", [](std::string url) { return WebRequest::Get(std::move(url)); });
-    t.Method("SendWebRequest", [](WebRequest& r) {
+    t.Method("Send", [](WebRequest& r) {
       return std::static_pointer_cast<WebRequestOperation>(r.Send(engine::Engine::Current()));
     });
     t.Property("url", &WebRequest::Url);

@@ -58,21 +58,21 @@ Vector2 InputSource::MousePosition() const {
   return SimulatedMouse(touch) ? touch.position : mouse_position_;
 }
 
-bool InputSource::GetMouseButtonDown(int button) const {
+bool InputSource::WasMouseButtonPressed(int button) const {
   auto& edges = MouseButton(mouse_buttons_, button);
   TouchRecord touch;
   if (button == 0 && SimulatedMouse(touch)) return touch.phase == TouchPhase::Began;
   return edges.Down(Now());
 }
 
-bool InputSource::GetMouseButton(int button) const {
+bool InputSource::IsMouseButtonHeld(int button) const {
   auto& edges = MouseButton(mouse_buttons_, button);
   TouchRecord touch;
   if (button == 0 && SimulatedMouse(touch)) return !IsOver(touch.phase);
   return edges.Held(Now());
 }
 
-bool InputSource::GetMouseButtonUp(int button) const {
+bool InputSource::WasMouseButtonReleased(int button) const {
   auto& edges = MouseButton(mouse_buttons_, button);
   TouchRecord touch;
   if (button == 0 && SimulatedMouse(touch)) return IsOver(touch.phase);

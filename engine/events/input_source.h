@@ -48,9 +48,9 @@ class InputSource {
   // --- reading (as the current frame sees it) ---
   Vector2 MousePosition() const;
   // Buttons 0 (left), 1 (right) and 2 (middle); others throw std::invalid_argument.
-  bool GetMouseButtonDown(int button) const;
-  bool GetMouseButton(int button) const;
-  bool GetMouseButtonUp(int button) const;
+  bool WasMouseButtonPressed(int button) const;
+  bool IsMouseButtonHeld(int button) const;
+  bool WasMouseButtonReleased(int button) const;
   Vector2 MouseScrollDelta() const;
 
   std::vector<TouchRecord> Touches() const;  // in the order the fingers went down

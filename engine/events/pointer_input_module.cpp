@@ -59,8 +59,8 @@ Ref<PointerEventData> PointerInputModule::GetTouchPointerEventData(const TouchRe
 }
 
 FramePressState PointerInputModule::StateForMouseButton(const InputSource& input, int button) {
-  bool down = input.GetMouseButtonDown(button);
-  bool up = input.GetMouseButtonUp(button);
+  bool down = input.WasMouseButtonPressed(button);
+  bool up = input.WasMouseButtonReleased(button);
   if (down && up) return FramePressState::PressedAndReleased;
   if (down) return FramePressState::Pressed;
   if (up) return FramePressState::Released;

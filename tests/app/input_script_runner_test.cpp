@@ -42,13 +42,13 @@ class InputProbe : public engine::Behaviour {
   void OnFrame() override {
     std::string f;
     const Vector2 p = input_->MousePosition();
-    if (input_->GetMouseButtonDown(0))
+    if (input_->WasMouseButtonPressed(0))
       f += "down ";
-    else if (input_->GetMouseButtonUp(0))
+    else if (input_->WasMouseButtonReleased(0))
       f += "up ";
-    else if (input_->GetMouseButton(0))
+    else if (input_->IsMouseButtonHeld(0))
       f += "held ";
-    if (input_->GetMouseButton(0) || input_->GetMouseButtonUp(0))
+    if (input_->IsMouseButtonHeld(0) || input_->WasMouseButtonReleased(0))
       f += std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + " ";
     if (float v = input_->GetAxisRaw("Vertical")) f += "vertical " + std::to_string(int(v)) + " ";
     if (float h = input_->GetAxisRaw("Horizontal"))

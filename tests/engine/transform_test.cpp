@@ -105,7 +105,7 @@ TEST_F(TransformTest, HandWorkedWorldPlacementAndRoundTrips) {
   // Scaled to 2, turned onto +y, moved by 10 in x.
   ExpectNear(c.Position(), {10, 2, 0});
   ExpectNear(c.TransformPoint({0, 1, 0}), {8, 2, 0});
-  ExpectNear(c.LossyScale(), {2, 2, 2});
+  ExpectNear(c.WorldScale(), {2, 2, 2});
   ExpectNear(c.TransformDirection({1, 0, 0}), {0, 1, 0});
 
   // Non-uniform scales and rotations on three levels: every point comes back.
@@ -149,7 +149,7 @@ TEST_F(TransformTest, ReparentingKeepsLocalOrWorldPlacement) {
   EXPECT_EQ(child->Parent(), b.get());
   ExpectNear(child->GetTransform().Position(), {11, 0, 0});
   ExpectNear(child->GetTransform().Rotation() * Vector3{1, 0, 0}, {1, 0, 0});
-  ExpectNear(child->GetTransform().LossyScale(), {1, 1, 1});
+  ExpectNear(child->GetTransform().WorldScale(), {1, 1, 1});
 
   child->GetTransform().SetParent(&a->GetTransform(), false);
   ExpectNear(child->LocalPosition(), {-2.5f, -5.5f, 0}, 1e-3f);  // local values unchanged

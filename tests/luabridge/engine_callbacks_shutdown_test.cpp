@@ -14,9 +14,9 @@ TEST_F(LuaBridgeTest, EngineCallbacksFromLuaAreReleasedBeforeTheEnvironmentGoes)
     local M = CS.Engine.SceneManager
     M.sceneLoaded:AddListener(function(scene, mode) end)
     local pending = M.LoadSceneAsync("Empty", CS.Engine.SceneLoadMode.Additive)
-    pending.allowSceneActivation = false
+    pending.activateWhenLoaded = false
     pending.completed = function(op) end
-    local request = CS.Engine.WebRequest.Get("file:///nowhere"):SendWebRequest()
+    local request = CS.Engine.WebRequest.Get("file:///nowhere"):Send()
     request.completed = function(op) end
   )");
   engine_->Step();

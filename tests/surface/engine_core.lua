@@ -41,7 +41,7 @@ t.position = E.Vector3(10, 0, 0)
 t.localScale = E.Vector3(2, 2, 2)
 ct.localPosition = E.Vector3(1, 0, 0)
 surface.check(nearV(ct.position, 12, 0, 0), "child position follows the parent's scale")
-surface.check(nearV(ct.lossyScale, 2, 2, 2), "lossyScale")
+surface.check(nearV(ct.worldScale, 2, 2, 2), "worldScale")
 surface.check(nearV(t:TransformPoint(E.Vector3(1, 0, 0)), 12, 0, 0), "TransformPoint")
 surface.check(nearV(t:InverseTransformPoint(E.Vector3(12, 0, 0)), 1, 0, 0), "InverseTransformPoint")
 t.localEulerAngles = E.Vector3(0, 90, 0)
@@ -114,7 +114,7 @@ A.targetFrameRate = 30
 surface.equal(A.targetFrameRate, 30, "targetFrameRate write")
 A.runInBackground = true
 surface.equal(A.runInBackground, true, "runInBackground")
-surface.equal(A.internetReachability, E.NetworkReachability.LocalAreaNetwork, "internetReachability")
+surface.equal(A.networkReachability, E.NetworkReachability.LocalAreaNetwork, "networkReachability")
 surface.has(E.NetworkReachability, { "None", "Carrier", "LocalAreaNetwork" }, "NetworkReachability")
 surface.has(A, { "Quit", "buildResourcesFolder" }, "Application")
 
@@ -130,7 +130,7 @@ S.sleepTimeout = S.NeverSleep
 local T = E.Time
 local frame, unscaled = T.frameCount, T.unscaledTime
 surface.check(T.deltaTime > 0 and near(T.deltaTime, T.unscaledDeltaTime), "deltaTime")
-surface.check(T.fixedDeltaTime > 0 and T.realtimeSinceStartup > 0, "fixed step and real time")
+surface.check(T.fixedDeltaTime > 0 and T.realTimeSinceStart > 0, "fixed step and real time")
 surface.check(near(T.time, T.unscaledTime), "time before any scaling")
 T.timeScale = 0.5
 surface.equal(T.timeScale, 0.5, "timeScale")
@@ -144,19 +144,19 @@ surface.after(10, function()
 end)
 
 local SI = E.SystemInformation
-surface.check(SI.processorCount >= 1 and SI.systemMemorySize > 0, "processors and memory")
-surface.check(#SI.deviceUniqueIdentifier == 32, "deviceUniqueIdentifier")
+surface.check(SI.processorCount >= 1 and SI.memoryMegabytes > 0, "processors and memory")
+surface.check(#SI.deviceId == 32, "deviceId")
 surface.check(#SI.deviceModel > 0 and #SI.deviceName > 0 and #SI.operatingSystem > 0, "device facts")
-surface.equal(SI.graphicsDeviceName, "none", "graphicsDeviceName")
+surface.equal(SI.graphicsDevice, "none", "graphicsDevice")
 
 -- Input: no finger is down and no button held in a run without input.
 local I = E.Input
 surface.equal(I.touchCount, 0, "touchCount")
 surface.fails(function() return I.GetTouch(0) end, "no touch 0", "GetTouch")
 surface.check(I.mousePosition.z == 0, "mousePosition")
-surface.check(not I.GetMouseButton(0) and not I.GetMouseButtonDown(0) and not I.GetMouseButtonUp(0),
+surface.check(not I.IsMouseButtonHeld(0) and not I.WasMouseButtonPressed(0) and not I.WasMouseButtonReleased(0),
   "mouse buttons")
-surface.fails(function() return I.GetMouseButton(3) end, "not 0, 1 or 2", "mouse button 3")
+surface.fails(function() return I.IsMouseButtonHeld(3) end, "not 0, 1 or 2", "mouse button 3")
 local touch = E.Touch()
 touch.fingerId, touch.phase, touch.position = 2, E.TouchPhase.Moved, E.Vector2(3, 4)
 surface.check(touch.fingerId == 2 and touch.phase == E.TouchPhase.Moved and touch.position.y == 4,

@@ -67,13 +67,13 @@ end)
 
 -- A scene load held before activation.
 local sceneLoad = E.SceneManager.LoadSceneAsync("Empty", E.SceneLoadMode.Additive)
-sceneLoad.allowSceneActivation = false
+sceneLoad.activateWhenLoaded = false
 local sceneDone = false
 sceneLoad.completed = function() sceneDone = true end
 surface.after(3, function()
   surface.check(not sceneLoad.isDone and math.abs(sceneLoad.progress - 0.9) < 1e-6,
     "a load waits for activation at 0.9")
-  sceneLoad.allowSceneActivation = true
+  sceneLoad.activateWhenLoaded = true
   surface.after(2, function()
     surface.check(sceneLoad.isDone and sceneDone, "and completes once allowed")
     surface.check(E.SceneManager.GetSceneByName("Empty").isLoaded, "the scene is loaded")
@@ -90,14 +90,14 @@ CS.Library.File.WriteAllText(path, content)
 local request = E.WebRequest.Get("file://" .. path)
 surface.equal(request.method, "GET", "method")
 surface.equal(request.result, E.WebRequestResult.InProgress, "in progress before sending")
-local sent = request:SendWebRequest()
+local sent = request:Send()
 surface.equal(sent.webRequest, request, "the operation's request")
-surface.fails(function() request:SendWebRequest() end, "sent already", "sending twice")
+surface.fails(function() request:Send() end, "sent already", "sending twice")
 local missing = E.WebRequest.Get("file://" .. path .. ".none")
-missing:SendWebRequest()
+missing:Send()
 local http = E.WebRequest.Get("http://127.0.0.1/")
 local httpDone
-http:SendWebRequest().completed = function(op) httpDone = op.isDone end
+http:Send().completed = function(op) httpDone = op.isDone end
 
 local function Settled() return request.isDone and missing.isDone and http.isDone end
 local function CheckRequests()

@@ -19,8 +19,9 @@ class InputSourceTest : public enginetest::EngineTest {
   // "down held up" flags of mouse button 0 in the next frame.
   std::string NextMouseFrame() {
     engine_->Step();
-    return std::string(input_.GetMouseButtonDown(0) ? "D" : "-") +
-           (input_.GetMouseButton(0) ? "H" : "-") + (input_.GetMouseButtonUp(0) ? "U" : "-");
+    return std::string(input_.WasMouseButtonPressed(0) ? "D" : "-") +
+           (input_.IsMouseButtonHeld(0) ? "H" : "-") +
+           (input_.WasMouseButtonReleased(0) ? "U" : "-");
   }
 };
 
@@ -37,7 +38,7 @@ TEST_F(InputSourceTest, MouseEdgesLastOneFrameAndTheButtonIsHeldBetween) {
   input_.ReleaseMouseButton(0);
   EXPECT_EQ(NextMouseFrame(), "DHU");
   EXPECT_EQ(NextMouseFrame(), "---");
-  EXPECT_FALSE(input_.GetMouseButton(1));
+  EXPECT_FALSE(input_.IsMouseButtonHeld(1));
 }
 
 TEST_F(InputSourceTest, NamedButtonsHaveTheSameEdgesAndAxesAreLevels) {
@@ -175,7 +176,7 @@ TEST_F(InputSourceTest, BadDrivingIsRefusedWithAClearError) {
   EXPECT_EQ(message([&] { input_.BeginTouch(4, {}); }), "no error");
   EXPECT_EQ(message([&] { input_.PressMouseButton(3); }),
             "mouse button 3 does not exist; buttons are 0, 1 and 2");
-  EXPECT_EQ(message([&] { input_.GetMouseButton(-1); }),
+  EXPECT_EQ(message([&] { input_.IsMouseButtonHeld(-1); }),
             "mouse button -1 does not exist; buttons are 0, 1 and 2");
 }
 

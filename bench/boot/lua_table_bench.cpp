@@ -77,22 +77,19 @@ void Parser(benchmark::State& state, size_t mib) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Text(8);
   Text(16);
   for (auto [name, fn, mib] : {std::tuple{"BareScan_8MiB", &BareScan, size_t{8}},
                                std::tuple{"Parser_8MiB", &Parser, size_t{8}},
                                std::tuple{"Parser_16MiB", &Parser, size_t{16}}})
     benchmark::RegisterBenchmark(name, fn, mib)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchsupport::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double bare = reporter.Of("BareScan_8MiB").real_time_ns;
-  const double parser8 = reporter.Of("Parser_8MiB").real_time_ns;
-  const double parser16 = reporter.Of("Parser_16MiB").real_time_ns;
-  if (bare > 0 && parser8 > 0)
-    std::printf("parser / bare RE2 scan, 8 MiB: %.3f (goal <= 1.2)\n", parser8 / bare);
-  if (parser8 > 0 && parser16 > 0)
-    std::printf("parser 16 MiB / 8 MiB: %.3f (goal <= 2.2)\n", parser16 / parser8);
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
+    const double bare = reporter.Of("BareScan_8MiB").real_time_ns;
+    const double parser8 = reporter.Of("Parser_8MiB").real_time_ns;
+    const double parser16 = reporter.Of("Parser_16MiB").real_time_ns;
+    if (bare > 0 && parser8 > 0)
+      std::printf("parser / bare RE2 scan, 8 MiB: %.3f (goal <= 1.2)\n", parser8 / bare);
+    if (parser8 > 0 && parser16 > 0)
+      std::printf("parser 16 MiB / 8 MiB: %.3f (goal <= 2.2)\n", parser16 / parser8);
+  });
 }

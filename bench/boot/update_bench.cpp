@@ -194,8 +194,6 @@ void Runner(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   Shared();
   benchmark::RegisterBenchmark("BareCurl_200Gets", &BareCurl)
@@ -220,25 +218,24 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Update_200Files_Runner", &Runner)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  benchsupport::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double bare = reporter.Of("BareCurl_200Gets").real_time_ns;
-  const double in_process = reporter.Of("Update_200Files_InProcess").real_time_ns;
-  const double runner = reporter.Of("Update_200Files_Runner").real_time_ns;
-  const double on_disk = reporter.Of("Update_200Files_InProcess_DataOnDisk").real_time_ns;
-  if (bare > 0 && in_process > 0)
-    std::printf("update in process / bare libcurl loop: %.3f (goal <= 1.5)\n", in_process / bare);
-  if (bare > 0 && runner > 0)
-    std::printf("m3shell --fast process / bare libcurl loop: %.3f\n", runner / bare);
-  const double current = reporter.Of("Start_EverythingCurrent_InProcess").real_time_ns;
-  const double client = reporter.Of("NetworkClient_200SequentialGets").real_time_ns;
-  if (bare > 0 && client > 0)
-    std::printf("network client alone / bare libcurl loop: %.3f\n", client / bare);
-  if (in_process > 0 && current > 0)
-    std::printf("per file: update %.1f us, bare GET %.1f us\n",
-                (in_process - current) / kFiles / 1e3, bare / kFiles / 1e3);
-  if (bare > 0 && on_disk > 0)
-    std::printf("update in process, data folder on disk / bare libcurl loop: %.3f\n",
-                on_disk / bare);
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
+    const double bare = reporter.Of("BareCurl_200Gets").real_time_ns;
+    const double in_process = reporter.Of("Update_200Files_InProcess").real_time_ns;
+    const double runner = reporter.Of("Update_200Files_Runner").real_time_ns;
+    const double on_disk = reporter.Of("Update_200Files_InProcess_DataOnDisk").real_time_ns;
+    if (bare > 0 && in_process > 0)
+      std::printf("update in process / bare libcurl loop: %.3f (goal <= 1.5)\n", in_process / bare);
+    if (bare > 0 && runner > 0)
+      std::printf("m3shell --fast process / bare libcurl loop: %.3f\n", runner / bare);
+    const double current = reporter.Of("Start_EverythingCurrent_InProcess").real_time_ns;
+    const double client = reporter.Of("NetworkClient_200SequentialGets").real_time_ns;
+    if (bare > 0 && client > 0)
+      std::printf("network client alone / bare libcurl loop: %.3f\n", client / bare);
+    if (in_process > 0 && current > 0)
+      std::printf("per file: update %.1f us, bare GET %.1f us\n",
+                  (in_process - current) / kFiles / 1e3, bare / kFiles / 1e3);
+    if (bare > 0 && on_disk > 0)
+      std::printf("update in process, data folder on disk / bare libcurl loop: %.3f\n",
+                  on_disk / bare);
+  });
 }

@@ -85,25 +85,22 @@ BENCHMARK(BM_MoveOneItem)->Arg(100)->Arg(100000)->Repetitions(7)->ReportAggregat
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchsupport::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.Ran("BM_MoveOneItem/100") && reporter.Ran("BM_MoveOneItem/100000")) {
-    const auto small = reporter.Of("BM_MoveOneItem/100");
-    const auto large = reporter.Of("BM_MoveOneItem/100000");
-    const double ratio = large.real_time_ns / small.real_time_ns;
-    std::printf(
-        "\nmove by one item height: %.1f ns with 100,000 items, %.1f ns with 100: "
-        "ratio %.2f (goal <= 1.3: %s)\n",
-        large.real_time_ns, small.real_time_ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
-    const double small_calls = small.Counter("updates_per_move");
-    const double large_calls = large.Counter("updates_per_move");
-    const double calls = std::max(small_calls, large_calls);
-    std::printf(
-        "update-function calls per move: %.2f with 100, %.2f with 100,000 "
-        "(goal <= 1: %s)\n",
-        small_calls, large_calls, calls <= 1 ? "met" : "NOT MET");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
+    if (reporter.Ran("BM_MoveOneItem/100") && reporter.Ran("BM_MoveOneItem/100000")) {
+      const auto small = reporter.Of("BM_MoveOneItem/100");
+      const auto large = reporter.Of("BM_MoveOneItem/100000");
+      const double ratio = large.real_time_ns / small.real_time_ns;
+      std::printf(
+          "\nmove by one item height: %.1f ns with 100,000 items, %.1f ns with 100: "
+          "ratio %.2f (goal <= 1.3: %s)\n",
+          large.real_time_ns, small.real_time_ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
+      const double small_calls = small.Counter("updates_per_move");
+      const double large_calls = large.Counter("updates_per_move");
+      const double calls = std::max(small_calls, large_calls);
+      std::printf(
+          "update-function calls per move: %.2f with 100, %.2f with 100,000 "
+          "(goal <= 1: %s)\n",
+          small_calls, large_calls, calls <= 1 ? "met" : "NOT MET");
+    }
+  });
 }

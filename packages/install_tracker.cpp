@@ -1,10 +1,11 @@
 #include "packages/install_tracker.h"
 
-#include <random>
 #include <stdexcept>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/uuid.h"
 #include "packages/attribution_answer.h"
 
 namespace packages {
@@ -24,11 +25,10 @@ TrackerState& State() {
   return state;
 }
 
+// 32 lower-case hexadecimal digits: a random UUID without its hyphens.
 std::string NewAttributionId() {
-  std::random_device device;
-  std::uniform_int_distribution<int> digit(0, 15);
-  std::string id(32, '0');
-  for (char& c : id) c = "0123456789abcdef"[digit(device)];
+  std::string id = engine::GenerateRandomUuid();
+  std::erase(id, '-');
   return id;
 }
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "engine/uuid.h"
 #include "host/game_core_config.h"
-#include "platform/uuid.h"
 
 namespace platform {
 namespace {
@@ -26,7 +26,7 @@ State& TheState() {
 void AttributionSdk::Start(const AttributionConfig& config) {
   auto& s = TheState();
   s.config = config;
-  std::string id = GenerateRandomUuid();
+  std::string id = engine::GenerateRandomUuid();
   id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
   s.device_id = id;
   engine::Log::Line(

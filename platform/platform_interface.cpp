@@ -1,9 +1,9 @@
 #include "platform/platform_interface.h"
 
+#include "engine/uuid.h"
 #include "platform/attribution_sdk.h"
 #include "platform/device_identifier.h"
 #include "platform/platform_interface_android.h"
-#include "platform/uuid.h"
 
 namespace Qorvex {
 namespace {
@@ -78,7 +78,7 @@ int32_t PlatformInterface::isJailbroken() {
 }
 
 std::string PlatformInterface::GenerateUUID() {
-  return platform::GenerateRandomUuid();
+  return engine::GenerateRandomUuid();
 }
 
 std::string PlatformInterface::AdjustId() {

@@ -1,10 +1,10 @@
-#include "platform/uuid.h"
+#include "engine/uuid.h"
 
 #include <array>
 #include <cstdint>
 #include <random>
 
-namespace platform {
+namespace engine {
 
 std::string GenerateRandomUuid() {
   // random_device reads the kernel's generator; a fresh draw every call.
@@ -28,4 +28,4 @@ std::string GenerateRandomUuid() {
   return text;
 }
 
-}  // namespace platform
+}  // namespace engine

@@ -52,7 +52,8 @@ surface.check(nearV(t:TransformDirection(E.Vector3(0, 0, 1)), 1, 0, 0), "Transfo
 surface.check(near(t.eulerAngles.y, 90) and near(t.rotation.y, t.localRotation.y), "rotations")
 t:LookAt(E.Vector3(10, 0, -5))
 surface.check(nearV(t.forward, 0, 0, -1), "LookAt a point")
-t:LookAt(ct, E.Vector3(0, 1, 0))
+t:LookAt(E.SceneObject("Surface Look Target").transform, E.Vector3(0, 1, 0))
+surface.check(nearV(t.forward, -1, 0, 0), "LookAt a transform")
 surface.check(nearV(E.Quaternion.LookRotation(E.Vector3(0, 0, 1)):Rotate(E.Vector3(0, 1, 0)), 0, 1, 0),
   "LookRotation keeps up")
 t.rotation = E.Quaternion.identity

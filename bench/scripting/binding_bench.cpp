@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "bench/scripting/hand_written_bindings.h"
+#include "bench/support/ratio_reporter.h"
 #include "scripting/scripting.h"
 
 namespace {
@@ -161,40 +161,22 @@ BENCHMARK(LuaCallback_hand);
 
 // Prints time(bound) / time(hand) for every pair after the usual table
 // (real time; medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With --benchmark_repetitions the median stands for the pair.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
+// Each bound benchmark against its hand-written twin: name_bound / name_hand.
+void PrintPairs(const benchsupport::RatioReporter& reporter) {
+  std::printf("\n%-22s %12s %12s %8s\n", "pair", "bound ns", "hand ns", "ratio");
+  for (const std::string& name : reporter.Names()) {
+    const auto cut = name.rfind("_bound");
+    if (cut == std::string::npos) continue;
+    const std::string base = name.substr(0, cut);
+    const double bound = reporter.Of(name).real_time_ns;
+    const double hand = reporter.Of(base + "_hand").real_time_ns;
+    if (hand <= 0) continue;
+    std::printf("%-22s %12.1f %12.1f %7.2fx\n", base.c_str(), bound, hand, bound / hand);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-22s %12s %12s %8s\n", "pair", "bound ns", "hand ns", "ratio");
-    for (const auto& [name, bound] : times_) {
-      const auto cut = name.rfind("_bound");
-      if (cut == std::string::npos) continue;
-      const std::string base = name.substr(0, cut);
-      const auto hand = times_.find(base + "_hand");
-      if (hand == times_.end() || hand->second <= 0) continue;
-      std::printf("%-22s %12.1f %12.1f %7.2fx\n", base.c_str(), bound, hand->second,
-                  bound / hand->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv, PrintPairs);
 }

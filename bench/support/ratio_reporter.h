@@ -51,6 +51,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return it == figures_.end() ? Figures{} : it->second;
   }
   bool Ran(const std::string& name) const { return figures_.count(name) != 0; }
+  // Every benchmark that ran, by name in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : figures_) names.push_back(entry.first);
+    return names;
+  }
 
  private:
   static std::string NameOf(const Run& run) {

@@ -653,6 +653,65 @@ TEST(Https, CertificateForAnotherNameIsRejectedEvenWhenTrusted) {
   EXPECT_EQ(got->rcode, ResultCode::Timeout);
 }
 
+// A redirect may keep or raise the security of the request's scheme, never
+// lower it: an https request that is sent on to plain http fails there, at
+// any hop, before anything goes out in the clear.
+TEST(Https, RedirectsNeverLeaveHttpsForPlainHttp) {
+  net_test::TestCertificate cert;
+  LoopbackServer tls(cert.CertFile(), cert.KeyFile());
+  LoopbackServer plain;
+  std::atomic<int> plain_landings = 0;
+  plain.Routes().Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+    ++plain_landings;
+    res.set_content("plain landing", "text/plain");
+  });
+  plain.Routes().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.Url("/landing"));
+  });
+  plain.Routes().Get("/to-tls", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/landing"));
+  });
+  tls.Routes().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secure landing", "text/plain");
+  });
+  tls.Routes().Get("/to-tls", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/landing"));
+  });
+  tls.Routes().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.Url("/landing"));
+  });
+  tls.Routes().Get("/to-plain-later", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/to-plain"));
+  });
+  tls.Start();
+  plain.Start();
+
+  struct Case {
+    const char* name;
+    std::string url;
+    int32_t rcode;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"https to http", tls.Url("/to-plain"), ResultCode::Timeout, ""},
+      {"https to https to http", tls.Url("/to-plain-later"), ResultCode::Timeout, ""},
+      {"https to https", tls.Url("/to-tls"), ResultCode::Success, "secure landing"},
+      {"http to https", plain.Url("/to-tls"), ResultCode::Success, "secure landing"},
+      {"http to http", plain.Url("/to-plain"), ResultCode::Success, "plain landing"},
+  };
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  HttpClient client(queue, {cert.CertFile()});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<LuaResponse> got;
+    client.Send(HttpRequest("GET", c.url), kGenerous, [&](LuaResponse r) { got = std::move(r); });
+    ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
+    EXPECT_EQ(got->rcode, c.rcode);
+    EXPECT_EQ(got->content.View(), c.body);
+  }
+  EXPECT_EQ(plain_landings, 1) << "only the request that began in plain http landed there";
+}
+
 TEST(Https, UnusableCaFileIsAClearError) {
   const auto folder = net_test::MakeTempFolder("m3-net-ca-");
   const auto not_pem = folder / "not.pem";

@@ -55,6 +55,7 @@ void CodeUpdater::GetCdnInfoRequest() {
                                   Qorvex::PlatformInterface::Instance()->AndroidID());
         Tavik::Net::HttpRequest request("POST", _catalogueUrl);
         request.SetContent(Tavik::Net::HttpContent::Text(body.ToJson(), "application/json"));
+        request.LimitResponseBody(kMaxCdnInfoAnswerBytes);
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
         Client().SendAsync(std::move(request), [self](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCdnInfo(response);

@@ -7,10 +7,12 @@
 
 #include <fstream>
 
+#include "boot/cdn_info.h"
 #include "boot/game_text.h"
 #include "boot/init_view.h"
 #include "boot/loading_progress.h"
 #include "boot/storage_layout.h"
+#include "engine/bounded_json.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "tests/boot/boot_fixture.h"
@@ -157,6 +159,56 @@ TEST_F(CodeUpdaterTest, NegativeRcodeInTheAnswerIsAcceptedLikeZero) {
   EXPECT_EQ(EntryRuns(), 1);
   EXPECT_EQ(Pref("CdnVersion"), "v9");
   EXPECT_EQ(service_.Requests(Kind::Catalogue), 1);
+}
+
+// The answer is a few hundred bytes and flat. One far longer fails while it
+// arrives, one nested far deeper is refused before a tree is built for it;
+// both bring the retry window, and the tap asks again.
+TEST_F(CodeUpdaterTest, CdnInformationTooLongOrTooDeepBringsTheRetryWindow) {
+  const std::string catalogue = service_.Published().catalogue_id;
+  // A valid answer with the CDN version id, filled with spaces to size bytes.
+  auto padded = [&](const std::string& id, int64_t size) {
+    std::string text = R"({"rcode":0,"id":")" + id + R"(","catalogue":")" + catalogue + R"(")";
+    text += std::string(static_cast<size_t>(size) - text.size() - 1, ' ');
+    return text + "}";
+  };
+  // A valid answer whose member "extra" nests arrays inside the answer's object.
+  auto nested = [&](const std::string& id, int arrays) {
+    return R"({"rcode":0,"id":")" + id + R"(","catalogue":")" + catalogue + R"(","extra":)" +
+           std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  };
+  struct Case {
+    std::string id;  // the CDN version the answer names
+    std::string answer;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"at-the-size-limit", padded("at-the-size-limit", boot::kMaxCdnInfoAnswerBytes), true},
+      {"one-byte-over", padded("one-byte-over", boot::kMaxCdnInfoAnswerBytes + 1), false},
+      {"ten-times-over", padded("ten-times-over", 10 * boot::kMaxCdnInfoAnswerBytes), false},
+      {"at-the-depth-limit", nested("at-the-depth-limit", engine::kMaxJsonDepth - 1), true},
+      {"one-level-deeper", nested("one-level-deeper", engine::kMaxJsonDepth), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    service_.SetCdnInfoAnswer(c.answer);
+    const int asked = service_.Requests(Kind::CdnInfo);
+    log_.Clear();
+    Boot();
+    if (c.accepted) {
+      ASSERT_TRUE(StepUntilEnded());
+      EXPECT_EQ(Pref("CdnVersion"), c.id);
+      continue;
+    }
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("the CDN-information request failed"));
+    EXPECT_NE(Pref("CdnVersion"), c.id) << "nothing of the answer is kept";
+    service_.UseDefaultCdnInfoAnswer();
+    Tap();
+    ASSERT_TRUE(StepUntilEnded());
+    EXPECT_EQ(service_.Requests(Kind::CdnInfo), asked + 2);
+    EXPECT_EQ(Pref("CdnVersion"), UpdateService::kCdnVersion);
+  }
 }
 
 // ------------------------------------------------------------- storage

@@ -13,6 +13,7 @@
 #include "boot/loading_progress.h"
 #include "boot/storage_layout.h"
 #include "engine/bounded_json.h"
+#include "engine/preferences.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "tests/boot/boot_fixture.h"
@@ -208,6 +209,92 @@ TEST_F(CodeUpdaterTest, CdnInformationTooLongOrTooDeepBringsTheRetryWindow) {
     ASSERT_TRUE(StepUntilEnded());
     EXPECT_EQ(service_.Requests(Kind::CdnInfo), asked + 2);
     EXPECT_EQ(Pref("CdnVersion"), UpdateService::kCdnVersion);
+  }
+}
+
+// An id goes into a CDN URL only when it is an object id: anything else is
+// malformed data, refused before anything of the answer is kept and before
+// any request is built from it.
+TEST_F(CodeUpdaterTest, CdnInformationWhoseCatalogueIsNoObjectIdBringsTheRetryWindow) {
+  const std::string real = service_.Published().catalogue_id;
+  const std::string answers[] = {
+      R"({"rcode":0,"id":"v","catalogue":"../../etc/passwd"})",
+      R"({"rcode":0,"id":"v"})",  // no catalogue at all
+      R"({"rcode":0,"id":"v","catalogue":")" + real.substr(1) + R"("})",
+      R"({"rcode":0,"id":"v","catalogue":")" + real + R"(?x=1"})",
+      R"({"rcode":0,"id":"v","catalogue":")" + real.substr(1) + R"(g"})",
+      R"({"rcode":0,"id":"v","catalogue":"https://elsewhere.test/)" + real + R"("})",
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer);
+    service_.SetCdnInfoAnswer(answer);
+    log_.Clear();
+    Boot();
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("is no object id"));
+    EXPECT_FALSE(HasPref("CdnVersion")) << "nothing of the answer is kept";
+    EXPECT_EQ(service_.CdnPaths(), std::vector<std::string>{}) << "nothing asked of the CDN";
+  }
+  service_.UseDefaultCdnInfoAnswer();
+  Tap();
+  ASSERT_TRUE(StepUntilEnded());
+  EXPECT_EQ(service_.Requests(Kind::Catalogue), 1);
+}
+
+// A catalogue is an immutable object: one that lists something other than an
+// object id is refused as a whole before it is stored or anything is asked
+// for by its ids, downloaded or cached; the tap starts again from the CDN
+// information and picks up a corrected publication.
+TEST_F(CodeUpdaterTest, CatalogueListingSomethingOtherThanAnObjectIdIsRefusedWhole) {
+  struct Row {
+    std::string path;
+    std::string id;
+    bool cached;  // an earlier start left it in the catalogue cache
+  };
+  const Row rows[] = {
+      {"Scripts/game/board", "../../../etc/passwd", false},
+      {"Scripts/CdnResourceMd5.lua", "..", false},
+      {"Scripts/game/main", std::string(39, 'a'), false},
+      {"Scripts/game/board", "../../../etc/passwd", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path + " " + row.id + (row.cached ? " cached" : " downloaded"));
+    Quit();
+    fs::remove_all(Data());
+    PublicationOptions options;
+    options.listed_ids[row.path] = row.id;
+    service_.Publish(Publish(kFiles, options));
+    const Publication bad = service_.Published();
+    if (row.cached) {
+      fs::create_directories(Data());
+      std::ofstream(boot::CatalogueCacheFile(Data()), std::ios::binary)
+          << host::Crypt::CryptBytes(bad.catalogue_text);
+      engine::Preferences prefs(Data() / "preferences.json");
+      prefs.SetString("catalogue.lua", bad.catalogue_id);
+      prefs.Save();
+    }
+    const auto asked_before = service_.CdnPaths().size();
+    log_.Clear();
+    Boot();
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("is no object id"));
+    const auto asked = service_.CdnPaths();
+    const std::vector<std::string> expected =
+        row.cached ? std::vector<std::string>{}
+                   : std::vector<std::string>{"/objects/" + bad.catalogue_id};
+    EXPECT_EQ(
+        std::vector<std::string>(asked.begin() + static_cast<long>(asked_before), asked.end()),
+        expected);
+    if (!row.cached) {
+      EXPECT_FALSE(fs::exists(boot::CatalogueCacheFile(Data()))) << "nothing stored";
+      EXPECT_FALSE(HasPref("catalogue.lua"));
+    }
+    EXPECT_FALSE(HasPref("Scripts/CdnResourceMd5.lua"));
+
+    Republish(kFiles, 1);  // corrected
+    Tap();
+    ASSERT_TRUE(StepUntilEnded());
+    EXPECT_EQ(Pref("catalogue.lua"), service_.Published().catalogue_id);
   }
 }
 

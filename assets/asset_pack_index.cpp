@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/bounded_json.h"
+
 namespace assets {
 namespace {
 
@@ -46,9 +48,11 @@ std::string Text(const Json& entry, const char* key) {
 std::vector<AssetPackEntry> ParseAssetPackIndex(std::string_view json) {
   Json root;
   try {
-    root = Json::parse(json);
+    root = engine::ParseBoundedJson<Json>(json);
   } catch (const Json::parse_error& e) {
     Fail("not valid JSON (syntax error near byte " + std::to_string(e.byte) + ")");
+  } catch (const engine::JsonTooDeep& e) {
+    Fail(e.what());
   }
   if (!root.is_object() || !root.contains("assets") || !root["assets"].is_array())
     Fail("the file must hold an object with an \"assets\" array");

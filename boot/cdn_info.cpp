@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "boot/storage_layout.h"
+#include "engine/bounded_json.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -32,9 +33,15 @@ std::string ReqCtxJsonData::ToJson() const {
 }
 
 RespCtxJsonData RespCtxJsonData::Parse(std::string_view json) {
-  const Json answer = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (answer.is_discarded() || !answer.is_object())
+  Json answer;
+  try {
+    answer = engine::ParseBoundedJson<Json>(json);
+  } catch (const engine::JsonTooDeep& e) {
+    throw MalformedAnswer(std::string("the CDN information is ") + e.what());
+  } catch (const Json::exception&) {
     throw MalformedAnswer("the CDN information is not a JSON object");
+  }
+  if (!answer.is_object()) throw MalformedAnswer("the CDN information is not a JSON object");
   RespCtxJsonData data;
   if (auto it = answer.find("rcode"); it != answer.end()) {
     const bool fits =

@@ -9,6 +9,11 @@
 
 namespace boot {
 
+// The CDN-information answer is a few hundred bytes; a longer one fails the
+// exchange while it arrives (a broken or hostile service must not fill the
+// memory), and the retry window comes up.
+inline constexpr int64_t kMaxCdnInfoAnswerBytes = int64_t{64} << 10;
+
 // The request body: exactly three string members, in this order.
 struct ReqCtxJsonData {
   std::string open_version;  // the client version
@@ -28,8 +33,9 @@ struct RespCtxJsonData {
   std::string id;         // the CDN version
   std::string catalogue;  // object id of the current catalogue
 
-  // Throws MalformedAnswer when the text is not a JSON object, or a member
-  // has the wrong type (rcode not a 32-bit integer, id or catalogue not a string).
+  // Throws MalformedAnswer when the text is not a JSON object, is nested
+  // deeper than engine::kMaxJsonDepth, or a member has the wrong type (rcode
+  // not a 32-bit integer, id or catalogue not a string).
   static RespCtxJsonData Parse(std::string_view json);
 };
 

@@ -5,6 +5,7 @@
 #include "boot/cdn_info.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
+#include "boot/object_id.h"
 #include "boot/storage_layout.h"
 #include "boot/update_faults.h"
 #include "engine/engine.h"
@@ -55,6 +56,7 @@ void CodeUpdater::GetCdnInfoRequest() {
                                   Qorvex::PlatformInterface::Instance()->AndroidID());
         Tavik::Net::HttpRequest request("POST", _catalogueUrl);
         request.SetContent(Tavik::Net::HttpContent::Text(body.ToJson(), "application/json"));
+        request.LimitResponseBody(kMaxCdnInfoAnswerBytes);
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
         Client().SendAsync(std::move(request), [self](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCdnInfo(response);
@@ -70,6 +72,10 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
         const Tavik::Net::Bytes body = RequireObject(response, nullptr);
         const RespCtxJsonData answer = RespCtxJsonData::Parse(body.View());
         if (answer.rcode <= 0) {
+          // Before anything of the answer is kept, or put into a URL.
+          if (!IsUsableObjectId(answer.catalogue))
+            throw MalformedAnswer("the CDN information's \"catalogue\", " +
+                                  QuotedForLog(answer.catalogue) + ", is no object id");
           engine::Engine& engine = engine::Engine::Current();
           engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
           std::error_code ec;
@@ -96,6 +102,7 @@ void CodeUpdater::UseCachedCatalogue() {
   if (!text) throw std::runtime_error("the catalogue cache " + file.string() + " is gone");
   LuaTableDictionary catalogue;
   LuaTableToDictionary(*text, catalogue);
+  RequireObjectIds(catalogue);
   _catalogue = std::move(catalogue);
   CheckMd5File();
 }
@@ -126,6 +133,7 @@ void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
         const Tavik::Net::Bytes body = RequireObject(response, &catalogueSHA1);
         LuaTableDictionary catalogue;
         LuaTableToDictionary(body.View(), catalogue);
+        RequireObjectIds(catalogue);
 
         engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(CatalogueCacheFile(engine.PersistentDataFolder()),

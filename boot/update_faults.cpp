@@ -8,6 +8,17 @@
 
 namespace boot {
 
+bool IsUsableObjectId(std::string_view id) {
+  return IsObjectId(id, host::BuildConfig::VerifyObjectIds());
+}
+
+void RequireObjectIds(const LuaTableDictionary& catalogue) {
+  for (const auto& [path, id] : catalogue.Entries())
+    if (!IsUsableObjectId(id))
+      throw InconsistentPublication("the catalogue's id for " + QuotedForLog(path) + ", " +
+                                    QuotedForLog(id) + ", is no object id");
+}
+
 Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
                                 const std::string* expected_id) {
   if (response.rcode != Tavik::Net::ResultCode::Success || !response.message)

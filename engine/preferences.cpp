@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/atomic_file.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/whole_file.h"
 
@@ -117,7 +118,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 
 void Preferences::Load(const std::string& text) {
   try {
-    auto json = nlohmann::json::parse(text);
+    auto json = ParseBoundedJson<nlohmann::json>(text);
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
     for (auto& [stored_key, value] : json.items()) {
       const std::string key = DecodeKey(stored_key);

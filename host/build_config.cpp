@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/bounded_json.h"
 #include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
@@ -195,8 +196,8 @@ bool IsChannelConstant(std::string_view key) {
   return false;
 }
 
-// The JSON text as a value; a key given twice in one object and a number out
-// of range are errors naming the key.
+// The JSON text as a value; a key given twice in one object, a number out of
+// range and nesting past the bound of outside JSON are errors naming the key.
 Json ParseJson(std::string_view text) {
   // Keys seen in each object being read, innermost last; and the top-level
   // key whose value is being read.
@@ -213,7 +214,12 @@ Json ParseJson(std::string_view text) {
     return true;
   };
   try {
-    return Json::parse(text, watch);
+    return engine::ParseBoundedJson<Json>(text, watch);
+  } catch (const engine::JsonTooDeep&) {
+    const std::string nesting =
+        "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+    if (top_level_key.empty()) Fail("the file is " + nesting);
+    Fail(Quoted(top_level_key) + " holds a value " + nesting);
   } catch (const Json::parse_error& e) {
     // The parser's own message quotes the text near the fault, which may be
     // the key; the position is enough to find it.

@@ -97,7 +97,11 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
 
   Check(curl_easy_setopt(easy_, CURLOPT_URL, request_.Url().c_str()), "URL");
   Check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), "protocols");
-  Check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "redirect protocols");
+  // A redirect never gives up the security of the request's scheme: an https
+  // request is not followed to plain http.
+  Check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
+                         scheme == "https" ? "https" : "http,https"),
+        "redirect protocols");
   Check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
   Check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects), "redirect limit");
   Check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), "no signals");

@@ -17,6 +17,8 @@ struct ParsedHeaderBlock {
 
 // Lines end with CRLF or LF. Lines folded onto the next (starting with a space
 // or tab) continue the previous value; lines without a name are skipped.
+// Names and values lose the spaces and tabs around them; a CR that ends no
+// line, or a NUL, becomes a space.
 ParsedHeaderBlock ParseHeaderBlock(std::string_view block);
 
 }  // namespace Tavik::Net

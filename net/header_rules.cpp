@@ -61,6 +61,14 @@ bool IsToken(std::string_view text) {
   return true;
 }
 
+std::string_view TrimOptionalWhitespace(std::string_view text) {
+  constexpr std::string_view kWhitespace = " \t";
+  const auto first = text.find_first_not_of(kWhitespace);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kWhitespace);
+  return text.substr(first, last - first + 1);
+}
+
 void CheckHeaderName(std::string_view name) {
   if (!IsToken(name))
     throw std::invalid_argument("invalid header name \"" + std::string(name) + "\"");

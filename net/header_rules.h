@@ -17,4 +17,9 @@ void CheckHeaderValue(std::string_view name, std::string_view value);
 // An HTTP token (method names and header names).
 bool IsToken(std::string_view text);
 
+// Without the optional whitespace HTTP allows around a header's value: spaces
+// and tabs. Line ends are no part of it; the header block is split into lines
+// before anything is trimmed.
+std::string_view TrimOptionalWhitespace(std::string_view text);
+
 }  // namespace Tavik::Net

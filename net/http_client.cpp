@@ -1,5 +1,6 @@
 #include "net/http_client.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "net/curl_worker.h"
@@ -43,7 +44,9 @@ void HttpClient::Send(HttpRequest request, int32_t timeout_ms, ResponseCallback 
     if (callback) callback(FillResponse(CurlTransfer::Failure()));
     return;
   }
-  auto transfer = std::make_unique<CurlTransfer>(std::move(request), timeout_ms, max_body_bytes_,
+  const int64_t max_body_bytes =
+      std::min(max_body_bytes_, request.ResponseBodyLimit().value_or(max_body_bytes_));
+  auto transfer = std::make_unique<CurlTransfer>(std::move(request), timeout_ms, max_body_bytes,
                                                  std::move(callback), extra_ca_);
   try {
     transfer->Prepare(worker_->TakeSpareHandle(), worker_->DefaultHeaders());

@@ -4,7 +4,7 @@
 // queue. Send never blocks; the time-out bounds the whole exchange, from
 // connecting to the last body byte. HTTPS verifies against the system's trust
 // store, plus the CA file of the options when one is given. Redirects are
-// followed (http and https only).
+// followed (http and https only; an https request never on to plain http).
 
 #include <cstdint>
 #include <filesystem>

@@ -108,4 +108,9 @@ void HttpRequest::AddHeader(std::string_view name, std::string_view value) {
   headers_.push_back(Header{std::string(name), std::string(value)});
 }
 
+void HttpRequest::LimitResponseBody(int64_t max_bytes) {
+  if (max_bytes < 1) throw std::invalid_argument("a response body limit below 1 byte");
+  response_body_limit_ = max_bytes;
+}
+
 }  // namespace Tavik::Net

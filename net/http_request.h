@@ -5,6 +5,7 @@
 // std::invalid_argument. A URL of a scheme other than http or https is a
 // request all the same: sending it fails (the client speaks HTTP only).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,12 +50,21 @@ class HttpRequest {
   void SetContent(HttpContent content) { content_ = std::move(content); }
   const std::optional<HttpContent>& Content() const { return content_; }
 
+  // Holds the answer's body to at most max_bytes, for a caller that knows how
+  // small its answer is: a longer body, or a longer declared length, fails
+  // the exchange while it arrives, as the client's own limit does (which
+  // still applies when it is lower). Throws std::invalid_argument below 1.
+  void LimitResponseBody(int64_t max_bytes);
+  // Nothing: the client's limit alone.
+  const std::optional<int64_t>& ResponseBodyLimit() const { return response_body_limit_; }
+
  private:
   std::string method_;
   std::string url_;
   std::string scheme_;
   std::vector<Header> headers_;
   std::optional<HttpContent> content_;
+  std::optional<int64_t> response_body_limit_;
 };
 
 }  // namespace Tavik::Net

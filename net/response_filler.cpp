@@ -10,15 +10,8 @@ namespace Tavik::Net {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 std::optional<int64_t> ParseLength(std::string_view text) {
-  text = Trim(text);
+  text = TrimOptionalWhitespace(text);
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
@@ -27,7 +20,7 @@ std::optional<int64_t> ParseLength(std::string_view text) {
 
 // "text/html; charset=utf-8" -> "text/html".
 std::string MediaTypeOf(std::string_view content_type) {
-  return std::string(Trim(content_type.substr(0, content_type.find(';'))));
+  return std::string(TrimOptionalWhitespace(content_type.substr(0, content_type.find(';'))));
 }
 
 }  // namespace

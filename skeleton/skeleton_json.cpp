@@ -6,6 +6,8 @@
 #include <numbers>
 #include <set>
 
+#include "engine/bounded_json.h"
+
 namespace skeleton {
 
 namespace {
@@ -473,9 +475,11 @@ std::shared_ptr<SkeletonData> ReadSkeletonJson(std::string_view text,
   const std::string prefix = "skeleton " + Quoted(source_name) + ": ";
   json root;
   try {
-    root = json::parse(text);
+    root = engine::ParseBoundedJson<json>(text);
   } catch (const json::parse_error& e) {
     throw SkeletonDataError(prefix + "not valid JSON (" + e.what() + ")");
+  } catch (const engine::JsonTooDeep& e) {
+    throw SkeletonDataError(prefix + e.what());
   }
   auto data = std::make_shared<SkeletonData>();
   try {

@@ -204,7 +204,7 @@ TEST_F(M3packTest, AssetPackFillsPackFilesUpToTheLimitAndIndexesEveryAsset) {
 }
 
 TEST(AssetPackIndexTest, IndexesThatCannotBeUsedAreRefused) {
-  const char* cases[] = {
+  const std::string cases[] = {
       "[]",
       "{\"assets\": {}}",
       "{\"assets\": [1]}",
@@ -216,8 +216,10 @@ TEST(AssetPackIndexTest, IndexesThatCannotBeUsedAreRefused) {
       " {\"name\": \"a\", \"file\": \"g\", \"offset\": 0, \"size\": 1}]}",
       "{\"assets\": [{\"name\": \"a\", \"file\": \"f\", \"offset\": 18446744073709551615, "
       "\"size\": 1}]}",
+      // Nesting past the bound of outside JSON, even where nothing is read.
+      "{\"assets\": [], \"note\": " + std::string(64, '[') + std::string(64, ']') + "}",
   };
-  for (const char* text : cases) {
+  for (const auto& text : cases) {
     SCOPED_TRACE(text);
     EXPECT_THROW(assets::ParseAssetPackIndex(text), assets::AssetPackIndexError);
   }

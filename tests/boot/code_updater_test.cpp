@@ -7,10 +7,13 @@
 
 #include <fstream>
 
+#include "boot/cdn_info.h"
 #include "boot/game_text.h"
 #include "boot/init_view.h"
 #include "boot/loading_progress.h"
 #include "boot/storage_layout.h"
+#include "engine/bounded_json.h"
+#include "engine/preferences.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "tests/boot/boot_fixture.h"
@@ -157,6 +160,142 @@ TEST_F(CodeUpdaterTest, NegativeRcodeInTheAnswerIsAcceptedLikeZero) {
   EXPECT_EQ(EntryRuns(), 1);
   EXPECT_EQ(Pref("CdnVersion"), "v9");
   EXPECT_EQ(service_.Requests(Kind::Catalogue), 1);
+}
+
+// The answer is a few hundred bytes and flat. One far longer fails while it
+// arrives, one nested far deeper is refused before a tree is built for it;
+// both bring the retry window, and the tap asks again.
+TEST_F(CodeUpdaterTest, CdnInformationTooLongOrTooDeepBringsTheRetryWindow) {
+  const std::string catalogue = service_.Published().catalogue_id;
+  // A valid answer with the CDN version id, filled with spaces to size bytes.
+  auto padded = [&](const std::string& id, int64_t size) {
+    std::string text = R"({"rcode":0,"id":")" + id + R"(","catalogue":")" + catalogue + R"(")";
+    text += std::string(static_cast<size_t>(size) - text.size() - 1, ' ');
+    return text + "}";
+  };
+  // A valid answer whose member "extra" nests arrays inside the answer's object.
+  auto nested = [&](const std::string& id, int arrays) {
+    return R"({"rcode":0,"id":")" + id + R"(","catalogue":")" + catalogue + R"(","extra":)" +
+           std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  };
+  struct Case {
+    std::string id;  // the CDN version the answer names
+    std::string answer;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"at-the-size-limit", padded("at-the-size-limit", boot::kMaxCdnInfoAnswerBytes), true},
+      {"one-byte-over", padded("one-byte-over", boot::kMaxCdnInfoAnswerBytes + 1), false},
+      {"ten-times-over", padded("ten-times-over", 10 * boot::kMaxCdnInfoAnswerBytes), false},
+      {"at-the-depth-limit", nested("at-the-depth-limit", engine::kMaxJsonDepth - 1), true},
+      {"one-level-deeper", nested("one-level-deeper", engine::kMaxJsonDepth), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    service_.SetCdnInfoAnswer(c.answer);
+    const int asked = service_.Requests(Kind::CdnInfo);
+    log_.Clear();
+    Boot();
+    if (c.accepted) {
+      ASSERT_TRUE(StepUntilEnded());
+      EXPECT_EQ(Pref("CdnVersion"), c.id);
+      continue;
+    }
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("the CDN-information request failed"));
+    EXPECT_NE(Pref("CdnVersion"), c.id) << "nothing of the answer is kept";
+    service_.UseDefaultCdnInfoAnswer();
+    Tap();
+    ASSERT_TRUE(StepUntilEnded());
+    EXPECT_EQ(service_.Requests(Kind::CdnInfo), asked + 2);
+    EXPECT_EQ(Pref("CdnVersion"), UpdateService::kCdnVersion);
+  }
+}
+
+// An id goes into a CDN URL only when it is an object id: anything else is
+// malformed data, refused before anything of the answer is kept and before
+// any request is built from it.
+TEST_F(CodeUpdaterTest, CdnInformationWhoseCatalogueIsNoObjectIdBringsTheRetryWindow) {
+  const std::string real = service_.Published().catalogue_id;
+  const std::string answers[] = {
+      R"({"rcode":0,"id":"v","catalogue":"../../etc/passwd"})",
+      R"({"rcode":0,"id":"v"})",  // no catalogue at all
+      R"({"rcode":0,"id":"v","catalogue":")" + real.substr(1) + R"("})",
+      R"({"rcode":0,"id":"v","catalogue":")" + real + R"(?x=1"})",
+      R"({"rcode":0,"id":"v","catalogue":")" + real.substr(1) + R"(g"})",
+      R"({"rcode":0,"id":"v","catalogue":"https://elsewhere.test/)" + real + R"("})",
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer);
+    service_.SetCdnInfoAnswer(answer);
+    log_.Clear();
+    Boot();
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("is no object id"));
+    EXPECT_FALSE(HasPref("CdnVersion")) << "nothing of the answer is kept";
+    EXPECT_EQ(service_.CdnPaths(), std::vector<std::string>{}) << "nothing asked of the CDN";
+  }
+  service_.UseDefaultCdnInfoAnswer();
+  Tap();
+  ASSERT_TRUE(StepUntilEnded());
+  EXPECT_EQ(service_.Requests(Kind::Catalogue), 1);
+}
+
+// A catalogue is an immutable object: one that lists something other than an
+// object id is refused as a whole before it is stored or anything is asked
+// for by its ids, downloaded or cached; the tap starts again from the CDN
+// information and picks up a corrected publication.
+TEST_F(CodeUpdaterTest, CatalogueListingSomethingOtherThanAnObjectIdIsRefusedWhole) {
+  struct Row {
+    std::string path;
+    std::string id;
+    bool cached;  // an earlier start left it in the catalogue cache
+  };
+  const Row rows[] = {
+      {"Scripts/game/board", "../../../etc/passwd", false},
+      {"Scripts/CdnResourceMd5.lua", "..", false},
+      {"Scripts/game/main", std::string(39, 'a'), false},
+      {"Scripts/game/board", "../../../etc/passwd", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path + " " + row.id + (row.cached ? " cached" : " downloaded"));
+    Quit();
+    fs::remove_all(Data());
+    PublicationOptions options;
+    options.listed_ids[row.path] = row.id;
+    service_.Publish(Publish(kFiles, options));
+    const Publication bad = service_.Published();
+    if (row.cached) {
+      fs::create_directories(Data());
+      std::ofstream(boot::CatalogueCacheFile(Data()), std::ios::binary)
+          << host::Crypt::CryptBytes(bad.catalogue_text);
+      engine::Preferences prefs(Data() / "preferences.json");
+      prefs.SetString("catalogue.lua", bad.catalogue_id);
+      prefs.Save();
+    }
+    const auto asked_before = service_.CdnPaths().size();
+    log_.Clear();
+    Boot();
+    ASSERT_TRUE(StepUntilRetryWindow());
+    EXPECT_TRUE(log_.Contains("is no object id"));
+    const auto asked = service_.CdnPaths();
+    const std::vector<std::string> expected =
+        row.cached ? std::vector<std::string>{}
+                   : std::vector<std::string>{"/objects/" + bad.catalogue_id};
+    EXPECT_EQ(
+        std::vector<std::string>(asked.begin() + static_cast<long>(asked_before), asked.end()),
+        expected);
+    if (!row.cached) {
+      EXPECT_FALSE(fs::exists(boot::CatalogueCacheFile(Data()))) << "nothing stored";
+      EXPECT_FALSE(HasPref("catalogue.lua"));
+    }
+    EXPECT_FALSE(HasPref("Scripts/CdnResourceMd5.lua"));
+
+    Republish(kFiles, 1);  // corrected
+    Tap();
+    ASSERT_TRUE(StepUntilEnded());
+    EXPECT_EQ(Pref("catalogue.lua"), service_.Published().catalogue_id);
+  }
 }
 
 // ------------------------------------------------------------- storage

@@ -33,6 +33,9 @@ Publication Publish(std::vector<std::pair<std::string, std::string>> files,
 
   catalogue.insert(catalogue.begin(), {"Scripts/CdnResourceMd5.lua", p.manifest_id});
   if (options.duplicate_catalogue_key) catalogue.push_back(catalogue.front());
+  for (auto& [path, id] : catalogue)
+    if (auto listed = options.listed_ids.find(path); listed != options.listed_ids.end())
+      id = listed->second;
   p.catalogue_text =
       "-- revision " + std::to_string(options.revision) + "\n" + LuaTableText(catalogue);
   p.catalogue_id = boot::ObjectIdOf(p.catalogue_text);

@@ -15,7 +15,9 @@ struct PublicationOptions {
   bool duplicate_catalogue_key = false;  // the catalogue names one path twice
   bool duplicate_manifest_key = false;   // the manifest names one key twice
   std::string unlisted_key;              // a manifest key the catalogue leaves out
-  int revision = 0;                      // distinct catalogues for the same files
+  // Catalogue path -> the id the catalogue lists for it instead of the object's.
+  std::map<std::string, std::string> listed_ids;
+  int revision = 0;  // distinct catalogues for the same files
 };
 
 struct Publication {

@@ -221,6 +221,11 @@ std::vector<std::string> UpdateService::Log() const {
   return log_;
 }
 
+std::vector<std::string> UpdateService::CdnPaths() const {
+  std::lock_guard lock(mutex_);
+  return cdn_paths_;
+}
+
 std::string UpdateService::LastCdnInfoBody() const {
   std::lock_guard lock(mutex_);
   return last_body_;
@@ -254,6 +259,11 @@ void UpdateService::ApiRoutes(httplib::Server& server) {
 }
 
 void UpdateService::CdnRoutes(httplib::Server& server) {
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    cdn_paths_.push_back(req.path);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   server.Get(R"(/objects/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string id = req.matches[1];
     Kind kind = Kind::CodeFile;

@@ -99,6 +99,8 @@ class UpdateService {
   int Requests(Kind kind) const;
   // "POST /api/catalogue", "GET /objects/<id>", in arrival order.
   std::vector<std::string> Log() const;
+  // The path of every request that reached the CDN, also those no route serves.
+  std::vector<std::string> CdnPaths() const;
   std::string LastCdnInfoBody() const;
   std::string LastCdnInfoContentType() const;
 
@@ -121,6 +123,7 @@ class UpdateService {
   std::map<std::string, Fault> object_faults_;
   int requests_[4] = {0, 0, 0, 0};
   std::vector<std::string> log_;
+  std::vector<std::string> cdn_paths_;
   std::string last_body_;
   std::string last_content_type_;
 };

@@ -61,13 +61,21 @@ TEST(PreferencesTest, SaveKilledBeforeTheRenameLeavesThePreviousContent) {
 }
 
 TEST(PreferencesTest, UnreadableFileIsKeptAsideAndPreferencesStartEmpty) {
-  testsupport::TempDir dir;
-  std::ofstream(dir / "p.json") << "{not json";
-  engine::LogCapture log;
-  Preferences prefs(dir / "p.json");
-  EXPECT_FALSE(prefs.HasKey("anything"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "p.json.corrupt"));
-  EXPECT_EQ(log.Errors().size(), 1u);
+  const std::string cases[] = {
+      R"({"kept": "a", not json)",
+      // Nesting past the bound of outside JSON, read no further than the bound.
+      R"({"kept": "a", "deep": )" + std::string(64, '[') + std::string(64, ']') + "}",
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    testsupport::TempDir dir;
+    std::ofstream(dir / "p.json") << text;
+    engine::LogCapture log;
+    Preferences prefs(dir / "p.json");
+    EXPECT_FALSE(prefs.HasKey("kept"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "p.json.corrupt"));
+    EXPECT_EQ(log.Errors().size(), 1u);
+  }
 }
 
 // Byte strings of every kind round-trip, as values and as keys; one that is

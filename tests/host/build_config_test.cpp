@@ -238,6 +238,10 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
        "\"cryptKey\" is given twice"},
       {WithKey(R"("fakeId": 1e400)"), "\"fakeId\" holds a number out of range"},
       {WithKey(R"("appId": -1e400)"), "\"appId\" holds a number out of range"},
+      // Nesting is bounded before any tree is built, however the file goes on.
+      {WithKey("\"fakeId\": " + std::string(64, '[') + std::string(64, ']')),
+       "\"fakeId\" holds a value nested deeper than 64 levels"},
+      {std::string(1 << 20, '['), "the file is nested deeper than 64 levels"},
       {WithKey(R"("appId": "../escaped")"), "\"appId\" must be a folder name"},
       {WithKey(R"("appId": "")"), "\"appId\" must be a folder name"},
       {WithKey(R"("appId": ".")"), "\"appId\" must be a folder name"},
@@ -249,7 +253,7 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("appId": "caf\u00e9")"), "\"appId\" must be a folder name"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json.substr(0, 200));
     BuildConfig::ResetToDefaults();
     try {
       Load(c.json);

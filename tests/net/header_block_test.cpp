@@ -5,10 +5,12 @@
 namespace Tavik::Net {
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(ParseHeaderBlock, OnlyTheLastAnswerCounts) {
   struct Case {
     const char* name;
-    const char* block;
+    std::string_view block;
     std::string reason;
     std::vector<Header> headers;
   };
@@ -40,6 +42,12 @@ TEST(ParseHeaderBlock, OnlyTheLastAnswerCounts) {
        "HTTP/1.1 200 OK\r\nA: 1\r\na: 2\r\n\r\n",
        "OK",
        {{"A", "1"}, {"a", "2"}}},
+      // Only spaces and tabs are trimmed; a CR that ends no line and a NUL
+      // become spaces wherever they stand.
+      {"stray CR and NUL",
+       "HTTP/1.1 200 OK\r\nA: a\rb\r\r\nB:\t\0x \r\nC: \r\r\n\r\n"sv,
+       "OK",
+       {{"A", "a b"}, {"B", "x"}, {"C", ""}}},
       {"colon inside the value",
        "HTTP/1.1 200 OK\r\nLocation: http://h:1/p\r\n\r\n",
        "OK",

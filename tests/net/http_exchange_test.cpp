@@ -519,28 +519,27 @@ TEST(HttpLargeBody, ThirtyMebibytesArriveIntact) {
 }
 
 // A server that sends without end must not fill the memory: past the client's
-// limit the exchange fails. The time-out is out of reach, so only the limit
-// can end the endless answers.
+// limit, or the lower one a request sets for its own answer, the exchange
+// fails. The time-out is out of reach, so only a limit can end the endless
+// answers.
 TEST(HttpBodyLimit, LargerBodiesFailTheExchange) {
   constexpr int64_t kLimit = 64 << 10;
+  constexpr int64_t kLess = kLimit / 4;  // a request's own limit
   constexpr int32_t kOutOfReach = 600000;
-  auto chunked = [](size_t total) {
-    return [total](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider(
-          "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
-            const std::string part(std::min<size_t>(4096, total - offset), 'c');
-            if (!sink.write(part.data(), part.size())) return false;
-            if (offset + part.size() == total) sink.done();
-            return true;
-          });
-    };
-  };
   LoopbackServer server;
   server.Routes().Get("/declared/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(std::string(std::stoul(req.matches[1]), 'd'), "application/octet-stream");
   });
-  server.Routes().Get("/chunked/limit", chunked(kLimit));
-  server.Routes().Get("/chunked/over", chunked(kLimit + 1));
+  server.Routes().Get("/chunked/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+    const size_t total = std::stoul(req.matches[1]);
+    res.set_chunked_content_provider(
+        "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+          const std::string part(std::min<size_t>(4096, total - offset), 'c');
+          if (!sink.write(part.data(), part.size())) return false;
+          if (offset + part.size() == total) sink.done();
+          return true;
+        });
+  });
   server.Routes().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream",
                                      [](size_t, httplib::DataSink& sink) {
@@ -562,25 +561,38 @@ TEST(HttpBodyLimit, LargerBodiesFailTheExchange) {
     int32_t rcode;
     size_t body = 0;
     const char* method = "GET";
+    std::optional<int64_t> request_limit = std::nullopt;
   };
-  const std::string over = server.Url("/declared/" + std::to_string(kLimit + 1));
+  auto declared = [&](int64_t n) { return server.Url("/declared/" + std::to_string(n)); };
+  auto chunked = [&](int64_t n) { return server.Url("/chunked/" + std::to_string(n)); };
   const Case cases[] = {
-      {server.Url("/declared/" + std::to_string(kLimit)), ResultCode::Success, kLimit},
-      {server.Url("/chunked/limit"), ResultCode::Success, kLimit},
-      {over, ResultCode::Timeout},
-      {server.Url("/chunked/over"), ResultCode::Timeout},
+      {declared(kLimit), ResultCode::Success, kLimit},
+      {chunked(kLimit), ResultCode::Success, kLimit},
+      {declared(kLimit + 1), ResultCode::Timeout},
+      {chunked(kLimit + 1), ResultCode::Timeout},
       {server.Url("/endless"), ResultCode::Timeout},
       {declares_a_lot.Url("/"), ResultCode::Timeout},
       // The length a HEAD answer declares is that of a body it does not send.
-      {over, ResultCode::Success, 0, "HEAD"},
+      {declared(kLimit + 1), ResultCode::Success, 0, "HEAD"},
+      // A request's own limit holds its answer to less.
+      {declared(kLess), ResultCode::Success, kLess, "GET", kLess},
+      {chunked(kLess), ResultCode::Success, kLess, "GET", kLess},
+      {declared(kLess + 1), ResultCode::Timeout, 0, "GET", kLess},
+      {chunked(kLess + 1), ResultCode::Timeout, 0, "GET", kLess},
+      {server.Url("/endless"), ResultCode::Timeout, 0, "GET", kLess},
+      {declares_a_lot.Url("/"), ResultCode::Timeout, 0, "GET", kLess},
+      // ... and never to more than the client's.
+      {chunked(kLimit + 1), ResultCode::Timeout, 0, "GET", 4 * kLimit},
   };
   auto queue = std::make_shared<engine::MainThreadQueue>();
   HttpClient client(queue, {.extra_ca_file = {}, .max_body_bytes = kLimit});
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.method) + " " + c.url);
+    SCOPED_TRACE(std::string(c.method) + " " + c.url + " limit " +
+                 std::to_string(c.request_limit.value_or(0)));
+    HttpRequest request(c.method, c.url);
+    if (c.request_limit) request.LimitResponseBody(*c.request_limit);
     std::optional<LuaResponse> got;
-    client.Send(HttpRequest(c.method, c.url), kOutOfReach,
-                [&](LuaResponse r) { got = std::move(r); });
+    client.Send(std::move(request), kOutOfReach, [&](LuaResponse r) { got = std::move(r); });
     ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
     EXPECT_EQ(got->rcode, c.rcode);
     if (c.rcode == ResultCode::Success) {
@@ -592,6 +604,8 @@ TEST(HttpBodyLimit, LargerBodiesFailTheExchange) {
   }
   EXPECT_THROW(HttpClient(queue, {.extra_ca_file = {}, .max_body_bytes = 0}),
                std::invalid_argument);
+  HttpRequest request("GET", server.Url("/endless"));
+  EXPECT_THROW(request.LimitResponseBody(0), std::invalid_argument);
 }
 
 // ---------------------------------------------------------------- HTTPS
@@ -651,6 +665,65 @@ TEST(Https, CertificateForAnotherNameIsRejectedEvenWhenTrusted) {
               [&](LuaResponse r) { got = std::move(r); });
   ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
   EXPECT_EQ(got->rcode, ResultCode::Timeout);
+}
+
+// A redirect may keep or raise the security of the request's scheme, never
+// lower it: an https request that is sent on to plain http fails there, at
+// any hop, before anything goes out in the clear.
+TEST(Https, RedirectsNeverLeaveHttpsForPlainHttp) {
+  net_test::TestCertificate cert;
+  LoopbackServer tls(cert.CertFile(), cert.KeyFile());
+  LoopbackServer plain;
+  std::atomic<int> plain_landings = 0;
+  plain.Routes().Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+    ++plain_landings;
+    res.set_content("plain landing", "text/plain");
+  });
+  plain.Routes().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.Url("/landing"));
+  });
+  plain.Routes().Get("/to-tls", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/landing"));
+  });
+  tls.Routes().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secure landing", "text/plain");
+  });
+  tls.Routes().Get("/to-tls", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/landing"));
+  });
+  tls.Routes().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.Url("/landing"));
+  });
+  tls.Routes().Get("/to-plain-later", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(tls.Url("/to-plain"));
+  });
+  tls.Start();
+  plain.Start();
+
+  struct Case {
+    const char* name;
+    std::string url;
+    int32_t rcode;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"https to http", tls.Url("/to-plain"), ResultCode::Timeout, ""},
+      {"https to https to http", tls.Url("/to-plain-later"), ResultCode::Timeout, ""},
+      {"https to https", tls.Url("/to-tls"), ResultCode::Success, "secure landing"},
+      {"http to https", plain.Url("/to-tls"), ResultCode::Success, "secure landing"},
+      {"http to http", plain.Url("/to-plain"), ResultCode::Success, "plain landing"},
+  };
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  HttpClient client(queue, {cert.CertFile()});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<LuaResponse> got;
+    client.Send(HttpRequest("GET", c.url), kGenerous, [&](LuaResponse r) { got = std::move(r); });
+    ASSERT_TRUE(PumpUntil(*queue, [&] { return got.has_value(); }));
+    EXPECT_EQ(got->rcode, c.rcode);
+    EXPECT_EQ(got->content.View(), c.body);
+  }
+  EXPECT_EQ(plain_landings, 1) << "only the request that began in plain http landed there";
 }
 
 TEST(Https, UnusableCaFileIsAClearError) {

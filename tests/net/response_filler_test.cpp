@@ -68,6 +68,8 @@ TEST(FillResponse, ContentTypeAndLength) {
       {{{"Content-Type", "text/html; charset=utf-8"}}, "abc", "text/html", 3},
       {{{"content-type", " application/json ;charset=UTF-8;x=y"}}, "", "application/json", 0},
       {{{"Content-Type", "image/png"}, {"Content-Type", "text/plain"}}, "x", "image/png", 1},
+      // A CR inside a header line is no part of the media type.
+      {{{"Content-Type", "text/plain\r; charset=utf-8"}}, "x", "text/plain", 1},
       // Declared length wins over the measured one (a HEAD-like answer).
       {{{"Content-Type", "a/b"}, {"Content-Length", "1234"}}, "", "a/b", 1234},
       {{{"Content-Type", "a/b"}, {"Content-Length", " 7 "}}, "1234567", "a/b", 7},

@@ -182,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
 #undef BONES
 #undef SLOT
 
+// Nesting is bounded as the file is parsed, before anything is built for it.
+TEST(SkeletonJson, NestingPastTheBoundOfOutsideJsonIsRefused) {
+  const std::string deep =
+      R"({"bones": [{"name": "a", "x": )" + std::string(64, '[') + std::string(64, ']') + "}]}";
+  try {
+    ReadSkeletonJson(deep, "deep.json");
+    FAIL() << "accepted";
+  } catch (const SkeletonDataError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("skeleton \"deep.json\": "));
+    EXPECT_THAT(e.what(), HasSubstr("nested deeper than 64 levels"));
+  }
+}
+
 // Every cut of a valid file, and every byte of it replaced by a character
 // that breaks something, is either read or refused with a SkeletonDataError.
 TEST(SkeletonJson, DamagedFilesAreRefusedNotCrashed) {

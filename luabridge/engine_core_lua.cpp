@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/events/current_input.h"
 #include "engine/log.h"
-#include "engine/physics/layer_names.h"
 #include "engine/resources.h"
 #include "engine/scene_directory.h"
 #include "engine/screen.h"
@@ -381,31 +380,6 @@ void RegisterServices() {
       auto text = Current().BuildResources().LoadText(name);
       return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
     });
-  });
-
-  scripting::RegisterValueType<engine::LayerMask>("Engine.LayerMask", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<int64_t>();
-    t.Field("value", &engine::LayerMask::value);
-    t.StaticMethod("NameToLayer", &engine::LayerFromName);
-    t.StaticMethod("LayerToName", &engine::LayerName);
-    // Lua passes the names as arguments or as one array.
-    auto mask = [](const std::vector<std::string>& names) {
-      return static_cast<int64_t>(engine::MaskOfLayers(names));
-    };
-    t.StaticMethod("GetMask", [mask](const std::string& a) { return mask({a}); });
-    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b) {
-      return mask({a, b});
-    });
-    t.StaticMethod("GetMask",
-                   [mask](const std::string& a, const std::string& b, const std::string& c) {
-                     return mask({a, b, c});
-                   });
-    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b,
-                                     const std::string& c, const std::string& d) {
-      return mask({a, b, c, d});
-    });
-    t.StaticMethod("GetMask", mask);
   });
 }
 

@@ -2,16 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/instantiate.h"
-#include "engine/physics/camera.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/raycast.h"
 #include "luabridge/component_types.h"
 #include "luabridge/engine_core_lua.h"
 #include "luabridge/engine_loading_lua.h"
@@ -128,56 +124,10 @@ void RegisterSceneObjects() {
   });
 }
 
-void RegisterPhysics() {
-  RegisterComponentType<engine::Collider>("Engine.Collider", LuaAdding::Refused, [](auto& t) {
-    t.template Base<engine::Component>();
-    t.Field("isTrigger", &engine::Collider::isTrigger);
-    t.Field("enabled", &engine::Collider::enabled);
-  });
-  RegisterComponentType<engine::SphereCollider>(
-      "Engine.SphereCollider", LuaAdding::Allowed, [](auto& t) {
-        t.template Base<engine::Collider>();
-        t.Field("center", &engine::SphereCollider::center);
-        t.Field("radius", &engine::SphereCollider::radius);
-      });
-  scripting::RegisterValueType<engine::RayHit>("Engine.RayHit", [](auto& t) {
-    t.ReadOnlyField("point", &engine::RayHit::point);
-    t.ReadOnlyField("normal", &engine::RayHit::normal);
-    t.ReadOnlyField("distance", &engine::RayHit::distance);
-    t.ReadOnlyField("collider", &engine::RayHit::collider);
-  });
-
-  // Masks cross as integers; only their low 32 bits count, so ~0 and
-  // ~(1 << 2) work as Lua writes them.
-  using Hit = std::optional<engine::RayHit>;
-  auto cast = [](const engine::Ray& ray, float max_distance, int64_t mask) -> Hit {
-    engine::RayHit hit;
-    if (!engine::Raycast(engine::Engine::Current(), ray, hit, max_distance,
-                         static_cast<uint32_t>(mask & 0xFFFFFFFF)))
-      return std::nullopt;
-    return hit;
-  };
-  scripting::RegisterStaticClass("Engine.Physics", [cast](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("Raycast", [cast](const engine::Ray& ray) {
-      return cast(ray, engine::kUnlimitedDistance, engine::kDefaultRaycastLayers);
-    });
-    t.StaticMethod("Raycast", [cast](const engine::Ray& ray, float max_distance) {
-      return cast(ray, max_distance, engine::kDefaultRaycastLayers);
-    });
-    t.StaticMethod("Raycast", cast);
-    t.StaticProperty("queriesHitTriggers", &engine::QueriesHitTriggers,
-                     &engine::SetQueriesHitTriggers);
-    t.Constant("AllLayers", static_cast<int64_t>(engine::kAllLayers));
-    t.Constant("DefaultRaycastLayers", static_cast<int64_t>(engine::kDefaultRaycastLayers));
-    t.Constant("IgnoreRaycastLayer", engine::kIgnoreRaycastLayer);
-  });
-}
-
 }  // namespace
 
 void RegisterEngineLuaTypes() {
   RegisterSceneObjects();
-  RegisterPhysics();
   RegisterEngineCoreLuaTypes();
   RegisterEngineLoadingLuaTypes();
 }

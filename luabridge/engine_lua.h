@@ -7,17 +7,20 @@
 //                   (from 0), FindChild(name), localPosition, layer (0..31),
 //                   AddComponent(CS.Engine.X), GetComponent(CS.Engine.X)
 //   Component       sceneObject            Behaviour   enabled, isActiveAndEnabled
-//   Collider        isTrigger, enabled     SphereCollider  center, radius
-//   (Camera: engine_render_lua.h; BoxCollider: engine_media_lua.h)
-//   RayHit          point, normal, distance, collider (read-only)
-//   Physics         Raycast(ray[, maxDistance[, layerMask]]) -> RayHit or nil;
-//                   queriesHitTriggers; AllLayers, DefaultRaycastLayers,
-//                   IgnoreRaycastLayer
-//   Collider        isTrigger, enabled     SphereCollider  center, radius
-//   (Camera: engine_render_lua.h; BoxCollider: engine_media_lua.h)
 
 namespace luabridge {
 
 void RegisterEngineLuaTypes();
+
+// engine/physics/, under CS.Engine:
+//   Collider        isTrigger, enabled     SphereCollider  center, radius
+//   BoxCollider     center, size
+//   RayHit          point, normal, distance, collider (read-only)
+//   Physics         Raycast(ray[, maxDistance[, layerMask]]) -> RayHit or nil;
+//                   queriesHitTriggers; AllLayers, DefaultRaycastLayers,
+//                   IgnoreRaycastLayer
+//   LayerMask       value; NameToLayer, LayerToName, GetMask(names)
+//   Camera, CameraClearFlags
+void RegisterEnginePhysicsLuaTypes();
 
 }  // namespace luabridge

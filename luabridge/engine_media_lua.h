@@ -1,8 +1,7 @@
 #pragma once
-// Lua exposure of the engine's animation, audio and physics-shape types, under
+// Lua exposure of the engine's animation and audio types, under
 // CS.Engine: Animator (states, speed, parameters), AnimatorStateInfo,
-// AudioClip (Create), AudioSource (silent; timed by the engine clock),
-// BoxCollider.
+// AudioClip (Create), AudioSource (silent; timed by the engine clock).
 
 namespace luabridge {
 

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "engine/bounds.h"
-#include "engine/engine.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
-#include "engine/physics/camera.h"
 #include "engine/render/color_gradient.h"
 #include "engine/render/mesh_combine.h"
 #include "engine/render/particle_system.h"
@@ -26,6 +24,7 @@
 #include "engine/texture.h"
 #include "engine/ui/mesh.h"
 #include "luabridge/component_types.h"
+#include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -35,14 +34,6 @@ using engine::Color;
 using engine::Ref;
 using engine::Vector2;
 using engine::Vector3;
-
-// A setting from Lua: a finite number of at least lo.
-float AtLeast(float value, float lo, const char* what) {
-  if (!(std::isfinite(value) && value >= lo))
-    throw std::invalid_argument(std::string(what) + " must be a finite number of at least " +
-                                std::to_string(lo));
-  return value;
-}
 
 uint8_t ToByte(float channel) {
   return static_cast<uint8_t>(
@@ -80,45 +71,6 @@ void RegisterValues() {
     t.Method("MultiplyPoint", &Matrix4x4::MultiplyPoint);
     t.Method("MultiplyVector", &Matrix4x4::MultiplyVector);
     t.Property("inverse", &Matrix4x4::Inverse);
-  });
-}
-
-void RegisterCamera() {
-  using engine::Camera;
-  using engine::CameraClearFlags;
-  scripting::RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags",
-                                            {{"Skybox", CameraClearFlags::Skybox},
-                                             {"SolidColor", CameraClearFlags::SolidColor},
-                                             {"Depth", CameraClearFlags::Depth},
-                                             {"Nothing", CameraClearFlags::Nothing}});
-  RegisterComponentType<Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::Behaviour>();
-    t.Field("forward", &Camera::forward);
-    t.Field("up", &Camera::up);
-    t.Property(
-        "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
-        [](Camera& c, float v) { c.fieldOfView = AtLeast(v, 0.00001f, "fieldOfView"); });
-    t.Field("orthographic", &Camera::orthographic);
-    t.Property(
-        "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
-        [](Camera& c, float v) { c.orthographicSize = AtLeast(v, 0.00001f, "orthographicSize"); });
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("depth", &Camera::depth);
-    // Only the low 32 bits count, so ~0 works as Lua writes it.
-    t.Property(
-        "cullingMask", [](const Camera& c) { return static_cast<int64_t>(c.cullingMask); },
-        [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask & 0xFFFFFFFF); });
-    t.Field("clearFlags", &Camera::clearFlags);
-    t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("targetTexture", &Camera::targetTexture);
-    t.Property("aspect", &Camera::Aspect);
-    t.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
-    t.Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
-    t.Method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
-    // A headless camera draws nothing: its target keeps the pixels it has.
-    t.Method("Render", [](Camera&) {});
-    t.StaticProperty("main", [] { return Camera::Main(engine::Engine::Current()); });
   });
 }
 
@@ -449,7 +401,6 @@ void RegisterParticles() {
 
 void RegisterEngineRenderLuaTypes() {
   RegisterValues();
-  RegisterCamera();
   RegisterTextures();
   RegisterSprites();
   RegisterRenderersAndMeshes();

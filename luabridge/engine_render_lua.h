@@ -1,6 +1,6 @@
 #pragma once
 // Lua exposure of the engine's rendering types, under CS.Engine:
-//   Bounds, Matrix4x4 (values)   Camera, CameraClearFlags
+//   Bounds, Matrix4x4 (values)
 //   Shader (Find), Material, Texture (PNG in and out), RenderTexture
 //   Sprite (Create), SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
 //   Renderer, MeshRenderer, Mesh (CombineMeshes), MeshCombineInstance

@@ -17,6 +17,7 @@ namespace luabridge {
 void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
   RegisterEngineLuaTypes();
+  RegisterEnginePhysicsLuaTypes();
   RegisterEngineRenderLuaTypes();
   RegisterEngineMediaLuaTypes();
   RegisterEngineUILuaTypes();

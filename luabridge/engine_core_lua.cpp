@@ -5,11 +5,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/events/current_input.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_directory.h"
@@ -205,83 +203,6 @@ void RegisterScreenAndTime() {
   });
 }
 
-void RegisterInput() {
-  using engine::TouchPhase;
-  using engine::TouchRecord;
-  scripting::RegisterEnum<TouchPhase>("Engine.TouchPhase", {{"Began", TouchPhase::Began},
-                                                            {"Moved", TouchPhase::Moved},
-                                                            {"Stationary", TouchPhase::Stationary},
-                                                            {"Ended", TouchPhase::Ended},
-                                                            {"Canceled", TouchPhase::Canceled}});
-  scripting::RegisterValueType<TouchRecord>("Engine.Touch", [](auto& t) {
-    t.Constructor();
-    t.Field("fingerId", &TouchRecord::fingerId);
-    t.Field("position", &TouchRecord::position);
-    t.Field("deltaPosition", &TouchRecord::deltaPosition);
-    t.Field("phase", &TouchRecord::phase);
-  });
-  using engine::CurrentInput;
-  scripting::RegisterStaticClass("Engine.Input", [](scripting::StaticClassBuilder& t) {
-    t.StaticProperty("touchCount", [] {
-      auto input = CurrentInput();
-      return input ? input->TouchCount() : 0;
-    });
-    t.StaticProperty("touchSupported", [] {
-      auto input = CurrentInput();
-      return input && input->touchSupported;
-    });
-    t.StaticProperty("mousePresent", [] {
-      auto input = CurrentInput();
-      return input && input->mousePresent;
-    });
-    t.StaticMethod("GetTouch", [](int64_t index) {
-      auto input = CurrentInput();
-      auto touches = input ? input->Touches() : std::vector<TouchRecord>{};
-      if (index < 0 || index >= static_cast<int64_t>(touches.size()))
-        throw std::out_of_range("GetTouch: no touch " + std::to_string(index) + " (" +
-                                std::to_string(touches.size()) + " touches)");
-      return touches[static_cast<size_t>(index)];
-    });
-    t.StaticProperty("touches", [] {
-      auto input = CurrentInput();
-      return input ? input->Touches() : std::vector<TouchRecord>{};
-    });
-    t.StaticProperty("mousePosition", [] {
-      auto input = CurrentInput();
-      return input ? engine::ToVector3(input->MousePosition()) : Vector3{};
-    });
-    t.StaticProperty("mouseScrollDelta", [] {
-      auto input = CurrentInput();
-      return input ? input->MouseScrollDelta() : engine::Vector2{};
-    });
-    // Buttons other than 0, 1 and 2 are an error even without an input source.
-    auto button = [](bool (engine::InputSource::*read)(int) const) {
-      return [read](int b) {
-        if (b < 0 || b > 2)
-          throw std::invalid_argument("mouse button " + std::to_string(b) + " is not 0, 1 or 2");
-        auto input = CurrentInput();
-        return input && ((*input).*read)(b);
-      };
-    };
-    t.StaticMethod("IsMouseButtonHeld", button(&engine::InputSource::IsMouseButtonHeld));
-    t.StaticMethod("WasMouseButtonPressed", button(&engine::InputSource::WasMouseButtonPressed));
-    t.StaticMethod("WasMouseButtonReleased", button(&engine::InputSource::WasMouseButtonReleased));
-    t.StaticMethod("GetAxisRaw", [](const std::string& name) {
-      auto input = CurrentInput();
-      return input ? input->GetAxisRaw(name) : 0.0f;
-    });
-    auto named = [](bool (engine::InputSource::*read)(const std::string&) const) {
-      return [read](const std::string& name) {
-        auto input = CurrentInput();
-        return input && ((*input).*read)(name);
-      };
-    };
-    t.StaticMethod("GetButton", named(&engine::InputSource::GetButton));
-    t.StaticMethod("GetButtonDown", named(&engine::InputSource::GetButtonDown));
-    t.StaticMethod("GetButtonUp", named(&engine::InputSource::GetButtonUp));
-  });
-}
-
 // Any Lua value as text, without metamethods (which could raise an error
 // across the host's frames): strings and numbers as Lua prints them, other
 // values by type and address.
@@ -459,7 +380,6 @@ void RegisterEngineCoreLuaTypes() {
   RegisterTransform();
   RegisterApplication();
   RegisterScreenAndTime();
-  RegisterInput();
   RegisterServices();
   RegisterScenes();
 }

@@ -17,13 +17,12 @@
 //   Time             time, deltaTime, unscaledTime, unscaledDeltaTime,
 //                    smoothedDeltaTime, fixedDeltaTime, timeScale, frameCount,
 //                    realTimeSinceStart
-//   Input, Touch     touches and the mouse of the event system's input source
 //   SystemInformation, DebugLog, Preferences, Resources, LayerMask
 //   SceneManager, Scene, SceneLoadMode
-//   RuntimePlatform, NetworkReachability, TouchPhase, ScreenOrientation
+//   RuntimePlatform, NetworkReachability, ScreenOrientation
 // What each does on the headless engine is written in the engine header
 // behind it (engine/app_settings.h, screen.h, system_info.h,
-// scene_directory.h, events/current_input.h).
+// scene_directory.h).
 
 namespace luabridge {
 

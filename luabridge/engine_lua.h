@@ -23,4 +23,14 @@ void RegisterEngineLuaTypes();
 //   Camera, CameraClearFlags
 void RegisterEnginePhysicsLuaTypes();
 
+// engine/events/, under CS.Engine and CS.Engine.Events:
+//   Input, Touch, TouchPhase   touches and the mouse of the event system's
+//                              input source (engine/events/current_input.h)
+//   Events.*   event records, raycast results and their list, raycasters,
+//              the event system, input modules, and EventRouting (Execute,
+//              ExecuteHierarchy, GetEventHandler, CanHandle by EventKind or by
+//              the named handler kinds such as EventRouting.pointerClickHandler)
+// The event records are host objects: Lua holds the engine's own record.
+void RegisterEngineEventsLuaTypes();
+
 }  // namespace luabridge

@@ -1,3 +1,5 @@
+#include "luabridge/engine_lua.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/raycast.h"
 #include "luabridge/component_types.h"
-#include "luabridge/engine_lua.h"
 #include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
 

@@ -122,7 +122,6 @@ void RegisterUIToolkit() {
 
 void RegisterEngineUILuaTypes() {
   RegisterUIToolkit();
-  RegisterEventSystemLuaTypes();
 }
 
 }  // namespace luabridge

@@ -5,8 +5,6 @@
 //                    scaleFactor, ...), RenderMode, Graphic, MaskableGraphic,
 //                    Image, GraphicRaycaster (Raycast(data, list)), Selectable,
 //                    Button (onClick), ButtonClickedEvent
-//   CS.Engine.Events the event system's types (events_lua.cpp)
-// The event records are host objects: Lua holds the engine's own record.
 namespace luabridge {
 
 void RegisterEngineUILuaTypes();

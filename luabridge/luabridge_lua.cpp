@@ -21,6 +21,7 @@ void RegisterLuaTypes() {
   RegisterEngineRenderLuaTypes();
   RegisterEngineMediaLuaTypes();
   RegisterEngineUILuaTypes();
+  RegisterEngineEventsLuaTypes();
   RegisterEventForwardingLuaTypes();
 
   // Added only through AddLuaComponent, which keeps it one per object.

@@ -1,14 +1,9 @@
 #pragma once
 // The registration functions of the UI toolkit's parts, each in its own file;
-// RegisterEngineUILuaTypes and RegisterUIToolkitLuaTypes call them.
+// RegisterUIToolkitLuaTypes calls them.
 
 namespace luabridge {
 
-// CS.Engine.Events: event records, raycast results and their list, raycasters,
-// the event system, input modules, and EventRouting (Execute,
-// ExecuteHierarchy, GetEventHandler, CanHandle by EventKind or by the named
-// handler kinds such as EventRouting.pointerClickHandler).
-void RegisterEventSystemLuaTypes();
 // CS.Engine.UI: Toggle, ToggleGroup, Slider, ScrollBar, ScrollRectangle, Dropdown
 // (with DropdownOption), InputField, and their events.
 void RegisterUIControlsLuaTypes();

@@ -33,4 +33,30 @@ void RegisterEnginePhysicsLuaTypes();
 // The event records are host objects: Lua holds the engine's own record.
 void RegisterEngineEventsLuaTypes();
 
+// engine/ui/ graphics, under CS.Engine.UI: Graphic, MaskableGraphic, Image,
+// ImageType, FillMethod, GraphicRaycaster (Raycast(data, list)), Text,
+// TextAnchor, Font, FontStyle, the wrap modes, Outline; and CS.Engine.Mesh
+// (engine/ui/mesh.h; CombineMeshes), the mesh of graphics and mesh renderers.
+void RegisterEngineUIGraphicsLuaTypes();
+
+// engine/ui/ controls, under CS.Engine.UI: Selectable, Button (onClick),
+// Toggle, ToggleGroup, Slider, ScrollBar, ScrollRectangle, Dropdown (with
+// DropdownOption), InputField, and their events. A Lua function added to a
+// control's event is held by a disposable component on the control's object,
+// so the Lua manager's shutdown (or the object's destruction) lets go of it
+// before the Lua environment is disposed.
+void RegisterEngineUIControlsLuaTypes();
+
+// engine/ui/ layout, under CS.Engine.UI: UIBehaviour, UIRectangle
+// (AddComponent gives the object's one rectangle), Canvas (renderMode,
+// sortingOrder, scaleFactor, ...), RenderMode, CanvasGroup, LayoutElement,
+// HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
+// LayoutRebuilder, CanvasScaler; their padding is a CS.Engine.RectOffset.
+void RegisterEngineUILayoutLuaTypes();
+
+// The UI toolkit: the three above. Controls, graphics and layout components
+// can be added from Lua (obj:AddComponent(CS.Engine.UI.Toggle)); a graphic
+// brings its UI rectangle.
+void RegisterUIToolkitLuaTypes();
+
 }  // namespace luabridge

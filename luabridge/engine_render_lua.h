@@ -3,7 +3,7 @@
 //   Bounds, Matrix4x4 (values)
 //   Shader (Find), Material, Texture (PNG in and out), RenderTexture
 //   Sprite (Create), SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
-//   Renderer, MeshRenderer, Mesh (CombineMeshes), MeshCombineInstance
+//   Renderer, MeshRenderer, MeshCombineInstance (Mesh is engine/ui's)
 //   ParticleSystem with its settings objects (main, emission,
 //   colorOverLifetime), Particle, ParticleSystemRenderer, ParticleRenderMode
 //   ColorGradient, ColorKey, AlphaKey, GradientMode

@@ -4,7 +4,6 @@
 #include "luabridge/engine_lua.h"
 #include "luabridge/engine_media_lua.h"
 #include "luabridge/engine_render_lua.h"
-#include "luabridge/engine_ui_lua.h"
 #include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
@@ -14,13 +13,19 @@
 
 namespace luabridge {
 
+void RegisterUIToolkitLuaTypes() {
+  RegisterEngineUIGraphicsLuaTypes();
+  RegisterEngineUIControlsLuaTypes();
+  RegisterEngineUILayoutLuaTypes();
+}
+
 void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
   RegisterEngineLuaTypes();
   RegisterEnginePhysicsLuaTypes();
   RegisterEngineRenderLuaTypes();
   RegisterEngineMediaLuaTypes();
-  RegisterEngineUILuaTypes();
+  RegisterUIToolkitLuaTypes();
   RegisterEngineEventsLuaTypes();
   RegisterEventForwardingLuaTypes();
 

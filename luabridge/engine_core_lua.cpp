@@ -9,8 +9,6 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/scene_directory.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"
 #include "engine/transform.h"
@@ -285,93 +283,6 @@ void RegisterServices() {
       prefs().SetString(k, std::move(v));
     });
   });
-
-  scripting::RegisterHostType<engine::TextAsset>("Engine.TextAsset", [](auto& t) {
-    t.ReadOnlyField("name", &engine::TextAsset::name);
-    t.ReadOnlyField("text", &engine::TextAsset::bytes);
-    t.ReadOnlyField("bytes", &engine::TextAsset::bytes);
-  });
-  // Build resources are text assets (the file by its name) and sprites (the
-  // name + ".png"); the resource folder is not listed, so there is no LoadAll.
-  scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadSprite", [](const std::string& name) {
-      return Current().BuildResources().LoadSprite(name);
-    });
-    t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {
-      auto text = Current().BuildResources().LoadText(name);
-      return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
-    });
-  });
-}
-
-// The scene-loaded notification as Lua sees it.
-class SceneLoadedEvent {
- public:
-  using Listener = scripting::LuaFunction<void(engine::Scene, engine::SceneLoadMode)>;
-  int64_t AddListener(Listener fn) {
-    if (!fn) throw std::invalid_argument("AddListener needs a function");
-    auto token = Current().Scenes().SceneLoaded().AddListener(
-        [fn](engine::Scene scene, engine::SceneLoadMode mode) { fn(scene, mode); });
-    LuaEngineCallbacks::Of(Current()).KeepSceneListener(token);
-    return static_cast<int64_t>(token);
-  }
-  bool RemoveListener(int64_t token) {
-    LuaEngineCallbacks::Of(Current()).ForgetSceneListener(static_cast<uint64_t>(token));
-    return Current().Scenes().SceneLoaded().RemoveListener(static_cast<uint64_t>(token));
-  }
-  // Every listener, also those the host added.
-  void RemoveAllListeners() {
-    LuaEngineCallbacks::Of(Current()).ForgetSceneListeners();
-    Current().Scenes().SceneLoaded().RemoveAllListeners();
-  }
-  int64_t ListenerCount() const {
-    return static_cast<int64_t>(Current().Scenes().SceneLoaded().ListenerCount());
-  }
-};
-
-void RegisterScenes() {
-  using engine::Scene;
-  using engine::SceneLoadMode;
-  scripting::RegisterEnum<SceneLoadMode>(
-      "Engine.SceneLoadMode",
-      {{"Single", SceneLoadMode::Single}, {"Additive", SceneLoadMode::Additive}});
-  auto scenes = []() -> engine::SceneDirectory& { return Current().Scenes(); };
-  scripting::RegisterValueType<Scene>("Engine.Scene", [scenes](auto& t) {
-    t.Property("name", [scenes](const Scene& s) { return scenes().NameOf(s); });
-    t.Property("buildIndex", [scenes](const Scene& s) { return scenes().BuildIndexOf(s); });
-    t.Property("isLoaded", [scenes](const Scene& s) { return scenes().IsValid(s); });
-    t.Property("rootCount", [scenes](const Scene& s) {
-      return static_cast<int64_t>(scenes().RootsOf(s).size());
-    });
-    t.Property("handle", [](const Scene& s) { return static_cast<int64_t>(s.handle); });
-    t.Method("IsValid", [scenes](const Scene& s) { return scenes().IsValid(s); });
-    t.Method("GetRootObjects", [scenes](const Scene& s) { return scenes().RootsOf(s); });
-  });
-  scripting::RegisterHostType<SceneLoadedEvent>("Engine.SceneLoadedEvent", [](auto& t) {
-    t.Method("AddListener", &SceneLoadedEvent::AddListener);
-    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener);
-    t.Method("RemoveAllListeners", &SceneLoadedEvent::RemoveAllListeners);
-    t.Property("listenerCount", &SceneLoadedEvent::ListenerCount);
-  });
-  // LoadScene checks the name at once and loads at the start of the next
-  // frame, so the calling code is never destroyed under its own feet.
-  scripting::RegisterStaticClass("Engine.SceneManager", [scenes](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadScene",
-                   [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
-                     scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
-                   });
-    t.StaticMethod("LoadSceneAsync",
-                   [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
-                     return scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
-                   });
-    t.StaticMethod("GetActiveScene", [scenes] { return scenes().ActiveScene(); });
-    t.StaticMethod("GetSceneAt", [scenes](int index) { return scenes().LoadedAt(index); });
-    t.StaticMethod("GetSceneByName",
-                   [scenes](const std::string& name) { return scenes().LoadedByName(name); });
-    t.StaticProperty("sceneCount", [scenes] { return scenes().LoadedCount(); });
-    t.StaticProperty("sceneCountInBuildSettings", [scenes] { return scenes().BuildSceneCount(); });
-    t.StaticProperty("sceneLoaded", [] { return std::make_shared<SceneLoadedEvent>(); });
-  });
 }
 
 }  // namespace
@@ -381,7 +292,6 @@ void RegisterEngineCoreLuaTypes() {
   RegisterApplication();
   RegisterScreenAndTime();
   RegisterServices();
-  RegisterScenes();
 }
 
 }  // namespace luabridge

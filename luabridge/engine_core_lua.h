@@ -17,12 +17,10 @@
 //   Time             time, deltaTime, unscaledTime, unscaledDeltaTime,
 //                    smoothedDeltaTime, fixedDeltaTime, timeScale, frameCount,
 //                    realTimeSinceStart
-//   SystemInformation, DebugLog, Preferences, Resources, LayerMask
-//   SceneManager, Scene, SceneLoadMode
+//   SystemInformation, DebugLog, Preferences
 //   RuntimePlatform, NetworkReachability, ScreenOrientation
 // What each does on the headless engine is written in the engine header
-// behind it (engine/app_settings.h, screen.h, system_info.h,
-// scene_directory.h).
+// behind it (engine/app_settings.h, screen.h, system_info.h).
 
 namespace luabridge {
 

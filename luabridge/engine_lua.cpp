@@ -10,7 +10,6 @@
 #include "engine/physics/layers.h"
 #include "luabridge/component_types.h"
 #include "luabridge/engine_core_lua.h"
-#include "luabridge/engine_loading_lua.h"
 #include "luabridge/transform_ref.h"
 #include "scripting/scripting.h"
 
@@ -129,7 +128,6 @@ void RegisterSceneObjects() {
 void RegisterEngineLuaTypes() {
   RegisterSceneObjects();
   RegisterEngineCoreLuaTypes();
-  RegisterEngineLoadingLuaTypes();
 }
 
 }  // namespace luabridge

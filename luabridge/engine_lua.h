@@ -23,6 +23,28 @@ void RegisterEngineLuaTypes();
 //   Camera, CameraClearFlags
 void RegisterEnginePhysicsLuaTypes();
 
+// Loading and assets (bundles, build resources, textures, sprites, scenes,
+// web requests), under CS.Engine:
+//   AsyncOperation      isDone, progress, activateWhenLoaded, priority,
+//                       completed (a function taking the operation)
+//   AssetLoadRequest    asset, allAssets; from bundle:LoadAssetAsync(name[,
+//                       kind]) and bundle:LoadAllAssetsAsync([kind])
+//   AssetBundle         also GetAllAssetNames()
+//   BundleManifest      also GetAllAssetBundles(), GetDirectDependencies(name),
+//                       GetAllDependencies(name)
+//   WebRequest          WebRequest.Get(url), Send(), url, method,
+//                       isDone, result, error, responseCode, downloadHandler
+//   WebRequestOperation webRequest; DownloadHandler text, data, isDone
+//   WebRequestResult    InProgress, Success, ConnectionError, ProtocolError,
+//                       DataProcessingError
+//   Resources, TextAsset   LoadText(name), LoadSprite(name)
+//   SceneManager, Scene, SceneLoadMode, SceneLoadedEvent
+//   Texture (PNG in and out), Sprite (Create)
+// Operations complete on a later frame (engine/async_operation.h); web
+// requests read file URLs only (engine/web_request.h); scenes load at the
+// start of the next frame (engine/scene_directory.h).
+void RegisterEngineAssetsLuaTypes();
+
 // engine/events/, under CS.Engine and CS.Engine.Events:
 //   Input, Touch, TouchPhase   touches and the mouse of the event system's
 //                              input source (engine/events/current_input.h)

@@ -2,7 +2,6 @@
 
 #include "luabridge/engine_values_lua.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,13 +31,7 @@ namespace {
 
 using engine::Color;
 using engine::Ref;
-using engine::Vector2;
 using engine::Vector3;
-
-uint8_t ToByte(float channel) {
-  return static_cast<uint8_t>(
-      std::lround(engine::Clamp01(std::isnan(channel) ? 0 : channel) * 255));
-}
 
 void RegisterValues() {
   // The renderers' bounds cross as the engine values' Bounds.
@@ -74,35 +67,9 @@ void RegisterValues() {
   });
 }
 
-void RegisterTextures() {
-  using engine::Texture;
-  scripting::RegisterHostType<Texture>("Engine.Texture", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Factory([](int width, int height) { return std::make_shared<Texture>(width, height); });
-    t.Property("width", &Texture::Width);
-    t.Property("height", &Texture::Height);
-    t.Method("GetPixel", [](const Texture& texture, int x, int y) {
-      const engine::Color32 p = texture.PixelAt(x, y);
-      return Color{p.r / 255.f, p.g / 255.f, p.b / 255.f, p.a / 255.f};
-    });
-    t.Method("SetPixel", [](Texture& texture, int x, int y, Color c) {
-      texture.SetPixelAt(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-    });
-    // Pixels are read where they are written; there is nothing to upload.
-    t.Method("Apply", [](Texture&) {});
-    // False, with the texture unchanged, for bytes that are no PNG image.
-    t.Method("LoadImage", [](Texture& texture, const std::string& png) {
-      try {
-        texture.LoadPng(png);
-        return true;
-      } catch (const std::runtime_error&) {
-        return false;
-      }
-    });
-    t.Method("EncodeToPNG", &Texture::EncodePng);
-  });
-
+void RegisterRenderTexturesAndMaterials() {
   using engine::RenderTexture;
+  using engine::Texture;
   scripting::RegisterHostType<RenderTexture>("Engine.RenderTexture", [](auto& t) {
     t.template Base<Texture>();
     t.Factory([](int width, int height, std::optional<int> depth) {
@@ -147,25 +114,6 @@ void RegisterTextures() {
 
 void RegisterSprites() {
   using engine::Sprite;
-  scripting::RegisterHostType<Sprite>("Engine.Sprite", [](auto& t) {
-    t.template Base<engine::Object>();
-    // pivot normalized within rect, as the sprite's own pivot is kept.
-    t.StaticMethod("Create", [](const Ref<engine::Texture>& texture, engine::Rect rect,
-                                std::optional<Vector2> pivot, std::optional<float> ppu) {
-      if (!texture) throw std::invalid_argument("Sprite.Create needs a texture");
-      return std::make_shared<Sprite>(texture->Name(), texture, rect,
-                                      pivot.value_or(Vector2{0.5f, 0.5f}), ppu.value_or(100.f));
-    });
-    t.Property("width", &Sprite::Width);
-    t.Property("height", &Sprite::Height);
-    t.Property("rect", &Sprite::TextureRect);
-    t.Property("texture", &Sprite::GetTexture);
-    t.Property("pixelsPerUnit", &Sprite::PixelsPerUnit);
-    // In pixels from the rectangle's bottom-left corner.
-    t.Property("pivot", [](const Sprite& s) { return engine::Scale(s.Pivot(), s.Size()); });
-    t.Property("bounds", [](const Sprite& s) { return *engine::SpriteLocalBounds(&s); });
-  });
-
   using engine::SpriteDrawMode;
   scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode",
                                           {{"Simple", SpriteDrawMode::Simple},
@@ -372,7 +320,7 @@ void RegisterParticles() {
 
 void RegisterEngineRenderLuaTypes() {
   RegisterValues();
-  RegisterTextures();
+  RegisterRenderTexturesAndMaterials();
   RegisterSprites();
   RegisterRenderersAndMeshes();
   RegisterGradient();

@@ -1,8 +1,8 @@
 #pragma once
 // Lua exposure of the engine's rendering types, under CS.Engine:
 //   Bounds, Matrix4x4 (values)
-//   Shader (Find), Material, Texture (PNG in and out), RenderTexture
-//   Sprite (Create), SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
+//   Shader (Find), Material, RenderTexture
+//   SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
 //   Renderer, MeshRenderer, MeshCombineInstance (Mesh is engine/ui's)
 //   ParticleSystem with its settings objects (main, emission,
 //   colorOverLifetime), Particle, ParticleSystemRenderer, ParticleRenderMode

@@ -23,6 +23,7 @@ void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
   RegisterEngineLuaTypes();
   RegisterEnginePhysicsLuaTypes();
+  RegisterEngineAssetsLuaTypes();
   RegisterEngineRenderLuaTypes();
   RegisterEngineMediaLuaTypes();
   RegisterUIToolkitLuaTypes();

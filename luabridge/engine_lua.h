@@ -45,6 +45,11 @@ void RegisterEnginePhysicsLuaTypes();
 // start of the next frame (engine/scene_directory.h).
 void RegisterEngineAssetsLuaTypes();
 
+// engine/audio/ and engine/animation/, under CS.Engine: Animator (states,
+// speed, parameters), AnimatorStateInfo, AudioClip (Create), AudioSource
+// (silent; timed by the engine clock).
+void RegisterEngineAudioAnimationLuaTypes();
+
 // engine/events/, under CS.Engine and CS.Engine.Events:
 //   Input, Touch, TouchPhase   touches and the mouse of the event system's
 //                              input source (engine/events/current_input.h)

@@ -2,7 +2,6 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
-#include "luabridge/engine_media_lua.h"
 #include "luabridge/engine_render_lua.h"
 #include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
@@ -25,7 +24,7 @@ void RegisterLuaTypes() {
   RegisterEnginePhysicsLuaTypes();
   RegisterEngineAssetsLuaTypes();
   RegisterEngineRenderLuaTypes();
-  RegisterEngineMediaLuaTypes();
+  RegisterEngineAudioAnimationLuaTypes();
   RegisterUIToolkitLuaTypes();
   RegisterEngineEventsLuaTypes();
   RegisterEventForwardingLuaTypes();

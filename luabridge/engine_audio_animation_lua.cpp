@@ -1,4 +1,4 @@
-#include "luabridge/engine_media_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <optional>
 #include <string>
@@ -104,7 +104,7 @@ void RegisterAudio() {
 
 }  // namespace
 
-void RegisterEngineMediaLuaTypes() {
+void RegisterEngineAudioAnimationLuaTypes() {
   RegisterAnimator();
   RegisterAudio();
 }

@@ -1,4 +1,4 @@
-#include "luabridge/engine_core_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,11 +8,14 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/instantiate.h"
 #include "engine/log.h"
+#include "engine/physics/layers.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"
 #include "engine/transform.h"
 #include "host/game_core_config.h"
+#include "luabridge/component_types.h"
 #include "luabridge/lua_engine_callbacks.h"
 #include "luabridge/transform_ref.h"
 #include "scripting/scripting.h"
@@ -25,10 +28,115 @@ using engine::Ref;
 using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
+using ObjectRef = std::shared_ptr<SceneObject>;
+using ComponentRef = std::shared_ptr<engine::Component>;
 using TransformRef = std::shared_ptr<Transform>;
 
 Engine& Current() {
   return Engine::Current();
+}
+
+// The scene object an object stands for: itself, or a component's owner.
+SceneObject& OwningObject(engine::Object& o) {
+  if (auto* object = dynamic_cast<SceneObject*>(&o)) return *object;
+  if (auto* component = dynamic_cast<engine::Component*>(&o); component && component->HasOwner())
+    return component->Owner();
+  throw std::invalid_argument("only scene objects and their components are kept across scenes");
+}
+
+// Depth first, the object itself first; inactive objects only when asked.
+ComponentRef InChildren(const SceneObject& o, ComponentType type, bool include_inactive) {
+  if (!include_inactive && !o.ActiveInHierarchy()) return nullptr;
+  if (auto found = GetComponentOfType(o, type)) return found;
+  for (auto& child : o.Children())
+    if (auto found = InChildren(*child, type, include_inactive)) return found;
+  return nullptr;
+}
+
+// The object itself, then its parents up to the root.
+ComponentRef InParent(const SceneObject& o, ComponentType type) {
+  for (const SceneObject* at = &o; at != nullptr; at = at->Parent())
+    if (auto found = GetComponentOfType(*at, type)) return found;
+  return nullptr;
+}
+
+void RegisterSceneObjects() {
+  scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
+    t.Property(
+        "name", [](const engine::Object& o) { return o.Name(); },
+        [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });
+    t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
+    // With a delay: gone in the first frame that starts that many seconds
+    // later (no delay: at the end of this frame).
+    t.StaticMethod("Destroy", [](const std::shared_ptr<engine::Object>& o, double seconds) {
+      engine::Engine::Current().DestroyAfter(o, seconds);
+    });
+    t.StaticMethod("KeepAcrossScenes", [](engine::Object& o) {
+      engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original) {
+      return engine::Instantiate(original, nullptr);
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original, const ObjectRef& parent) {
+      return engine::Instantiate(original, parent);
+    });
+    t.Method("GetInstanceID",
+             [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
+  });
+
+  scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](const std::string& name) { return engine::Engine::Current().CreateObject(name); });
+    t.Factory([](const std::string& name, const ObjectRef& parent) {
+      return engine::Engine::Current().CreateObject(name, parent);
+    });
+    t.StaticMethod("Find",
+                   [](const std::string& name) { return engine::Engine::Current().Find(name); });
+    t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
+    t.Property("activeSelf", &SceneObject::ActiveSelf);
+    t.Method("SetActive", &SceneObject::SetActive);
+    t.Property("transform", [](SceneObject& o) { return TransformOf(o); });
+    t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
+    t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent);
+    t.Property("childCount",
+               [](const SceneObject& o) { return static_cast<int64_t>(o.Children().size()); });
+    t.Method("GetChild", [](const SceneObject& o, int64_t index) {
+      const auto& children = o.Children();
+      if (index < 0 || index >= static_cast<int64_t>(children.size()))
+        throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
+                                std::to_string(children.size()) + " children)");
+      return children[static_cast<size_t>(index)];
+    });
+    t.Method("FindChild", &SceneObject::FindChild);
+    t.Property("localPosition", &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+    t.Property(
+        "layer", [](const SceneObject& o) { return engine::LayerOf(o); },
+        [](SceneObject& o, int layer) { engine::SetLayer(o, layer); });
+    t.Method("AddComponent", &AddComponentOfType);
+    t.Method("GetComponent", &GetComponentOfType);
+    t.Method("GetComponents", &GetComponentsOfType);
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); });
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type, bool include_inactive) {
+               return InChildren(o, type, include_inactive);
+             });
+    t.Method("GetComponentInParent", &InParent);
+  });
+
+  RegisterComponentType<engine::Component>("Engine.Component", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Property("sceneObject", &engine::Component::OwnerRef);
+    t.Property("transform", [](const engine::Component& c) { return TransformOf(c.Owner()); });
+    t.Method("GetComponent", [](const engine::Component& c, ComponentType type) {
+      return GetComponentOfType(c.Owner(), type);
+    });
+  });
+  RegisterComponentType<engine::Behaviour>("Engine.Behaviour", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Property("enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled);
+    t.Property("isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled);
+  });
 }
 
 TransformRef ParentOf(const Transform& t) {
@@ -50,26 +158,6 @@ TransformRef FindPath(Transform& t, const std::string& path) {
 }
 
 void RegisterTransform() {
-  using engine::Quaternion;
-  scripting::RegisterValueType<Quaternion>("Engine.Quaternion", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float, float, float>();
-    t.Field("x", &Quaternion::x);
-    t.Field("y", &Quaternion::y);
-    t.Field("z", &Quaternion::z);
-    t.Field("w", &Quaternion::w);
-    t.StaticProperty("identity", &Quaternion::Identity);
-    t.StaticMethod("Euler", [](float x, float y, float z) { return Quaternion::Euler({x, y, z}); });
-    t.StaticMethod("Euler", [](Vector3 degrees) { return Quaternion::Euler(degrees); });
-    t.StaticMethod("AngleAxis", &Quaternion::AngleAxis);
-    t.StaticMethod("Inverse", [](const Quaternion& q) { return q.Inverse(); });
-    t.Property("eulerAngles", &Quaternion::EulerAngles);
-    t.Method("Rotate", [](const Quaternion& q, Vector3 v) { return q * v; });
-    t.StaticMethod("LookRotation", [](Vector3 forward, std::optional<Vector3> up) {
-      return Quaternion::LookRotation(forward, up.value_or(Vector3{0, 1, 0}));
-    });
-  });
-
   scripting::RegisterHostType<Transform>("Engine.Transform", [](auto& t) {
     t.Property("sceneObject", [](const Transform& tr) {
       return std::static_pointer_cast<SceneObject>(tr.Owner().shared_from_this());
@@ -288,6 +376,7 @@ void RegisterServices() {
 }  // namespace
 
 void RegisterEngineCoreLuaTypes() {
+  RegisterSceneObjects();
   RegisterTransform();
   RegisterApplication();
   RegisterScreenAndTime();

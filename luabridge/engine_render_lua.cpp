@@ -1,6 +1,4 @@
-#include "luabridge/engine_render_lua.h"
-
-#include "luabridge/engine_values_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,40 +30,6 @@ namespace {
 using engine::Color;
 using engine::Ref;
 using engine::Vector3;
-
-void RegisterValues() {
-  // The renderers' bounds cross as the engine values' Bounds.
-  RegisterEngineValueLuaTypes();
-
-  using engine::Matrix4x4;
-  auto entry = [](int row, int column) {
-    if (row < 0 || row > 3 || column < 0 || column > 3)
-      throw std::out_of_range("a matrix has rows and columns 0 to 3");
-    return std::pair{static_cast<size_t>(row), static_cast<size_t>(column)};
-  };
-  scripting::RegisterValueType<Matrix4x4>("Engine.Matrix4x4", [entry](auto& t) {
-    t.Constructor();  // the identity
-    t.StaticProperty("identity", &Matrix4x4::Identity);
-    t.StaticMethod("Translate", [](Vector3 offset) {
-      return Matrix4x4::TRS(offset, engine::Quaternion::Identity(), {1, 1, 1});
-    });
-    t.StaticMethod("Scale", [](Vector3 scale) {
-      return Matrix4x4::TRS({}, engine::Quaternion::Identity(), scale);
-    });
-    t.Method("Get", [entry](const Matrix4x4& m, int row, int column) {
-      auto [r, c] = entry(row, column);
-      return m.m[r][c];
-    });
-    t.Method("Set", [entry](Matrix4x4& m, int row, int column, float value) {
-      auto [r, c] = entry(row, column);
-      m.m[r][c] = value;
-    });
-    t.Method("Multiply", [](const Matrix4x4& a, const Matrix4x4& b) { return a * b; });
-    t.Method("MultiplyPoint", &Matrix4x4::MultiplyPoint);
-    t.Method("MultiplyVector", &Matrix4x4::MultiplyVector);
-    t.Property("inverse", &Matrix4x4::Inverse);
-  });
-}
 
 void RegisterRenderTexturesAndMaterials() {
   using engine::RenderTexture;
@@ -319,7 +283,6 @@ void RegisterParticles() {
 }  // namespace
 
 void RegisterEngineRenderLuaTypes() {
-  RegisterValues();
   RegisterRenderTexturesAndMaterials();
   RegisterSprites();
   RegisterRenderersAndMeshes();

@@ -2,8 +2,6 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
-#include "luabridge/engine_render_lua.h"
-#include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
 #include "luabridge/lua_behaviour_manager.h"
@@ -20,7 +18,7 @@ void RegisterUIToolkitLuaTypes() {
 
 void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
-  RegisterEngineLuaTypes();
+  RegisterEngineCoreLuaTypes();
   RegisterEnginePhysicsLuaTypes();
   RegisterEngineAssetsLuaTypes();
   RegisterEngineRenderLuaTypes();

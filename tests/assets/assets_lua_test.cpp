@@ -7,7 +7,7 @@
 
 #include "app/asset_pack_tool.h"
 #include "app/bundle_tool.h"
-#include "luabridge/engine_values_lua.h"
+#include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
 #include "tests/assets/bundle_fixture.h"
 

@@ -32,8 +32,8 @@
 #include "packages/packages_lua.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "skeleton/skeleton_lua.h"
 #include "tween/tween_lua.h"
-#include "ui/skeleton_lua.h"
 #include "ui/ui_lua.h"
 
 namespace app {
@@ -47,7 +47,8 @@ void RegisterLuaTypes() {
   ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
-  ui::RegisterSkeletonLuaTypes();
+  skeleton::RegisterLuaTypes(luabridge::AddComponentKind);
+  ui::RegisterSkeletonMeshLuaTypes();
   library::RegisterLuaTypes();
   packages::RegisterLuaTypes(luabridge::AddComponentKind);
   tweening::RegisterLuaTypes();

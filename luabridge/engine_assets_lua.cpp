@@ -64,6 +64,13 @@ void RegisterOperations() {
   });
 }
 
+void RegisterAssetKinds() {
+  using engine::AssetKind;
+#define M3_ASSET_KIND_MEMBER(name, value) {#name, AssetKind::name},
+  scripting::RegisterEnum<AssetKind>("Engine.AssetKind", {M3_ASSET_KINDS(M3_ASSET_KIND_MEMBER)});
+#undef M3_ASSET_KIND_MEMBER
+}
+
 void RegisterBundleMembers() {
   using engine::AssetBundle;
   using engine::AssetKind;
@@ -271,6 +278,7 @@ void RegisterTexturesAndSprites() {
 
 void RegisterEngineAssetsLuaTypes() {
   RegisterOperations();
+  RegisterAssetKinds();
   RegisterBundleMembers();
   RegisterWebRequests();
   RegisterResources();

@@ -98,6 +98,7 @@ void RegisterEnginePhysicsLuaTypes();
 //                       completed (a function taking the operation)
 //   AssetLoadRequest    asset, allAssets; from bundle:LoadAssetAsync(name[,
 //                       kind]) and bundle:LoadAllAssetsAsync([kind])
+//   AssetKind           Text, Bytes, Texture, Curve, Manifest
 //   AssetBundle         also GetAllAssetNames()
 //   BundleManifest      also GetAllAssetBundles(), GetDirectDependencies(name),
 //                       GetAllDependencies(name)

@@ -18,7 +18,8 @@ class AssetsLuaTest : public BundleTest {
  protected:
   AssetsLuaTest() {
     assets::RegisterLuaTypes();
-    luabridge::RegisterEngineValueLuaTypes();  // the curve of a curve asset
+    luabridge::RegisterEngineValueLuaTypes();   // the curve of a curve asset
+    luabridge::RegisterEngineAssetsLuaTypes();  // the asset kinds
     env_ = std::make_unique<scripting::LuaEnvironment>();
     // One source folder with an asset of every kind, built into all three places.
     const fs::path source = dir_ / "source";

@@ -1,7 +1,7 @@
 #include "luabridge/engine_lua.h"
 
+#include <cctype>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "engine/events/base_input_module.h"
 #include "engine/events/current_input.h"
+#include "engine/events/event_kinds.h"
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
 #include "engine/events/pointer_input_module.h"
@@ -187,53 +188,20 @@ void RegisterEventRecords() {
   });
 }
 
-// The utility's named handler kinds (EventRouting.pointerClickHandler).
-struct NamedKind {
-  const char* handler;
-  engine::EventKind kind;
-};
-constexpr NamedKind kKinds[] = {
-    {"pointerEnterHandler", engine::EventKind::PointerEnter},
-    {"pointerExitHandler", engine::EventKind::PointerExit},
-    {"pointerDownHandler", engine::EventKind::PointerDown},
-    {"pointerUpHandler", engine::EventKind::PointerUp},
-    {"pointerClickHandler", engine::EventKind::PointerClick},
-    {"initializePotentialDragHandler", engine::EventKind::InitializePotentialDrag},
-    {"beginDragHandler", engine::EventKind::BeginDrag},
-    {"dragHandler", engine::EventKind::Drag},
-    {"endDragHandler", engine::EventKind::EndDrag},
-    {"dropHandler", engine::EventKind::Drop},
-    {"scrollHandler", engine::EventKind::Scroll},
-    {"updateSelectedHandler", engine::EventKind::UpdateSelected},
-    {"selectHandler", engine::EventKind::Select},
-    {"deselectHandler", engine::EventKind::Deselect},
-    {"moveHandler", engine::EventKind::Move},
-    {"submitHandler", engine::EventKind::Submit},
-    {"cancelHandler", engine::EventKind::Cancel},
-};
-static_assert(std::size(kKinds) == engine::kEventKindCount);
+// The utility's name of a handler kind: pointerClickHandler for PointerClick.
+std::string HandlerName(engine::EventKind kind) {
+  std::string name = engine::EventKindName(kind);
+  name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return name + "Handler";
+}
 
 void RegisterEventSystem() {
   using engine::EventKind;
   using engine::EventSystem;
-  scripting::RegisterEnum<EventKind>(
-      "Engine.Events.EventKind", {{"PointerEnter", EventKind::PointerEnter},
-                                  {"PointerExit", EventKind::PointerExit},
-                                  {"PointerDown", EventKind::PointerDown},
-                                  {"PointerUp", EventKind::PointerUp},
-                                  {"PointerClick", EventKind::PointerClick},
-                                  {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
-                                  {"BeginDrag", EventKind::BeginDrag},
-                                  {"Drag", EventKind::Drag},
-                                  {"EndDrag", EventKind::EndDrag},
-                                  {"Drop", EventKind::Drop},
-                                  {"Scroll", EventKind::Scroll},
-                                  {"UpdateSelected", EventKind::UpdateSelected},
-                                  {"Select", EventKind::Select},
-                                  {"Deselect", EventKind::Deselect},
-                                  {"Move", EventKind::Move},
-                                  {"Submit", EventKind::Submit},
-                                  {"Cancel", EventKind::Cancel}});
+#define M3_EVENT_KIND_MEMBER(kind, record) {#kind, EventKind::kind},
+  scripting::RegisterEnum<EventKind>("Engine.Events.EventKind",
+                                     {M3_EVENT_KINDS(M3_EVENT_KIND_MEMBER)});
+#undef M3_EVENT_KIND_MEMBER
 
   RegisterComponentType<engine::Raycaster>(
       "Engine.Events.Raycaster", LuaAdding::Refused, [](auto& t) {
@@ -299,7 +267,10 @@ void RegisterEventExecution() {
   // Passing an event on from Lua, by handler kind.
   scripting::RegisterStaticClass(
       "Engine.Events.EventRouting", [](scripting::StaticClassBuilder& t) {
-        for (const NamedKind& k : kKinds) t.Constant(k.handler, k.kind);
+        for (int i = 0; i < engine::kEventKindCount; ++i) {
+          const auto kind = static_cast<EventKind>(i);
+          t.Constant(HandlerName(kind), kind);
+        }
         t.StaticMethod("Execute",
                        [](const ObjectRef& target, engine::BaseEventData& data, EventKind kind) {
                          return EventRouting::Execute(target, data, kind);

@@ -130,7 +130,8 @@ void RegisterEngineAudioAnimationLuaTypes();
 // Nothing here draws: engine/render/README.md says what each keeps or simulates.
 void RegisterEngineRenderLuaTypes();
 
-// engine/events/, engine_events_lua.cpp, under CS.Engine and CS.Engine.Events:
+// engine/events/, engine_events_lua.cpp, under CS.Engine and
+// CS.Engine.Events:
 //   Input, Touch, TouchPhase   touches and the mouse of the event system's
 //                              input source (engine/events/current_input.h)
 //   Events.*   event records, raycast results and their list, raycasters,
@@ -140,25 +141,27 @@ void RegisterEngineRenderLuaTypes();
 // The event records are host objects: Lua holds the engine's own record.
 void RegisterEngineEventsLuaTypes();
 
-// engine/ui/ graphics, engine_ui_graphics_lua.cpp, under CS.Engine.UI: Graphic, MaskableGraphic,
-// Image, ImageType, FillMethod, GraphicRaycaster (Raycast(data, list)), Text, TextAnchor, Font,
-// FontStyle, the wrap modes, Outline; and CS.Engine.Mesh (engine/ui/mesh.h; CombineMeshes), the
-// mesh of graphics and mesh renderers.
+// engine/ui/ graphics, engine_ui_graphics_lua.cpp, under CS.Engine.UI:
+// Graphic, MaskableGraphic, Image, ImageType, FillMethod, GraphicRaycaster
+// (Raycast(data, list)), Text, TextAnchor, Font, FontStyle, the wrap modes,
+// Outline; and CS.Engine.Mesh (engine/ui/mesh.h; CombineMeshes), the mesh of
+// graphics and mesh renderers.
 void RegisterEngineUIGraphicsLuaTypes();
 
-// engine/ui/ controls, engine_ui_controls_lua.cpp, under CS.Engine.UI: Selectable, Button
-// (onClick), Toggle, ToggleGroup, Slider, ScrollBar, ScrollRectangle, Dropdown (with
-// DropdownOption), InputField, and their events. A Lua function added to a
-// control's event is held by a disposable component on the control's object,
-// so the Lua manager's shutdown (or the object's destruction) lets go of it
-// before the Lua environment is disposed.
+// engine/ui/ controls, engine_ui_controls_lua.cpp, under CS.Engine.UI:
+// Selectable, Button (onClick), Toggle, ToggleGroup, Slider, ScrollBar,
+// ScrollRectangle, Dropdown (with DropdownOption), InputField, and their
+// events. A Lua function added to a control's event is held by a disposable
+// component on the control's object, so the Lua manager's shutdown (or the
+// object's destruction) lets go of it before the Lua environment is disposed.
 void RegisterEngineUIControlsLuaTypes();
 
-// engine/ui/ layout, engine_ui_layout_lua.cpp, under CS.Engine.UI: UIBehaviour, UIRectangle
-// (AddComponent gives the object's one rectangle), Canvas (renderMode,
-// sortingOrder, scaleFactor, ...), RenderMode, CanvasGroup, LayoutElement,
-// HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
-// LayoutRebuilder, CanvasScaler; their padding is a CS.Engine.RectOffset.
+// engine/ui/ layout, engine_ui_layout_lua.cpp, under CS.Engine.UI:
+// UIBehaviour, UIRectangle (AddComponent gives the object's one rectangle),
+// Canvas (renderMode, sortingOrder, scaleFactor, ...), RenderMode,
+// CanvasGroup, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup,
+// GridLayoutGroup, LayoutRebuilder, CanvasScaler; their padding is a
+// CS.Engine.RectOffset.
 void RegisterEngineUILayoutLuaTypes();
 
 // The UI toolkit: the three above. Controls, graphics and layout components

@@ -25,7 +25,6 @@
 #include "host/lua_manager.h"
 #include "library/library_lua.h"
 #include "luabridge/component_types.h"
-#include "luabridge/engine_lua.h"
 #include "luabridge/luabridge_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
@@ -41,7 +40,6 @@ void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   boot::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
-  luabridge::RegisterUIToolkitLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
   ui::RegisterLuaTypes();

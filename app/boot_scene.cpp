@@ -26,14 +26,13 @@
 #include "library/library_lua.h"
 #include "luabridge/component_types.h"
 #include "luabridge/luabridge_lua.h"
-#include "luabridge/ui_toolkit_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client_object.h"
 #include "packages/packages_lua.h"
 #include "platform/platform_lua.h"
 #include "platform/platform_objects.h"
+#include "skeleton/skeleton_lua.h"
 #include "tween/tween_lua.h"
-#include "ui/skeleton_lua.h"
 #include "ui/ui_lua.h"
 
 namespace app {
@@ -41,13 +40,13 @@ void RegisterLuaTypes() {
   host::RegisterLuaTypes();
   boot::RegisterLuaTypes();
   luabridge::RegisterLuaTypes();
-  luabridge::RegisterUIToolkitLuaTypes();
   Tavik::Net::RegisterLuaTypes();
   assets::RegisterLuaTypes();
   ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
-  ui::RegisterSkeletonLuaTypes();
+  skeleton::RegisterLuaTypes(luabridge::AddComponentKind);
+  ui::RegisterSkeletonMeshLuaTypes();
   library::RegisterLuaTypes();
   packages::RegisterLuaTypes(luabridge::AddComponentKind);
   tweening::RegisterLuaTypes();

@@ -58,13 +58,7 @@ std::string WriteFromCopy(engine::FileStream& stream, std::string buffer, int64_
   return buffer;
 }
 
-void RegisterEngineEnums() {
-  using engine::AssetKind;
-  scripting::RegisterEnum<AssetKind>("Engine.AssetKind", {{"Text", AssetKind::Text},
-                                                          {"Bytes", AssetKind::Bytes},
-                                                          {"Texture", AssetKind::Texture},
-                                                          {"Curve", AssetKind::Curve},
-                                                          {"Manifest", AssetKind::Manifest}});
+void RegisterStreamEnums() {
   // The streams take the platform library's modes, accesses and origins.
   library::RegisterFileEnums();
 }
@@ -202,7 +196,7 @@ void RegisterHelper() {
 }  // namespace
 
 void RegisterLuaTypes() {
-  RegisterEngineEnums();
+  RegisterStreamEnums();
   RegisterStreams();
   RegisterBundleAssets();
   RegisterAssetBundle();

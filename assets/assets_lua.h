@@ -10,9 +10,10 @@
 //   CS.Engine.AssetBundle       the engine's bundles and their operations
 //   CS.Engine.BundleAsset and its kinds BundleText, BundleBytes, BundleTexture,
 //   BundleCurve (its curve an Engine.AnimationCurve, registered with the engine
-//   values in luabridge), BundleManifest; CS.Engine.AssetKind; the streams'
-//   CS.Library.FileMode, CS.Library.FileAccess and CS.Library.SeekOrigin come
-//   from the platform library
+//   values in luabridge), BundleManifest; the streams' CS.Library.FileMode,
+//   CS.Library.FileAccess and CS.Library.SeekOrigin come from the platform
+//   library, CS.Engine.AssetKind with the engine's loading types in luabridge
+//   (luabridge::RegisterEngineAssetsLuaTypes)
 //
 // Lua strings are immutable, so Read returns the count and the buffer as it
 // is after the read, and Write returns the buffer as it is after the write

@@ -8,16 +8,11 @@ namespace engine {
 
 std::string_view AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Text:
-      return "Text";
-    case AssetKind::Bytes:
-      return "Bytes";
-    case AssetKind::Texture:
-      return "Texture";
-    case AssetKind::Curve:
-      return "Curve";
-    case AssetKind::Manifest:
-      return "Manifest";
+#define M3_ASSET_KIND_NAME(name, value) \
+  case AssetKind::name:                 \
+    return #name;
+    M3_ASSET_KINDS(M3_ASSET_KIND_NAME)
+#undef M3_ASSET_KIND_NAME
   }
   return {};
 }

@@ -15,13 +15,26 @@
 
 namespace engine {
 
-// Stored as one byte in the bundle index; values never change meaning.
+// Every asset kind, X(name, stored value): the one list that the enumeration,
+// the kinds' names (AssetKindName) and Lua's CS.Engine.AssetKind are made
+// from. The value is stored as one byte in the bundle index and never changes
+// meaning.
+//   Text      a text asset: the file's bytes, read as text
+//   Bytes     raw bytes
+//   Texture   a PNG image, kept encoded, with its size
+//   Curve     an animation curve's keyframes
+//   Manifest  bundle names and their dependencies
+#define M3_ASSET_KINDS(X) \
+  X(Text, 1)              \
+  X(Bytes, 2)             \
+  X(Texture, 3)           \
+  X(Curve, 4)             \
+  X(Manifest, 5)
+
 enum class AssetKind : uint8_t {
-  Text = 1,      // a text asset: the file's bytes, read as text
-  Bytes = 2,     // raw bytes
-  Texture = 3,   // a PNG image, kept encoded, with its size
-  Curve = 4,     // an animation curve's keyframes
-  Manifest = 5,  // bundle names and their dependencies
+#define M3_ASSET_KIND_ENUMERATOR(name, value) name = value,
+  M3_ASSET_KINDS(M3_ASSET_KIND_ENUMERATOR)
+#undef M3_ASSET_KIND_ENUMERATOR
 };
 
 // "Text", "Bytes", ...; empty for a value that names no kind.

@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
+#include "scripting/component_kind.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -21,14 +22,9 @@ enum class LuaAdding {
   Refused,  // base kinds, and kinds that have their own way of being added
 };
 
-struct ComponentKind {
-  std::string full_name;
-  std::shared_ptr<engine::Component> (*get)(const engine::SceneObject&);
-  std::shared_ptr<engine::Component> (*add)(engine::SceneObject&);  // null when refused
-  // Whether a component is of the kind; null for a kind an object has at
-  // most one of, which `get` then answers alone.
-  bool (*is)(const engine::Component&) = nullptr;
-};
+// Kinds come from the bridge's registrations and from libraries below it
+// (scripting/component_kind.h).
+using ComponentKind = scripting::ComponentKind;
 
 // A Lua argument that is the type table of a registered component kind.
 struct ComponentType {
@@ -58,25 +54,8 @@ template <class T, class Define>
 void RegisterComponentType(std::string_view full_name, LuaAdding adding, Define&& define) {
   static_assert(std::is_base_of_v<engine::Component, T>);
   scripting::RegisterHostType<T>(full_name, std::forward<Define>(define));
-  ComponentKind kind{std::string(full_name),
-                     [](const engine::SceneObject& o) -> std::shared_ptr<engine::Component> {
-                       return o.GetComponent<T>();
-                     },
-                     nullptr,
-                     [](const engine::Component& c) {
-                       if constexpr (std::is_same_v<T, engine::Component>) {
-                         return true;
-                       } else {
-                         return dynamic_cast<const T*>(&c) != nullptr;
-                       }
-                     }};
-  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    if (adding == LuaAdding::Allowed)
-      kind.add = [](engine::SceneObject& o) -> std::shared_ptr<engine::Component> {
-        return o.AddComponent<T>();
-      };
-  }
-  AddComponentKind(std::move(kind));
+  AddComponentKind(
+      scripting::ComponentKindOf<T>(std::string(full_name), adding == LuaAdding::Allowed));
 }
 
 }  // namespace luabridge

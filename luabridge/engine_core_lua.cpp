@@ -1,23 +1,21 @@
-#include "luabridge/engine_core_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/events/current_input.h"
+#include "engine/instantiate.h"
 #include "engine/log.h"
-#include "engine/physics/layer_names.h"
-#include "engine/resources.h"
-#include "engine/scene_directory.h"
+#include "engine/physics/layers.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"
 #include "engine/transform.h"
 #include "host/game_core_config.h"
+#include "luabridge/component_types.h"
 #include "luabridge/lua_engine_callbacks.h"
 #include "luabridge/transform_ref.h"
 #include "scripting/scripting.h"
@@ -30,10 +28,115 @@ using engine::Ref;
 using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
+using ObjectRef = std::shared_ptr<SceneObject>;
+using ComponentRef = std::shared_ptr<engine::Component>;
 using TransformRef = std::shared_ptr<Transform>;
 
 Engine& Current() {
   return Engine::Current();
+}
+
+// The scene object an object stands for: itself, or a component's owner.
+SceneObject& OwningObject(engine::Object& o) {
+  if (auto* object = dynamic_cast<SceneObject*>(&o)) return *object;
+  if (auto* component = dynamic_cast<engine::Component*>(&o); component && component->HasOwner())
+    return component->Owner();
+  throw std::invalid_argument("only scene objects and their components are kept across scenes");
+}
+
+// Depth first, the object itself first; inactive objects only when asked.
+ComponentRef InChildren(const SceneObject& o, ComponentType type, bool include_inactive) {
+  if (!include_inactive && !o.ActiveInHierarchy()) return nullptr;
+  if (auto found = GetComponentOfType(o, type)) return found;
+  for (auto& child : o.Children())
+    if (auto found = InChildren(*child, type, include_inactive)) return found;
+  return nullptr;
+}
+
+// The object itself, then its parents up to the root.
+ComponentRef InParent(const SceneObject& o, ComponentType type) {
+  for (const SceneObject* at = &o; at != nullptr; at = at->Parent())
+    if (auto found = GetComponentOfType(*at, type)) return found;
+  return nullptr;
+}
+
+void RegisterSceneObjects() {
+  scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
+    t.Property(
+        "name", [](const engine::Object& o) { return o.Name(); },
+        [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });
+    t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
+    // With a delay: gone in the first frame that starts that many seconds
+    // later (no delay: at the end of this frame).
+    t.StaticMethod("Destroy", [](const std::shared_ptr<engine::Object>& o, double seconds) {
+      engine::Engine::Current().DestroyAfter(o, seconds);
+    });
+    t.StaticMethod("KeepAcrossScenes", [](engine::Object& o) {
+      engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original) {
+      return engine::Instantiate(original, nullptr);
+    });
+    t.StaticMethod("Instantiate", [](const SceneObject& original, const ObjectRef& parent) {
+      return engine::Instantiate(original, parent);
+    });
+    t.Method("GetInstanceID",
+             [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
+  });
+
+  scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Factory([](const std::string& name) { return engine::Engine::Current().CreateObject(name); });
+    t.Factory([](const std::string& name, const ObjectRef& parent) {
+      return engine::Engine::Current().CreateObject(name, parent);
+    });
+    t.StaticMethod("Find",
+                   [](const std::string& name) { return engine::Engine::Current().Find(name); });
+    t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
+    t.Property("activeSelf", &SceneObject::ActiveSelf);
+    t.Method("SetActive", &SceneObject::SetActive);
+    t.Property("transform", [](SceneObject& o) { return TransformOf(o); });
+    t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
+    t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent);
+    t.Property("childCount",
+               [](const SceneObject& o) { return static_cast<int64_t>(o.Children().size()); });
+    t.Method("GetChild", [](const SceneObject& o, int64_t index) {
+      const auto& children = o.Children();
+      if (index < 0 || index >= static_cast<int64_t>(children.size()))
+        throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
+                                std::to_string(children.size()) + " children)");
+      return children[static_cast<size_t>(index)];
+    });
+    t.Method("FindChild", &SceneObject::FindChild);
+    t.Property("localPosition", &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+    t.Property(
+        "layer", [](const SceneObject& o) { return engine::LayerOf(o); },
+        [](SceneObject& o, int layer) { engine::SetLayer(o, layer); });
+    t.Method("AddComponent", &AddComponentOfType);
+    t.Method("GetComponent", &GetComponentOfType);
+    t.Method("GetComponents", &GetComponentsOfType);
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); });
+    t.Method("GetComponentInChildren",
+             [](const SceneObject& o, ComponentType type, bool include_inactive) {
+               return InChildren(o, type, include_inactive);
+             });
+    t.Method("GetComponentInParent", &InParent);
+  });
+
+  RegisterComponentType<engine::Component>("Engine.Component", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Property("sceneObject", &engine::Component::OwnerRef);
+    t.Property("transform", [](const engine::Component& c) { return TransformOf(c.Owner()); });
+    t.Method("GetComponent", [](const engine::Component& c, ComponentType type) {
+      return GetComponentOfType(c.Owner(), type);
+    });
+  });
+  RegisterComponentType<engine::Behaviour>("Engine.Behaviour", LuaAdding::Refused, [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Property("enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled);
+    t.Property("isActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled);
+  });
 }
 
 TransformRef ParentOf(const Transform& t) {
@@ -55,26 +158,6 @@ TransformRef FindPath(Transform& t, const std::string& path) {
 }
 
 void RegisterTransform() {
-  using engine::Quaternion;
-  scripting::RegisterValueType<Quaternion>("Engine.Quaternion", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<float, float, float, float>();
-    t.Field("x", &Quaternion::x);
-    t.Field("y", &Quaternion::y);
-    t.Field("z", &Quaternion::z);
-    t.Field("w", &Quaternion::w);
-    t.StaticProperty("identity", &Quaternion::Identity);
-    t.StaticMethod("Euler", [](float x, float y, float z) { return Quaternion::Euler({x, y, z}); });
-    t.StaticMethod("Euler", [](Vector3 degrees) { return Quaternion::Euler(degrees); });
-    t.StaticMethod("AngleAxis", &Quaternion::AngleAxis);
-    t.StaticMethod("Inverse", [](const Quaternion& q) { return q.Inverse(); });
-    t.Property("eulerAngles", &Quaternion::EulerAngles);
-    t.Method("Rotate", [](const Quaternion& q, Vector3 v) { return q * v; });
-    t.StaticMethod("LookRotation", [](Vector3 forward, std::optional<Vector3> up) {
-      return Quaternion::LookRotation(forward, up.value_or(Vector3{0, 1, 0}));
-    });
-  });
-
   scripting::RegisterHostType<Transform>("Engine.Transform", [](auto& t) {
     t.Property("sceneObject", [](const Transform& tr) {
       return std::static_pointer_cast<SceneObject>(tr.Owner().shared_from_this());
@@ -206,83 +289,6 @@ void RegisterScreenAndTime() {
   });
 }
 
-void RegisterInput() {
-  using engine::TouchPhase;
-  using engine::TouchRecord;
-  scripting::RegisterEnum<TouchPhase>("Engine.TouchPhase", {{"Began", TouchPhase::Began},
-                                                            {"Moved", TouchPhase::Moved},
-                                                            {"Stationary", TouchPhase::Stationary},
-                                                            {"Ended", TouchPhase::Ended},
-                                                            {"Canceled", TouchPhase::Canceled}});
-  scripting::RegisterValueType<TouchRecord>("Engine.Touch", [](auto& t) {
-    t.Constructor();
-    t.Field("fingerId", &TouchRecord::fingerId);
-    t.Field("position", &TouchRecord::position);
-    t.Field("deltaPosition", &TouchRecord::deltaPosition);
-    t.Field("phase", &TouchRecord::phase);
-  });
-  using engine::CurrentInput;
-  scripting::RegisterStaticClass("Engine.Input", [](scripting::StaticClassBuilder& t) {
-    t.StaticProperty("touchCount", [] {
-      auto input = CurrentInput();
-      return input ? input->TouchCount() : 0;
-    });
-    t.StaticProperty("touchSupported", [] {
-      auto input = CurrentInput();
-      return input && input->touchSupported;
-    });
-    t.StaticProperty("mousePresent", [] {
-      auto input = CurrentInput();
-      return input && input->mousePresent;
-    });
-    t.StaticMethod("GetTouch", [](int64_t index) {
-      auto input = CurrentInput();
-      auto touches = input ? input->Touches() : std::vector<TouchRecord>{};
-      if (index < 0 || index >= static_cast<int64_t>(touches.size()))
-        throw std::out_of_range("GetTouch: no touch " + std::to_string(index) + " (" +
-                                std::to_string(touches.size()) + " touches)");
-      return touches[static_cast<size_t>(index)];
-    });
-    t.StaticProperty("touches", [] {
-      auto input = CurrentInput();
-      return input ? input->Touches() : std::vector<TouchRecord>{};
-    });
-    t.StaticProperty("mousePosition", [] {
-      auto input = CurrentInput();
-      return input ? engine::ToVector3(input->MousePosition()) : Vector3{};
-    });
-    t.StaticProperty("mouseScrollDelta", [] {
-      auto input = CurrentInput();
-      return input ? input->MouseScrollDelta() : engine::Vector2{};
-    });
-    // Buttons other than 0, 1 and 2 are an error even without an input source.
-    auto button = [](bool (engine::InputSource::*read)(int) const) {
-      return [read](int b) {
-        if (b < 0 || b > 2)
-          throw std::invalid_argument("mouse button " + std::to_string(b) + " is not 0, 1 or 2");
-        auto input = CurrentInput();
-        return input && ((*input).*read)(b);
-      };
-    };
-    t.StaticMethod("IsMouseButtonHeld", button(&engine::InputSource::IsMouseButtonHeld));
-    t.StaticMethod("WasMouseButtonPressed", button(&engine::InputSource::WasMouseButtonPressed));
-    t.StaticMethod("WasMouseButtonReleased", button(&engine::InputSource::WasMouseButtonReleased));
-    t.StaticMethod("GetAxisRaw", [](const std::string& name) {
-      auto input = CurrentInput();
-      return input ? input->GetAxisRaw(name) : 0.0f;
-    });
-    auto named = [](bool (engine::InputSource::*read)(const std::string&) const) {
-      return [read](const std::string& name) {
-        auto input = CurrentInput();
-        return input && ((*input).*read)(name);
-      };
-    };
-    t.StaticMethod("GetButton", named(&engine::InputSource::GetButton));
-    t.StaticMethod("GetButtonDown", named(&engine::InputSource::GetButtonDown));
-    t.StaticMethod("GetButtonUp", named(&engine::InputSource::GetButtonUp));
-  });
-}
-
 // Any Lua value as text, without metamethods (which could raise an error
 // across the host's frames): strings and numbers as Lua prints them, other
 // values by type and address.
@@ -365,129 +371,16 @@ void RegisterServices() {
       prefs().SetString(k, std::move(v));
     });
   });
-
-  scripting::RegisterHostType<engine::TextAsset>("Engine.TextAsset", [](auto& t) {
-    t.ReadOnlyField("name", &engine::TextAsset::name);
-    t.ReadOnlyField("text", &engine::TextAsset::bytes);
-    t.ReadOnlyField("bytes", &engine::TextAsset::bytes);
-  });
-  // Build resources are text assets (the file by its name) and sprites (the
-  // name + ".png"); the resource folder is not listed, so there is no LoadAll.
-  scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadSprite", [](const std::string& name) {
-      return Current().BuildResources().LoadSprite(name);
-    });
-    t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {
-      auto text = Current().BuildResources().LoadText(name);
-      return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
-    });
-  });
-
-  scripting::RegisterValueType<engine::LayerMask>("Engine.LayerMask", [](auto& t) {
-    t.Constructor();
-    t.template Constructor<int64_t>();
-    t.Field("value", &engine::LayerMask::value);
-    t.StaticMethod("NameToLayer", &engine::LayerFromName);
-    t.StaticMethod("LayerToName", &engine::LayerName);
-    // Lua passes the names as arguments or as one array.
-    auto mask = [](const std::vector<std::string>& names) {
-      return static_cast<int64_t>(engine::MaskOfLayers(names));
-    };
-    t.StaticMethod("GetMask", [mask](const std::string& a) { return mask({a}); });
-    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b) {
-      return mask({a, b});
-    });
-    t.StaticMethod("GetMask",
-                   [mask](const std::string& a, const std::string& b, const std::string& c) {
-                     return mask({a, b, c});
-                   });
-    t.StaticMethod("GetMask", [mask](const std::string& a, const std::string& b,
-                                     const std::string& c, const std::string& d) {
-      return mask({a, b, c, d});
-    });
-    t.StaticMethod("GetMask", mask);
-  });
-}
-
-// The scene-loaded notification as Lua sees it.
-class SceneLoadedEvent {
- public:
-  using Listener = scripting::LuaFunction<void(engine::Scene, engine::SceneLoadMode)>;
-  int64_t AddListener(Listener fn) {
-    if (!fn) throw std::invalid_argument("AddListener needs a function");
-    auto token = Current().Scenes().SceneLoaded().AddListener(
-        [fn](engine::Scene scene, engine::SceneLoadMode mode) { fn(scene, mode); });
-    LuaEngineCallbacks::Of(Current()).KeepSceneListener(token);
-    return static_cast<int64_t>(token);
-  }
-  bool RemoveListener(int64_t token) {
-    LuaEngineCallbacks::Of(Current()).ForgetSceneListener(static_cast<uint64_t>(token));
-    return Current().Scenes().SceneLoaded().RemoveListener(static_cast<uint64_t>(token));
-  }
-  // Every listener, also those the host added.
-  void RemoveAllListeners() {
-    LuaEngineCallbacks::Of(Current()).ForgetSceneListeners();
-    Current().Scenes().SceneLoaded().RemoveAllListeners();
-  }
-  int64_t ListenerCount() const {
-    return static_cast<int64_t>(Current().Scenes().SceneLoaded().ListenerCount());
-  }
-};
-
-void RegisterScenes() {
-  using engine::Scene;
-  using engine::SceneLoadMode;
-  scripting::RegisterEnum<SceneLoadMode>(
-      "Engine.SceneLoadMode",
-      {{"Single", SceneLoadMode::Single}, {"Additive", SceneLoadMode::Additive}});
-  auto scenes = []() -> engine::SceneDirectory& { return Current().Scenes(); };
-  scripting::RegisterValueType<Scene>("Engine.Scene", [scenes](auto& t) {
-    t.Property("name", [scenes](const Scene& s) { return scenes().NameOf(s); });
-    t.Property("buildIndex", [scenes](const Scene& s) { return scenes().BuildIndexOf(s); });
-    t.Property("isLoaded", [scenes](const Scene& s) { return scenes().IsValid(s); });
-    t.Property("rootCount", [scenes](const Scene& s) {
-      return static_cast<int64_t>(scenes().RootsOf(s).size());
-    });
-    t.Property("handle", [](const Scene& s) { return static_cast<int64_t>(s.handle); });
-    t.Method("IsValid", [scenes](const Scene& s) { return scenes().IsValid(s); });
-    t.Method("GetRootObjects", [scenes](const Scene& s) { return scenes().RootsOf(s); });
-  });
-  scripting::RegisterHostType<SceneLoadedEvent>("Engine.SceneLoadedEvent", [](auto& t) {
-    t.Method("AddListener", &SceneLoadedEvent::AddListener);
-    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener);
-    t.Method("RemoveAllListeners", &SceneLoadedEvent::RemoveAllListeners);
-    t.Property("listenerCount", &SceneLoadedEvent::ListenerCount);
-  });
-  // LoadScene checks the name at once and loads at the start of the next
-  // frame, so the calling code is never destroyed under its own feet.
-  scripting::RegisterStaticClass("Engine.SceneManager", [scenes](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadScene",
-                   [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
-                     scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
-                   });
-    t.StaticMethod("LoadSceneAsync",
-                   [scenes](const std::string& name, std::optional<SceneLoadMode> mode) {
-                     return scenes().LoadSceneAsync(name, mode.value_or(SceneLoadMode::Single));
-                   });
-    t.StaticMethod("GetActiveScene", [scenes] { return scenes().ActiveScene(); });
-    t.StaticMethod("GetSceneAt", [scenes](int index) { return scenes().LoadedAt(index); });
-    t.StaticMethod("GetSceneByName",
-                   [scenes](const std::string& name) { return scenes().LoadedByName(name); });
-    t.StaticProperty("sceneCount", [scenes] { return scenes().LoadedCount(); });
-    t.StaticProperty("sceneCountInBuildSettings", [scenes] { return scenes().BuildSceneCount(); });
-    t.StaticProperty("sceneLoaded", [] { return std::make_shared<SceneLoadedEvent>(); });
-  });
 }
 
 }  // namespace
 
 void RegisterEngineCoreLuaTypes() {
+  RegisterSceneObjects();
   RegisterTransform();
   RegisterApplication();
   RegisterScreenAndTime();
-  RegisterInput();
   RegisterServices();
-  RegisterScenes();
 }
 
 }  // namespace luabridge

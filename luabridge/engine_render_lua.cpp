@@ -1,8 +1,5 @@
-#include "luabridge/engine_render_lua.h"
+#include "luabridge/engine_lua.h"
 
-#include "luabridge/engine_values_lua.h"
-
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,10 +8,8 @@
 #include <vector>
 
 #include "engine/bounds.h"
-#include "engine/engine.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
-#include "engine/physics/camera.h"
 #include "engine/render/color_gradient.h"
 #include "engine/render/mesh_combine.h"
 #include "engine/render/particle_system.h"
@@ -26,6 +21,7 @@
 #include "engine/texture.h"
 #include "engine/ui/mesh.h"
 #include "luabridge/component_types.h"
+#include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -33,124 +29,11 @@ namespace {
 
 using engine::Color;
 using engine::Ref;
-using engine::Vector2;
 using engine::Vector3;
 
-// A setting from Lua: a finite number of at least lo.
-float AtLeast(float value, float lo, const char* what) {
-  if (!(std::isfinite(value) && value >= lo))
-    throw std::invalid_argument(std::string(what) + " must be a finite number of at least " +
-                                std::to_string(lo));
-  return value;
-}
-
-uint8_t ToByte(float channel) {
-  return static_cast<uint8_t>(
-      std::lround(engine::Clamp01(std::isnan(channel) ? 0 : channel) * 255));
-}
-
-void RegisterValues() {
-  // The renderers' bounds cross as the engine values' Bounds.
-  RegisterEngineValueLuaTypes();
-
-  using engine::Matrix4x4;
-  auto entry = [](int row, int column) {
-    if (row < 0 || row > 3 || column < 0 || column > 3)
-      throw std::out_of_range("a matrix has rows and columns 0 to 3");
-    return std::pair{static_cast<size_t>(row), static_cast<size_t>(column)};
-  };
-  scripting::RegisterValueType<Matrix4x4>("Engine.Matrix4x4", [entry](auto& t) {
-    t.Constructor();  // the identity
-    t.StaticProperty("identity", &Matrix4x4::Identity);
-    t.StaticMethod("Translate", [](Vector3 offset) {
-      return Matrix4x4::TRS(offset, engine::Quaternion::Identity(), {1, 1, 1});
-    });
-    t.StaticMethod("Scale", [](Vector3 scale) {
-      return Matrix4x4::TRS({}, engine::Quaternion::Identity(), scale);
-    });
-    t.Method("Get", [entry](const Matrix4x4& m, int row, int column) {
-      auto [r, c] = entry(row, column);
-      return m.m[r][c];
-    });
-    t.Method("Set", [entry](Matrix4x4& m, int row, int column, float value) {
-      auto [r, c] = entry(row, column);
-      m.m[r][c] = value;
-    });
-    t.Method("Multiply", [](const Matrix4x4& a, const Matrix4x4& b) { return a * b; });
-    t.Method("MultiplyPoint", &Matrix4x4::MultiplyPoint);
-    t.Method("MultiplyVector", &Matrix4x4::MultiplyVector);
-    t.Property("inverse", &Matrix4x4::Inverse);
-  });
-}
-
-void RegisterCamera() {
-  using engine::Camera;
-  using engine::CameraClearFlags;
-  scripting::RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags",
-                                            {{"Skybox", CameraClearFlags::Skybox},
-                                             {"SolidColor", CameraClearFlags::SolidColor},
-                                             {"Depth", CameraClearFlags::Depth},
-                                             {"Nothing", CameraClearFlags::Nothing}});
-  RegisterComponentType<Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::Behaviour>();
-    t.Field("forward", &Camera::forward);
-    t.Field("up", &Camera::up);
-    t.Property(
-        "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
-        [](Camera& c, float v) { c.fieldOfView = AtLeast(v, 0.00001f, "fieldOfView"); });
-    t.Field("orthographic", &Camera::orthographic);
-    t.Property(
-        "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
-        [](Camera& c, float v) { c.orthographicSize = AtLeast(v, 0.00001f, "orthographicSize"); });
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("depth", &Camera::depth);
-    // Only the low 32 bits count, so ~0 works as Lua writes it.
-    t.Property(
-        "cullingMask", [](const Camera& c) { return static_cast<int64_t>(c.cullingMask); },
-        [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask & 0xFFFFFFFF); });
-    t.Field("clearFlags", &Camera::clearFlags);
-    t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("targetTexture", &Camera::targetTexture);
-    t.Property("aspect", &Camera::Aspect);
-    t.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
-    t.Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
-    t.Method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
-    // A headless camera draws nothing: its target keeps the pixels it has.
-    t.Method("Render", [](Camera&) {});
-    t.StaticProperty("main", [] { return Camera::Main(engine::Engine::Current()); });
-  });
-}
-
-void RegisterTextures() {
-  using engine::Texture;
-  scripting::RegisterHostType<Texture>("Engine.Texture", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Factory([](int width, int height) { return std::make_shared<Texture>(width, height); });
-    t.Property("width", &Texture::Width);
-    t.Property("height", &Texture::Height);
-    t.Method("GetPixel", [](const Texture& texture, int x, int y) {
-      const engine::Color32 p = texture.PixelAt(x, y);
-      return Color{p.r / 255.f, p.g / 255.f, p.b / 255.f, p.a / 255.f};
-    });
-    t.Method("SetPixel", [](Texture& texture, int x, int y, Color c) {
-      texture.SetPixelAt(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-    });
-    // Pixels are read where they are written; there is nothing to upload.
-    t.Method("Apply", [](Texture&) {});
-    // False, with the texture unchanged, for bytes that are no PNG image.
-    t.Method("LoadImage", [](Texture& texture, const std::string& png) {
-      try {
-        texture.LoadPng(png);
-        return true;
-      } catch (const std::runtime_error&) {
-        return false;
-      }
-    });
-    t.Method("EncodeToPNG", &Texture::EncodePng);
-  });
-
+void RegisterRenderTexturesAndMaterials() {
   using engine::RenderTexture;
+  using engine::Texture;
   scripting::RegisterHostType<RenderTexture>("Engine.RenderTexture", [](auto& t) {
     t.template Base<Texture>();
     t.Factory([](int width, int height, std::optional<int> depth) {
@@ -195,25 +78,6 @@ void RegisterTextures() {
 
 void RegisterSprites() {
   using engine::Sprite;
-  scripting::RegisterHostType<Sprite>("Engine.Sprite", [](auto& t) {
-    t.template Base<engine::Object>();
-    // pivot normalized within rect, as the sprite's own pivot is kept.
-    t.StaticMethod("Create", [](const Ref<engine::Texture>& texture, engine::Rect rect,
-                                std::optional<Vector2> pivot, std::optional<float> ppu) {
-      if (!texture) throw std::invalid_argument("Sprite.Create needs a texture");
-      return std::make_shared<Sprite>(texture->Name(), texture, rect,
-                                      pivot.value_or(Vector2{0.5f, 0.5f}), ppu.value_or(100.f));
-    });
-    t.Property("width", &Sprite::Width);
-    t.Property("height", &Sprite::Height);
-    t.Property("rect", &Sprite::TextureRect);
-    t.Property("texture", &Sprite::GetTexture);
-    t.Property("pixelsPerUnit", &Sprite::PixelsPerUnit);
-    // In pixels from the rectangle's bottom-left corner.
-    t.Property("pivot", [](const Sprite& s) { return engine::Scale(s.Pivot(), s.Size()); });
-    t.Property("bounds", [](const Sprite& s) { return *engine::SpriteLocalBounds(&s); });
-  });
-
   using engine::SpriteDrawMode;
   scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode",
                                           {{"Simple", SpriteDrawMode::Simple},
@@ -271,35 +135,6 @@ void RegisterRenderersAndMeshes() {
   RegisterComponentType<engine::MeshRenderer>("Engine.MeshRenderer", LuaAdding::Allowed,
                                               [](auto& t) { t.template Base<Renderer>(); });
 
-  using engine::ui::Mesh;
-  scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Constructor();
-    t.Property("vertices", &Mesh::Vertices, &Mesh::SetVertices);
-    t.Property("vertexCount",
-               [](const Mesh& m) { return static_cast<int64_t>(m.Vertices().size()); });
-    t.Property("uv", &Mesh::UVs, &Mesh::SetUVs);
-    t.Property("colors", &Mesh::Colors, &Mesh::SetColors);
-    t.Property(
-        "triangles", [](const Mesh& m) { return m.AllTriangles(); },
-        [](Mesh& m, std::vector<int> triangles) {
-          m.SetSubMeshCount(1);
-          m.SetTriangles(std::move(triangles));
-        });
-    t.Method("GetTriangles", &Mesh::Triangles);
-    t.Method("SetTriangles", [](Mesh& m, std::vector<int> triangles, std::optional<int> sub_mesh) {
-      m.SetTriangles(std::move(triangles), sub_mesh.value_or(0));
-    });
-    t.Property("subMeshCount", &Mesh::SubMeshCount, &Mesh::SetSubMeshCount);
-    t.Method("Clear", &Mesh::Clear);
-    // The bounds follow the vertices whenever they are read.
-    t.Property("bounds", [](const Mesh& m) { return engine::MeshBounds(m); });
-    t.Method("RecalculateBounds", [](Mesh&) {});
-    t.Method("CombineMeshes", [](Mesh& m, const std::vector<engine::MeshCombineInstance>& instances,
-                                 std::optional<bool> merge, std::optional<bool> use_matrices) {
-      engine::CombineMeshes(m, instances, merge.value_or(true), use_matrices.value_or(true));
-    });
-  });
   using engine::MeshCombineInstance;
   scripting::RegisterValueType<MeshCombineInstance>("Engine.MeshCombineInstance", [](auto& t) {
     t.Constructor();
@@ -448,9 +283,7 @@ void RegisterParticles() {
 }  // namespace
 
 void RegisterEngineRenderLuaTypes() {
-  RegisterValues();
-  RegisterCamera();
-  RegisterTextures();
+  RegisterRenderTexturesAndMaterials();
   RegisterSprites();
   RegisterRenderersAndMeshes();
   RegisterGradient();

@@ -1,9 +1,12 @@
-#include "luabridge/engine_values_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/curve_evaluation.h"
@@ -318,6 +321,57 @@ void RegisterCurves() {
   });
 }
 
+void RegisterRotationsAndMatrices() {
+  using engine::Quaternion;
+  scripting::RegisterValueType<Quaternion>("Engine.Quaternion", [](auto& t) {
+    t.Constructor();
+    t.template Constructor<float, float, float, float>();
+    t.Field("x", &Quaternion::x);
+    t.Field("y", &Quaternion::y);
+    t.Field("z", &Quaternion::z);
+    t.Field("w", &Quaternion::w);
+    t.StaticProperty("identity", &Quaternion::Identity);
+    t.StaticMethod("Euler", [](float x, float y, float z) { return Quaternion::Euler({x, y, z}); });
+    t.StaticMethod("Euler", [](Vector3 degrees) { return Quaternion::Euler(degrees); });
+    t.StaticMethod("AngleAxis", &Quaternion::AngleAxis);
+    t.StaticMethod("Inverse", [](const Quaternion& q) { return q.Inverse(); });
+    t.Property("eulerAngles", &Quaternion::EulerAngles);
+    t.Method("Rotate", [](const Quaternion& q, Vector3 v) { return q * v; });
+    t.StaticMethod("LookRotation", [](Vector3 forward, std::optional<Vector3> up) {
+      return Quaternion::LookRotation(forward, up.value_or(Vector3{0, 1, 0}));
+    });
+  });
+
+  using engine::Matrix4x4;
+  auto entry = [](int row, int column) {
+    if (row < 0 || row > 3 || column < 0 || column > 3)
+      throw std::out_of_range("a matrix has rows and columns 0 to 3");
+    return std::pair{static_cast<size_t>(row), static_cast<size_t>(column)};
+  };
+  scripting::RegisterValueType<Matrix4x4>("Engine.Matrix4x4", [entry](auto& t) {
+    t.Constructor();  // the identity
+    t.StaticProperty("identity", &Matrix4x4::Identity);
+    t.StaticMethod("Translate", [](Vector3 offset) {
+      return Matrix4x4::TRS(offset, engine::Quaternion::Identity(), {1, 1, 1});
+    });
+    t.StaticMethod("Scale", [](Vector3 scale) {
+      return Matrix4x4::TRS({}, engine::Quaternion::Identity(), scale);
+    });
+    t.Method("Get", [entry](const Matrix4x4& m, int row, int column) {
+      auto [r, c] = entry(row, column);
+      return m.m[r][c];
+    });
+    t.Method("Set", [entry](Matrix4x4& m, int row, int column, float value) {
+      auto [r, c] = entry(row, column);
+      m.m[r][c] = value;
+    });
+    t.Method("Multiply", [](const Matrix4x4& a, const Matrix4x4& b) { return a * b; });
+    t.Method("MultiplyPoint", &Matrix4x4::MultiplyPoint);
+    t.Method("MultiplyVector", &Matrix4x4::MultiplyVector);
+    t.Property("inverse", &Matrix4x4::Inverse);
+  });
+}
+
 }  // namespace
 
 void RegisterEngineValueLuaTypes() {
@@ -325,6 +379,7 @@ void RegisterEngineValueLuaTypes() {
   RegisterRectangles();
   RegisterColours();
   RegisterCurves();
+  RegisterRotationsAndMatrices();
 }
 
 }  // namespace luabridge

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/events/event_kinds.h"
 #include "engine/events/standalone_input_module.h"
 #include "luabridge/component_types.h"
 #include "luabridge/lua_canvas_raycast_filter.h"
@@ -48,58 +49,12 @@ void RegisterForwardingFamily() {
     t.Method("ClearLuaEvent", &host::LuaEventHandler::ClearLuaEvent);
   });
 
-  using P = PointerEventFunction;
-  using B = BaseEventFunction;
-  RegisterForwarder<LuaPointerEnterHandler, P>(
-      "LuaPointerEnterHandler", "OnLuaPointerEnter", &LuaPointerEnterHandler::OnLuaPointerEnter,
-      "OnPointerEnter", &LuaPointerEnterHandler::OnPointerEnter);
-  RegisterForwarder<LuaPointerExitHandler, P>(
-      "LuaPointerExitHandler", "OnLuaPointerExit", &LuaPointerExitHandler::OnLuaPointerExit,
-      "OnPointerExit", &LuaPointerExitHandler::OnPointerExit);
-  RegisterForwarder<LuaPointerDownHandler, P>(
-      "LuaPointerDownHandler", "OnLuaPointerDown", &LuaPointerDownHandler::OnLuaPointerDown,
-      "OnPointerDown", &LuaPointerDownHandler::OnPointerDown);
-  RegisterForwarder<LuaPointerUpHandler, P>("LuaPointerUpHandler", "OnLuaPointerUp",
-                                            &LuaPointerUpHandler::OnLuaPointerUp, "OnPointerUp",
-                                            &LuaPointerUpHandler::OnPointerUp);
-  RegisterForwarder<LuaPointerClickHandler, P>(
-      "LuaPointerClickHandler", "OnLuaPointerClick", &LuaPointerClickHandler::OnLuaPointerClick,
-      "OnPointerClick", &LuaPointerClickHandler::OnPointerClick);
-  RegisterForwarder<LuaInitializePotentialDragHandler, P>(
-      "LuaInitializePotentialDragHandler", "OnLuaInitializePotentialDrag",
-      &LuaInitializePotentialDragHandler::OnLuaInitializePotentialDrag, "OnInitializePotentialDrag",
-      &LuaInitializePotentialDragHandler::OnInitializePotentialDrag);
-  RegisterForwarder<LuaBeginDragHandler, P>("LuaBeginDragHandler", "OnLuaBeginDrag",
-                                            &LuaBeginDragHandler::OnLuaBeginDrag, "OnBeginDrag",
-                                            &LuaBeginDragHandler::OnBeginDrag);
-  RegisterForwarder<LuaDragHandler, P>("LuaDragHandler", "OnLuaDrag", &LuaDragHandler::OnLuaDrag,
-                                       "OnDrag", &LuaDragHandler::OnDrag);
-  RegisterForwarder<LuaEndDragHandler, P>("LuaEndDragHandler", "OnLuaEndDrag",
-                                          &LuaEndDragHandler::OnLuaEndDrag, "OnEndDrag",
-                                          &LuaEndDragHandler::OnEndDrag);
-  RegisterForwarder<LuaDropHandler, P>("LuaDropHandler", "OnLuaDrop", &LuaDropHandler::OnLuaDrop,
-                                       "OnDrop", &LuaDropHandler::OnDrop);
-  RegisterForwarder<LuaScrollHandler, P>("LuaScrollHandler", "OnLuaScroll",
-                                         &LuaScrollHandler::OnLuaScroll, "OnScroll",
-                                         &LuaScrollHandler::OnScroll);
-  RegisterForwarder<LuaUpdateSelectedHandler, B>("LuaUpdateSelectedHandler", "OnLuaUpdateSelected",
-                                                 &LuaUpdateSelectedHandler::OnLuaUpdateSelected,
-                                                 "OnUpdateSelected",
-                                                 &LuaUpdateSelectedHandler::OnUpdateSelected);
-  RegisterForwarder<LuaSelectHandler, B>("LuaSelectHandler", "OnLuaSelect",
-                                         &LuaSelectHandler::OnLuaSelect, "OnSelect",
-                                         &LuaSelectHandler::OnSelect);
-  RegisterForwarder<LuaDeselectHandler, B>("LuaDeselectHandler", "OnLuaDeselect",
-                                           &LuaDeselectHandler::OnLuaDeselect, "OnDeselect",
-                                           &LuaDeselectHandler::OnDeselect);
-  RegisterForwarder<LuaMoveHandler, AxisEventFunction>(
-      "LuaMoveHandler", "OnLuaMove", &LuaMoveHandler::OnLuaMove, "OnMove", &LuaMoveHandler::OnMove);
-  RegisterForwarder<LuaSubmitHandler, B>("LuaSubmitHandler", "OnLuaSubmit",
-                                         &LuaSubmitHandler::OnLuaSubmit, "OnSubmit",
-                                         &LuaSubmitHandler::OnSubmit);
-  RegisterForwarder<LuaCancelHandler, B>("LuaCancelHandler", "OnLuaCancel",
-                                         &LuaCancelHandler::OnLuaCancel, "OnCancel",
-                                         &LuaCancelHandler::OnCancel);
+#define M3_REGISTER_FORWARDER(kind, record)                                           \
+  RegisterForwarder<Lua##kind##Handler>("Lua" #kind "Handler", "OnLua" #kind,         \
+                                        &Lua##kind##Handler::OnLua##kind, "On" #kind, \
+                                        &Lua##kind##Handler::On##kind);
+  M3_EVENT_KINDS(M3_REGISTER_FORWARDER)
+#undef M3_REGISTER_FORWARDER
 }
 
 }  // namespace

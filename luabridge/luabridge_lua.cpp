@@ -2,10 +2,6 @@
 
 #include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
-#include "luabridge/engine_media_lua.h"
-#include "luabridge/engine_render_lua.h"
-#include "luabridge/engine_ui_lua.h"
-#include "luabridge/engine_values_lua.h"
 #include "luabridge/event_forwarding_lua.h"
 #include "luabridge/lua_behaviour_helper.h"
 #include "luabridge/lua_behaviour_manager.h"
@@ -14,12 +10,21 @@
 
 namespace luabridge {
 
+void RegisterUIToolkitLuaTypes() {
+  RegisterEngineUIGraphicsLuaTypes();
+  RegisterEngineUIControlsLuaTypes();
+  RegisterEngineUILayoutLuaTypes();
+}
+
 void RegisterLuaTypes() {
   RegisterEngineValueLuaTypes();
-  RegisterEngineLuaTypes();
+  RegisterEngineCoreLuaTypes();
+  RegisterEnginePhysicsLuaTypes();
+  RegisterEngineAssetsLuaTypes();
   RegisterEngineRenderLuaTypes();
-  RegisterEngineMediaLuaTypes();
-  RegisterEngineUILuaTypes();
+  RegisterEngineAudioAnimationLuaTypes();
+  RegisterUIToolkitLuaTypes();
+  RegisterEngineEventsLuaTypes();
   RegisterEventForwardingLuaTypes();
 
   // Added only through AddLuaComponent, which keeps it one per object.

@@ -1,7 +1,7 @@
 #pragma once
 // Lua exposure of the Lua-facing behaviours, with the engine types they use
-// (engine_lua.h, engine_ui_lua.h, engine_render_lua.h, engine_media_lua.h). Call once at start-up,
-// before the Lua environment exists:
+// (every registration of engine_lua.h). Call once at start-up, before the Lua
+// environment exists:
 //   scene objects   obj:AddLuaComponent(Class), obj:GetLuaComponent(Class),
 //                   obj:GetLuaComponents(); also CS.LuaBehaviourHelper.X(obj, ...)
 //   CS.LuaBehaviourManager   AddComponent, GetComponent, GetComponents,

@@ -2,7 +2,7 @@
 
 #include "engine/ui/ui_rectangle.h"
 #include "luabridge/component_types.h"
-#include "luabridge/ui_toolkit_lua.h"
+#include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
 #include "ui/curve_asset.h"
 #include "ui/engine_object_extention.h"

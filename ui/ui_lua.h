@@ -16,4 +16,8 @@ namespace ui {
 
 void RegisterLuaTypes();
 
+// UISkeletonMesh: MeshGenerator (a CS.Skeletal.MeshGenerator, from
+// skeleton::RegisterLuaTypes). Call before the Lua environment is created.
+void RegisterSkeletonMeshLuaTypes();
+
 }  // namespace ui

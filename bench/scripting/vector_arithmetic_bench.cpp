@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/support/ratio_reporter.h"
-#include "luabridge/engine_values_lua.h"
+#include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
 
 namespace {

@@ -9,62 +9,27 @@ namespace engine {
 namespace {
 
 constexpr const char* kKindNames[kEventKindCount] = {
-    "PointerEnter", "PointerExit",  "PointerDown",
-    "PointerUp",    "PointerClick", "InitializePotentialDrag",
-    "BeginDrag",    "Drag",         "EndDrag",
-    "Drop",         "Scroll",       "UpdateSelected",
-    "Select",       "Deselect",     "Move",
-    "Submit",       "Cancel",
+#define M3_EVENT_KIND_NAME(kind, record) #kind,
+    M3_EVENT_KINDS(M3_EVENT_KIND_NAME)
+#undef M3_EVENT_KIND_NAME
 };
 
 // The moment names of error lines, "On" + kind name.
 constexpr const char* kMomentNames[kEventKindCount] = {
-    "OnPointerEnter", "OnPointerExit",  "OnPointerDown",
-    "OnPointerUp",    "OnPointerClick", "OnInitializePotentialDrag",
-    "OnBeginDrag",    "OnDrag",         "OnEndDrag",
-    "OnDrop",         "OnScroll",       "OnUpdateSelected",
-    "OnSelect",       "OnDeselect",     "OnMove",
-    "OnSubmit",       "OnCancel",
+#define M3_EVENT_MOMENT_NAME(kind, record) "On" #kind,
+    M3_EVENT_KINDS(M3_EVENT_MOMENT_NAME)
+#undef M3_EVENT_MOMENT_NAME
 };
 
 // Calls fn.template operator()<R>() with the receiver interface of the kind.
 template <class Fn>
 decltype(auto) WithReceiver(EventKind kind, Fn&& fn) {
   switch (kind) {
-    case EventKind::PointerEnter:
-      return fn.template operator()<PointerEnterReceiver>();
-    case EventKind::PointerExit:
-      return fn.template operator()<PointerExitReceiver>();
-    case EventKind::PointerDown:
-      return fn.template operator()<PointerDownReceiver>();
-    case EventKind::PointerUp:
-      return fn.template operator()<PointerUpReceiver>();
-    case EventKind::PointerClick:
-      return fn.template operator()<PointerClickReceiver>();
-    case EventKind::InitializePotentialDrag:
-      return fn.template operator()<InitializePotentialDragReceiver>();
-    case EventKind::BeginDrag:
-      return fn.template operator()<BeginDragReceiver>();
-    case EventKind::Drag:
-      return fn.template operator()<DragReceiver>();
-    case EventKind::EndDrag:
-      return fn.template operator()<EndDragReceiver>();
-    case EventKind::Drop:
-      return fn.template operator()<DropReceiver>();
-    case EventKind::Scroll:
-      return fn.template operator()<ScrollReceiver>();
-    case EventKind::UpdateSelected:
-      return fn.template operator()<UpdateSelectedReceiver>();
-    case EventKind::Select:
-      return fn.template operator()<SelectReceiver>();
-    case EventKind::Deselect:
-      return fn.template operator()<DeselectReceiver>();
-    case EventKind::Move:
-      return fn.template operator()<MoveReceiver>();
-    case EventKind::Submit:
-      return fn.template operator()<SubmitReceiver>();
-    case EventKind::Cancel:
-      return fn.template operator()<CancelReceiver>();
+#define M3_EVENT_RECEIVER_CASE(kind, record) \
+  case EventKind::kind:                      \
+    return fn.template operator()<kind##Receiver>();
+    M3_EVENT_KINDS(M3_EVENT_RECEIVER_CASE)
+#undef M3_EVENT_RECEIVER_CASE
   }
   throw std::invalid_argument("unknown event kind " + std::to_string(static_cast<int>(kind)));
 }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "engine/bundle_assets.h"
 #include "engine/memory_stream.h"
 #include "tests/assets/bundle_fixture.h"
 
@@ -272,6 +277,19 @@ TEST(BundleFormatTest, TheWriterRefusesWhatReadersWouldRefuse) {
   EXPECT_THROW(WriteBundle("b", {{static_cast<AssetKind>(0), "x", ""}}), FormatError);
   EXPECT_THROW(WriteBundle(std::string(70000, 'n'), {}), FormatError);
   EXPECT_NO_THROW(WriteBundle("b", {{AssetKind::Text, "x", "1"}, {AssetKind::Bytes, "x", "2"}}));
+}
+
+// The stored byte of every kind and its name; bytes of no kind have none.
+TEST(BundleFormatTest, EachStoredKindHasItsName) {
+  const std::pair<uint8_t, std::string_view> cases[] = {
+      {0, ""},      {1, "Text"},     {2, "Bytes"}, {3, "Texture"},
+      {4, "Curve"}, {5, "Manifest"}, {6, ""},      {255, ""},
+  };
+  for (const auto& [stored, name] : cases) {
+    SCOPED_TRACE(static_cast<int>(stored));
+    EXPECT_EQ(engine::AssetKindName(static_cast<AssetKind>(stored)), name);
+    EXPECT_EQ(engine::IsAssetKind(stored), !name.empty());
+  }
 }
 
 }  // namespace

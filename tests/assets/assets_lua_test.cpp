@@ -7,7 +7,7 @@
 
 #include "app/asset_pack_tool.h"
 #include "app/bundle_tool.h"
-#include "luabridge/engine_values_lua.h"
+#include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
 #include "tests/assets/bundle_fixture.h"
 
@@ -18,7 +18,8 @@ class AssetsLuaTest : public BundleTest {
  protected:
   AssetsLuaTest() {
     assets::RegisterLuaTypes();
-    luabridge::RegisterEngineValueLuaTypes();  // the curve of a curve asset
+    luabridge::RegisterEngineValueLuaTypes();   // the curve of a curve asset
+    luabridge::RegisterEngineAssetsLuaTypes();  // the asset kinds
     env_ = std::make_unique<scripting::LuaEnvironment>();
     // One source folder with an asset of every kind, built into all three places.
     const fs::path source = dir_ / "source";

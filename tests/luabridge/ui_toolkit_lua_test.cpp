@@ -2,7 +2,7 @@
 // call Lua functions, and those functions let go of before the Lua
 // environment is disposed.
 
-#include "luabridge/ui_toolkit_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <filesystem>
 

@@ -9,8 +9,8 @@
 
 #include "engine/engine.h"
 #include "luabridge/component_types.h"
+#include "luabridge/engine_lua.h"
 #include "luabridge/luabridge_lua.h"
-#include "luabridge/ui_toolkit_lua.h"
 #include "packages/packages_lua.h"
 #include "scripting/scripting.h"
 #include "tests/support/lua_eval.h"

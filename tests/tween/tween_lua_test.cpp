@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "luabridge/engine_lua.h"
 #include "luabridge/luabridge_lua.h"
-#include "luabridge/ui_toolkit_lua.h"
 #include "scripting/scripting.h"
 #include "tests/support/lua_eval.h"
 #include "tests/tween/tween_fixture.h"

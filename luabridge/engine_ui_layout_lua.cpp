@@ -1,20 +1,74 @@
-// Layout under CS.Engine.UI (elements, groups, the rebuilder, the canvas
-// scaler); their padding is a CS.Engine.RectOffset (the engine values).
+#include "luabridge/engine_lua.h"
+
 #include "engine/rect_offset.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/linear_layout_group.h"
+#include "engine/ui/ui_behaviour.h"
+#include "engine/ui/ui_rectangle.h"
 #include "luabridge/component_types.h"
-#include "luabridge/ui_toolkit_parts_lua.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
 namespace {
 
 using namespace engine::ui;
+using engine::Ref;
+using engine::SceneObject;
+
+void RegisterCanvases() {
+  RegisterComponentType<UIBehaviour>("Engine.UI.UIBehaviour", LuaAdding::Refused,
+                                     [](auto& t) { t.template Base<engine::Behaviour>(); });
+
+  // An object has at most one rectangle: adding gives the one it has.
+  scripting::RegisterHostType<UIRectangle>("Engine.UI.UIRectangle", [](auto& t) {
+    t.template Base<engine::Component>();
+    t.Property("anchorMin", &UIRectangle::AnchorMin, &UIRectangle::SetAnchorMin);
+    t.Property("anchorMax", &UIRectangle::AnchorMax, &UIRectangle::SetAnchorMax);
+    t.Property("pivot", &UIRectangle::Pivot, &UIRectangle::SetPivot);
+    t.Property("anchoredPosition", &UIRectangle::AnchoredPosition,
+               &UIRectangle::SetAnchoredPosition);
+    t.Property("sizeDelta", &UIRectangle::SizeDelta, &UIRectangle::SetSizeDelta);
+    t.Property("offsetMin", &UIRectangle::OffsetMin, &UIRectangle::SetOffsetMin);
+    t.Property("offsetMax", &UIRectangle::OffsetMax, &UIRectangle::SetOffsetMax);
+    t.Property("rect", &UIRectangle::LocalRect);
+    t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint);
+  });
+  AddComponentKind(
+      {"Engine.UI.UIRectangle",
+       [](const SceneObject& o) -> Ref<engine::Component> { return o.GetComponent<UIRectangle>(); },
+       [](SceneObject& o) -> Ref<engine::Component> { return UIRectangle::Of(o); }});
+
+  scripting::RegisterEnum<RenderMode>("Engine.UI.RenderMode",
+                                      {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                       {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                       {"WorldSpace", RenderMode::WorldSpace}});
+  RegisterComponentType<Canvas>("Engine.UI.Canvas", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("renderMode", &Canvas::GetRenderMode, &Canvas::SetRenderMode);
+    t.Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder);
+    t.Property("scaleFactor", &Canvas::ScaleFactor, &Canvas::SetScaleFactor);
+    t.Property("isRootCanvas", &Canvas::IsRootCanvas);
+    t.Property("rectangle", [](const Canvas& c) { return &c.Rectangle(); });
+  });
+}
+
+void RegisterCanvasGroup() {
+  using engine::ui::CanvasGroup;
+  RegisterComponentType<CanvasGroup>("Engine.UI.CanvasGroup", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+    t.Property("interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable);
+    t.Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+    t.Property("ignoreParentGroups", &CanvasGroup::IgnoreParentGroups,
+               &CanvasGroup::SetIgnoreParentGroups);
+  });
+}
 
 void RegisterLayoutElement() {
   RegisterComponentType<LayoutElement>("Engine.UI.LayoutElement", LuaAdding::Allowed, [](auto& t) {
@@ -112,7 +166,9 @@ void RegisterCanvasScaler() {
 
 }  // namespace
 
-void RegisterUILayoutLuaTypes() {
+void RegisterEngineUILayoutLuaTypes() {
+  RegisterCanvases();
+  RegisterCanvasGroup();
   RegisterLayoutElement();
   RegisterLayoutGroups();
   RegisterCanvasScaler();

@@ -1,12 +1,15 @@
-// The event system under CS.Engine.Events: event records, raycast results,
-// raycasters, the event system and its input modules, and the
-// event-execution utility.
-#include <iterator>
+#include "luabridge/engine_lua.h"
+
+#include <cctype>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/events/base_input_module.h"
+#include "engine/events/current_input.h"
+#include "engine/events/event_kinds.h"
 #include "engine/events/event_routing.h"
 #include "engine/events/event_system.h"
 #include "engine/events/pointer_input_module.h"
@@ -14,7 +17,6 @@
 #include "engine/events/standalone_input_module.h"
 #include "engine/physics/camera.h"
 #include "luabridge/component_types.h"
-#include "luabridge/ui_toolkit_parts_lua.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -24,6 +26,84 @@ using engine::Ref;
 using engine::SceneObject;
 using ObjectRef = Ref<SceneObject>;
 using Results = scripting::HostList<engine::RaycastResult>;
+using engine::Vector3;
+
+void RegisterInput() {
+  using engine::TouchPhase;
+  using engine::TouchRecord;
+  scripting::RegisterEnum<TouchPhase>("Engine.TouchPhase", {{"Began", TouchPhase::Began},
+                                                            {"Moved", TouchPhase::Moved},
+                                                            {"Stationary", TouchPhase::Stationary},
+                                                            {"Ended", TouchPhase::Ended},
+                                                            {"Canceled", TouchPhase::Canceled}});
+  scripting::RegisterValueType<TouchRecord>("Engine.Touch", [](auto& t) {
+    t.Constructor();
+    t.Field("fingerId", &TouchRecord::fingerId);
+    t.Field("position", &TouchRecord::position);
+    t.Field("deltaPosition", &TouchRecord::deltaPosition);
+    t.Field("phase", &TouchRecord::phase);
+  });
+  using engine::CurrentInput;
+  scripting::RegisterStaticClass("Engine.Input", [](scripting::StaticClassBuilder& t) {
+    t.StaticProperty("touchCount", [] {
+      auto input = CurrentInput();
+      return input ? input->TouchCount() : 0;
+    });
+    t.StaticProperty("touchSupported", [] {
+      auto input = CurrentInput();
+      return input && input->touchSupported;
+    });
+    t.StaticProperty("mousePresent", [] {
+      auto input = CurrentInput();
+      return input && input->mousePresent;
+    });
+    t.StaticMethod("GetTouch", [](int64_t index) {
+      auto input = CurrentInput();
+      auto touches = input ? input->Touches() : std::vector<TouchRecord>{};
+      if (index < 0 || index >= static_cast<int64_t>(touches.size()))
+        throw std::out_of_range("GetTouch: no touch " + std::to_string(index) + " (" +
+                                std::to_string(touches.size()) + " touches)");
+      return touches[static_cast<size_t>(index)];
+    });
+    t.StaticProperty("touches", [] {
+      auto input = CurrentInput();
+      return input ? input->Touches() : std::vector<TouchRecord>{};
+    });
+    t.StaticProperty("mousePosition", [] {
+      auto input = CurrentInput();
+      return input ? engine::ToVector3(input->MousePosition()) : Vector3{};
+    });
+    t.StaticProperty("mouseScrollDelta", [] {
+      auto input = CurrentInput();
+      return input ? input->MouseScrollDelta() : engine::Vector2{};
+    });
+    // Buttons other than 0, 1 and 2 are an error even without an input source.
+    auto button = [](bool (engine::InputSource::*read)(int) const) {
+      return [read](int b) {
+        if (b < 0 || b > 2)
+          throw std::invalid_argument("mouse button " + std::to_string(b) + " is not 0, 1 or 2");
+        auto input = CurrentInput();
+        return input && ((*input).*read)(b);
+      };
+    };
+    t.StaticMethod("IsMouseButtonHeld", button(&engine::InputSource::IsMouseButtonHeld));
+    t.StaticMethod("WasMouseButtonPressed", button(&engine::InputSource::WasMouseButtonPressed));
+    t.StaticMethod("WasMouseButtonReleased", button(&engine::InputSource::WasMouseButtonReleased));
+    t.StaticMethod("GetAxisRaw", [](const std::string& name) {
+      auto input = CurrentInput();
+      return input ? input->GetAxisRaw(name) : 0.0f;
+    });
+    auto named = [](bool (engine::InputSource::*read)(const std::string&) const) {
+      return [read](const std::string& name) {
+        auto input = CurrentInput();
+        return input && ((*input).*read)(name);
+      };
+    };
+    t.StaticMethod("GetButton", named(&engine::InputSource::GetButton));
+    t.StaticMethod("GetButtonDown", named(&engine::InputSource::GetButtonDown));
+    t.StaticMethod("GetButtonUp", named(&engine::InputSource::GetButtonUp));
+  });
+}
 
 void RegisterEventRecords() {
   using engine::AxisEventData;
@@ -108,53 +188,20 @@ void RegisterEventRecords() {
   });
 }
 
-// The utility's named handler kinds (EventRouting.pointerClickHandler).
-struct NamedKind {
-  const char* handler;
-  engine::EventKind kind;
-};
-constexpr NamedKind kKinds[] = {
-    {"pointerEnterHandler", engine::EventKind::PointerEnter},
-    {"pointerExitHandler", engine::EventKind::PointerExit},
-    {"pointerDownHandler", engine::EventKind::PointerDown},
-    {"pointerUpHandler", engine::EventKind::PointerUp},
-    {"pointerClickHandler", engine::EventKind::PointerClick},
-    {"initializePotentialDragHandler", engine::EventKind::InitializePotentialDrag},
-    {"beginDragHandler", engine::EventKind::BeginDrag},
-    {"dragHandler", engine::EventKind::Drag},
-    {"endDragHandler", engine::EventKind::EndDrag},
-    {"dropHandler", engine::EventKind::Drop},
-    {"scrollHandler", engine::EventKind::Scroll},
-    {"updateSelectedHandler", engine::EventKind::UpdateSelected},
-    {"selectHandler", engine::EventKind::Select},
-    {"deselectHandler", engine::EventKind::Deselect},
-    {"moveHandler", engine::EventKind::Move},
-    {"submitHandler", engine::EventKind::Submit},
-    {"cancelHandler", engine::EventKind::Cancel},
-};
-static_assert(std::size(kKinds) == engine::kEventKindCount);
+// The utility's name of a handler kind: pointerClickHandler for PointerClick.
+std::string HandlerName(engine::EventKind kind) {
+  std::string name = engine::EventKindName(kind);
+  name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return name + "Handler";
+}
 
 void RegisterEventSystem() {
   using engine::EventKind;
   using engine::EventSystem;
-  scripting::RegisterEnum<EventKind>(
-      "Engine.Events.EventKind", {{"PointerEnter", EventKind::PointerEnter},
-                                  {"PointerExit", EventKind::PointerExit},
-                                  {"PointerDown", EventKind::PointerDown},
-                                  {"PointerUp", EventKind::PointerUp},
-                                  {"PointerClick", EventKind::PointerClick},
-                                  {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
-                                  {"BeginDrag", EventKind::BeginDrag},
-                                  {"Drag", EventKind::Drag},
-                                  {"EndDrag", EventKind::EndDrag},
-                                  {"Drop", EventKind::Drop},
-                                  {"Scroll", EventKind::Scroll},
-                                  {"UpdateSelected", EventKind::UpdateSelected},
-                                  {"Select", EventKind::Select},
-                                  {"Deselect", EventKind::Deselect},
-                                  {"Move", EventKind::Move},
-                                  {"Submit", EventKind::Submit},
-                                  {"Cancel", EventKind::Cancel}});
+#define M3_EVENT_KIND_MEMBER(kind, record) {#kind, EventKind::kind},
+  scripting::RegisterEnum<EventKind>("Engine.Events.EventKind",
+                                     {M3_EVENT_KINDS(M3_EVENT_KIND_MEMBER)});
+#undef M3_EVENT_KIND_MEMBER
 
   RegisterComponentType<engine::Raycaster>(
       "Engine.Events.Raycaster", LuaAdding::Refused, [](auto& t) {
@@ -220,7 +267,10 @@ void RegisterEventExecution() {
   // Passing an event on from Lua, by handler kind.
   scripting::RegisterStaticClass(
       "Engine.Events.EventRouting", [](scripting::StaticClassBuilder& t) {
-        for (const NamedKind& k : kKinds) t.Constant(k.handler, k.kind);
+        for (int i = 0; i < engine::kEventKindCount; ++i) {
+          const auto kind = static_cast<EventKind>(i);
+          t.Constant(HandlerName(kind), kind);
+        }
         t.StaticMethod("Execute",
                        [](const ObjectRef& target, engine::BaseEventData& data, EventKind kind) {
                          return EventRouting::Execute(target, data, kind);
@@ -240,7 +290,8 @@ void RegisterEventExecution() {
 
 }  // namespace
 
-void RegisterEventSystemLuaTypes() {
+void RegisterEngineEventsLuaTypes() {
+  RegisterInput();
   RegisterEventRecords();
   RegisterEventSystem();
   RegisterEventExecution();

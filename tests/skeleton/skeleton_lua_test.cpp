@@ -1,23 +1,41 @@
-// The skeletal runtime and UISkeletonMesh as the Lua game code sees them.
+// The skeletal runtime as the Lua game code sees it.
 
-#include "ui/skeleton_lua.h"
+#include "skeleton/skeleton_lua.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
-#include "engine/mesh_renderer.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
+#include "skeleton/skeleton_renderer.h"
 #include "tests/skeleton/arm_skeleton.h"
 #include "tests/support/temp_dir.h"
-#include "ui/ui_skeleton_mesh.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+
+// The component kinds the registration hands over, as the Lua bridge's
+// registry would keep them.
+std::vector<scripting::ComponentKind>& HandedKinds() {
+  static std::vector<scripting::ComponentKind> kinds;
+  return kinds;
+}
+
+void KeepKind(scripting::ComponentKind kind) {
+  HandedKinds().push_back(std::move(kind));
+}
+
+const scripting::ComponentKind* HandedKind(const std::string& name) {
+  for (const auto& kind : HandedKinds())
+    if (kind.full_name == name) return &kind;
+  return nullptr;
+}
 
 class SkeletonLuaTest : public ::testing::Test {
  protected:
@@ -28,7 +46,7 @@ class SkeletonLuaTest : public ::testing::Test {
     o.persistent_data_folder = dir / "data";
     o.resource_root = dir / "resources";
     engine = std::make_unique<engine::Engine>(o);
-    ui::RegisterSkeletonLuaTypes();
+    skeleton::RegisterLuaTypes(KeepKind);
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
   }
@@ -84,32 +102,30 @@ TEST_F(SkeletonLuaTest, PosesASkeletonThroughAnAnimationState) {
   env->DoString("upper = nil; entry = nil", "drop");
 }
 
-TEST_F(SkeletonLuaTest, DrivesTheComponentsOfAScene) {
+// Lua adds the two components through the kinds: an animation also counts as
+// a renderer, a renderer is no animation.
+TEST_F(SkeletonLuaTest, HandsOverTheComponentKindsLuaAdds) {
+  const auto* renderer = HandedKind("Skeletal.SkeletonRenderer");
+  const auto* animation = HandedKind("Skeletal.SkeletonAnimation");
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(renderer->add, nullptr);
+  ASSERT_NE(animation->add, nullptr);
+  ASSERT_NE(renderer->is, nullptr);
+  ASSERT_NE(animation->is, nullptr);
+
   auto hero = engine->CreateObject("hero");
-  auto animator = hero->AddComponent<skeleton::SkeletonAnimation>(
-      skeleton::SkeletonDataAsset::FromResources(engine->BuildResources(), "arm.json"));
-  hero->AddComponent<engine::MeshRenderer>();
-  auto mesh = hero->AddComponent<ui::UISkeletonMesh>();
-  env->SetGlobal("hero", animator);
-  env->SetGlobal("mesh", mesh);
-  env->DoString(R"(
-    hero.loop = true
-    hero.AnimationName = "wave"
-    hero.timeScale = 0.5
-    mesh.MeshGenerator.zSpacing = 3
-  )",
-                "drive");
-  engine->Step();  // 1/60 s, at half speed
-  EXPECT_EQ(Eval<std::string>("hero.AnimationName"), "wave");
-  EXPECT_NEAR(Eval<double>("hero.AnimationState:GetCurrent(0).trackTime"), 0.5 / 60, 1e-6);
-  EXPECT_EQ(Eval<bool>("hero.valid"), true);
-  EXPECT_EQ(Eval<std::string>("hero.skeletonDataAsset.name"), "arm.json");
-  EXPECT_EQ(Eval<int>("mesh.MeshGenerator.VertexCount"), 8);
-  EXPECT_EQ(Eval<double>("mesh.MeshGenerator.zSpacing"), 3);
-  EXPECT_EQ(
-      Eval<std::string>("CS.Skeletal.SkeletonDataAsset.Load('arm.json'):GetSkeletonData().Name"),
-      "arm");
-  env->DoString("hero = nil; mesh = nil", "drop");
+  auto added = animation->add(*hero);
+  ASSERT_NE(std::dynamic_pointer_cast<skeleton::SkeletonAnimation>(added), nullptr);
+  EXPECT_EQ(animation->get(*hero), added);
+  EXPECT_EQ(renderer->get(*hero), added);
+  EXPECT_TRUE(renderer->is(*added));
+
+  auto prop = engine->CreateObject("prop");
+  auto plain = renderer->add(*prop);
+  ASSERT_NE(std::dynamic_pointer_cast<skeleton::SkeletonRenderer>(plain), nullptr);
+  EXPECT_FALSE(animation->is(*plain));
+  EXPECT_EQ(animation->get(*prop), nullptr);
 }
 
 TEST_F(SkeletonLuaTest, BadRequestsAreLuaErrors) {

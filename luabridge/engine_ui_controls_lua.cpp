@@ -1,26 +1,47 @@
-// The UI toolkit's controls under CS.Engine.UI, with their events. Each
-// event's Lua listeners are released at shutdown (ui_event_listeners.h).
+#include "luabridge/engine_lua.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/events/event_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/scroll_rectangle.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "luabridge/component_types.h"
 #include "luabridge/ui_event_listeners.h"
-#include "luabridge/ui_toolkit_parts_lua.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
 namespace {
 
 using namespace engine::ui;
+
+// Each event's Lua listeners are released at shutdown (ui_event_listeners.h).
+void RegisterButtons() {
+  RegisterUIEventType<Button>("Engine.UI.ButtonClickedEvent");
+  RegisterComponentType<Selectable>("Engine.UI.Selectable", LuaAdding::Refused, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable);
+    t.Method("IsInteractable", &Selectable::IsInteractable);
+    t.Property("rectangle", [](const Selectable& s) { return &s.Rectangle(); });
+    t.Method("Select", [](const Selectable& s) {
+      if (auto system = engine::EventSystem::Current()) system->SetSelectedObject(s.OwnerRef());
+    });
+  });
+  RegisterComponentType<Button>("Engine.UI.Button", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<Selectable>();
+    t.Property("onClick", UIEventOf<Button>(&Button::OnClick));
+    t.Method("Click", &Button::Click);
+  });
+}
 
 void RegisterToggles() {
   RegisterUIEventType<Toggle, bool>("Engine.UI.ToggleEvent");
@@ -180,7 +201,8 @@ void RegisterInputField() {
 
 }  // namespace
 
-void RegisterUIControlsLuaTypes() {
+void RegisterEngineUIControlsLuaTypes() {
+  RegisterButtons();
   RegisterToggles();
   RegisterSliders();
   RegisterScrollRectangle();

@@ -1,35 +1,23 @@
-#include "ui/skeleton_lua.h"
+#include "skeleton/skeleton_lua.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
-#include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"
+#include "skeleton/mesh_generator.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_animation.h"
 #include "skeleton/skeleton_data_asset.h"
 #include "skeleton/skeleton_renderer.h"
-#include "ui/ui_skeleton_mesh.h"
 
-namespace ui {
-
+namespace skeleton {
 namespace {
-
-using skeleton::Animation;
-using skeleton::AnimationState;
-using skeleton::AnimationStateData;
-using skeleton::Bone;
-using skeleton::Skeleton;
-using skeleton::SkeletonAnimation;
-using skeleton::SkeletonData;
-using skeleton::SkeletonDataAsset;
-using skeleton::SkeletonRenderer;
-using skeleton::Slot;
-using skeleton::TrackEntry;
 
 using SharedData = std::shared_ptr<const SkeletonData>;
 using SharedAnimation = std::shared_ptr<const Animation>;
@@ -192,10 +180,18 @@ void RegisterAnimationState() {
   });
 }
 
-void RegisterComponents() {
+// RegisterHostType<T>, and T's component kind handed to the sink.
+template <class T, class Define>
+void RegisterComponentType(scripting::ComponentKindSink sink, std::string_view full_name,
+                           Define&& define) {
+  scripting::RegisterHostType<T>(full_name, std::forward<Define>(define));
+  sink(scripting::ComponentKindOf<T>(std::string(full_name), true));
+}
+
+void RegisterComponents(scripting::ComponentKindSink add_component_kind) {
   // Components: obj:AddComponent(CS.Skeletal.SkeletonAnimation), then its asset and Initialize.
-  luabridge::RegisterComponentType<SkeletonRenderer>(
-      "Skeletal.SkeletonRenderer", luabridge::LuaAdding::Allowed, [](auto& t) {
+  RegisterComponentType<SkeletonRenderer>(
+      add_component_kind, "Skeletal.SkeletonRenderer", [](auto& t) {
         t.template Base<engine::Behaviour>();
         t.Property(
             "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
@@ -209,8 +205,8 @@ void RegisterComponents() {
         t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
       });
 
-  luabridge::RegisterComponentType<SkeletonAnimation>(
-      "Skeletal.SkeletonAnimation", luabridge::LuaAdding::Allowed, [](auto& t) {
+  RegisterComponentType<SkeletonAnimation>(
+      add_component_kind, "Skeletal.SkeletonAnimation", [](auto& t) {
         t.template Base<SkeletonRenderer>();
         t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
         t.Property(
@@ -235,22 +231,15 @@ void RegisterComponents() {
     t.Property("VertexCount", &MeshGenerator::VertexCount);
     t.Property("TriangleCount", &MeshGenerator::TriangleCount);
   });
-
-  scripting::RegisterHostType<UISkeletonMesh>("UISkeletonMesh", [](auto& t) {
-    // The generator lives in the component; the reference keeps the component alive.
-    t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
-      return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
-    });
-  });
 }
 
 }  // namespace
 
-void RegisterSkeletonLuaTypes() {
+void RegisterLuaTypes(scripting::ComponentKindSink add_component_kind) {
   RegisterData();
   RegisterSkeleton();
   RegisterAnimationState();
-  RegisterComponents();
+  RegisterComponents(add_component_kind);
 }
 
-}  // namespace ui
+}  // namespace skeleton

@@ -1,4 +1,4 @@
-#include "luabridge/engine_media_lua.h"
+#include "luabridge/engine_lua.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,6 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/collider.h"
 #include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 
@@ -103,20 +102,11 @@ void RegisterAudio() {
   });
 }
 
-void RegisterShapes() {
-  RegisterComponentType<engine::BoxCollider>("Engine.BoxCollider", LuaAdding::Allowed, [](auto& t) {
-    t.template Base<engine::Collider>();
-    t.Field("center", &engine::BoxCollider::center);
-    t.Field("size", &engine::BoxCollider::size);
-  });
-}
-
 }  // namespace
 
-void RegisterEngineMediaLuaTypes() {
+void RegisterEngineAudioAnimationLuaTypes() {
   RegisterAnimator();
   RegisterAudio();
-  RegisterShapes();
 }
 
 }  // namespace luabridge

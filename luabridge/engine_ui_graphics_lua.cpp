@@ -1,0 +1,181 @@
+#include "luabridge/engine_lua.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/events/raycaster.h"
+#include "engine/render/mesh_combine.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/maskable_graphic.h"
+#include "engine/ui/mesh.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/text.h"
+#include "luabridge/component_types.h"
+#include "scripting/scripting.h"
+
+namespace luabridge {
+namespace {
+
+using namespace engine::ui;
+
+void RegisterEnums() {
+  using engine::ui::FillMethod;
+  using engine::ui::ImageType;
+  using engine::ui::TextAlignment;
+  scripting::RegisterEnum<ImageType>("Engine.UI.ImageType", {{"Simple", ImageType::Simple},
+                                                             {"Sliced", ImageType::Sliced},
+                                                             {"Filled", ImageType::Filled}});
+  scripting::RegisterEnum<FillMethod>("Engine.UI.FillMethod",
+                                      {{"Horizontal", FillMethod::Horizontal},
+                                       {"Vertical", FillMethod::Vertical},
+                                       {"Radial90", FillMethod::Radial90},
+                                       {"Radial180", FillMethod::Radial180},
+                                       {"Radial360", FillMethod::Radial360}});
+  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAnchor",
+                                         {{"UpperLeft", TextAlignment::UpperLeft},
+                                          {"UpperCenter", TextAlignment::UpperCenter},
+                                          {"UpperRight", TextAlignment::UpperRight},
+                                          {"MiddleLeft", TextAlignment::MiddleLeft},
+                                          {"MiddleCenter", TextAlignment::MiddleCenter},
+                                          {"MiddleRight", TextAlignment::MiddleRight},
+                                          {"LowerLeft", TextAlignment::LowerLeft},
+                                          {"LowerCenter", TextAlignment::LowerCenter},
+                                          {"LowerRight", TextAlignment::LowerRight}});
+}
+
+void RegisterGraphics() {
+  RegisterComponentType<Graphic>("Engine.UI.Graphic", LuaAdding::Refused, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("color", &Graphic::GetColor, &Graphic::SetColor);
+    t.Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+    t.Property("rectangle", [](const Graphic& g) { return &g.Rectangle(); });
+    t.Property("canvas", &Graphic::OwningCanvas);
+    t.Method("RebuildMesh", &Graphic::RebuildMesh);
+  });
+  RegisterComponentType<MaskableGraphic>(
+      "Engine.UI.MaskableGraphic", LuaAdding::Refused, [](auto& t) {
+        t.template Base<Graphic>();
+        t.Property("maskable", &MaskableGraphic::Maskable, &MaskableGraphic::SetMaskable);
+      });
+  RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<MaskableGraphic>();
+    t.Property("sprite", &Image::GetSprite, &Image::SetSprite);
+    t.Property("type", &Image::Type, &Image::SetType);
+    t.Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod);
+    t.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
+    t.Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin);
+    t.Property("fillClockwise", &Image::FillClockwise, &Image::SetFillClockwise);
+    t.Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect);
+    t.Method("SetNativeSize", &Image::SetNativeSize);
+  });
+  RegisterComponentType<GraphicRaycaster>(
+      "Engine.UI.GraphicRaycaster", LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Raycaster>();
+        t.Method("Raycast", [](GraphicRaycaster& r, engine::PointerEventData& data,
+                               const scripting::HostList<engine::RaycastResult>& results) {
+          if (!results) throw std::invalid_argument("Raycast needs a list of raycast results");
+          r.Raycast(data, *results);
+        });
+      });
+}
+
+void RegisterText() {
+  using engine::ui::Graphic;
+  using engine::ui::Text;
+  RegisterComponentType<Text>("Engine.UI.Text", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<engine::ui::MaskableGraphic>();
+    t.Property("text", &Text::GetText, &Text::SetText);
+    t.Property("font", &Text::GetFont, &Text::SetFont);
+    t.Property("fontStyle", &Text::Style, &Text::SetStyle);
+    t.Property("fontSize", &Text::FontSize, &Text::SetFontSize);
+    t.Property("alignment", &Text::Alignment, &Text::SetAlignment);
+    t.Property("horizontalOverflow", &Text::HorizontalOverflow, &Text::SetHorizontalOverflow);
+    t.Property("verticalOverflow", &Text::VerticalOverflow, &Text::SetVerticalOverflow);
+    t.Property("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing);
+  });
+}
+
+void RegisterFonts() {
+  scripting::RegisterEnum<FontStyle>("Engine.UI.FontStyle",
+                                     {{"Normal", FontStyle::Normal},
+                                      {"Bold", FontStyle::Bold},
+                                      {"Italic", FontStyle::Italic},
+                                      {"BoldAndItalic", FontStyle::BoldAndItalic}});
+  // CS.Engine.UI.Font(name[, size]) names a font; every text is drawn with the
+  // engine's one family (Font.builtin), which Font.Find answers by its name.
+  scripting::RegisterHostType<Font>("Engine.UI.Font", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.template Constructor<std::string>();
+    t.template Constructor<std::string, int>();
+    t.Property("fontSize", &Font::FontSize);
+    t.StaticProperty("builtin", [] { return Font::Builtin(); });
+    t.StaticMethod("Find", &Font::Find);
+  });
+  scripting::RegisterEnum<HorizontalWrapMode>(
+      "Engine.UI.HorizontalWrapMode",
+      {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+  scripting::RegisterEnum<VerticalWrapMode>(
+      "Engine.UI.VerticalWrapMode",
+      {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+}
+
+void RegisterOutline() {
+  RegisterComponentType<Outline>("Engine.UI.Outline", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("effectColor", &Outline::EffectColor, &Outline::SetEffectColor);
+    t.Property("effectDistance", &Outline::EffectDistance, &Outline::SetEffectDistance);
+    t.Property("useGraphicAlpha", &Outline::UseGraphicAlpha, &Outline::SetUseGraphicAlpha);
+  });
+}
+
+void RegisterMesh() {
+  using engine::ui::Mesh;
+  scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Constructor();
+    t.Property("vertices", &Mesh::Vertices, &Mesh::SetVertices);
+    t.Property("vertexCount",
+               [](const Mesh& m) { return static_cast<int64_t>(m.Vertices().size()); });
+    t.Property("uv", &Mesh::UVs, &Mesh::SetUVs);
+    t.Property("colors", &Mesh::Colors, &Mesh::SetColors);
+    t.Property(
+        "triangles", [](const Mesh& m) { return m.AllTriangles(); },
+        [](Mesh& m, std::vector<int> triangles) {
+          m.SetSubMeshCount(1);
+          m.SetTriangles(std::move(triangles));
+        });
+    t.Method("GetTriangles", &Mesh::Triangles);
+    t.Method("SetTriangles", [](Mesh& m, std::vector<int> triangles, std::optional<int> sub_mesh) {
+      m.SetTriangles(std::move(triangles), sub_mesh.value_or(0));
+    });
+    t.Property("subMeshCount", &Mesh::SubMeshCount, &Mesh::SetSubMeshCount);
+    t.Method("Clear", &Mesh::Clear);
+    // The bounds follow the vertices whenever they are read.
+    t.Property("bounds", [](const Mesh& m) { return engine::MeshBounds(m); });
+    t.Method("RecalculateBounds", [](Mesh&) {});
+    t.Method("CombineMeshes", [](Mesh& m, const std::vector<engine::MeshCombineInstance>& instances,
+                                 std::optional<bool> merge, std::optional<bool> use_matrices) {
+      engine::CombineMeshes(m, instances, merge.value_or(true), use_matrices.value_or(true));
+    });
+  });
+}
+
+}  // namespace
+
+void RegisterEngineUIGraphicsLuaTypes() {
+  RegisterEnums();
+  RegisterGraphics();
+  RegisterText();
+  RegisterFonts();
+  RegisterOutline();
+  RegisterMesh();
+}
+
+}  // namespace luabridge

@@ -49,7 +49,7 @@ void RegisterLuaTypes() {
   platform::RegisterLuaTypes();
   ui::RegisterSkeletonLuaTypes();
   library::RegisterLuaTypes();
-  packages::RegisterLuaTypes(luabridge::AddComponentKind);
+  packages::RegisterLuaTypes();
   tweening::RegisterLuaTypes();
 }
 

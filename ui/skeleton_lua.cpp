@@ -236,12 +236,14 @@ void RegisterComponents() {
     t.Property("TriangleCount", &MeshGenerator::TriangleCount);
   });
 
-  scripting::RegisterHostType<UISkeletonMesh>("UISkeletonMesh", [](auto& t) {
-    // The generator lives in the component; the reference keeps the component alive.
-    t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
-      return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
-    });
-  });
+  luabridge::RegisterComponentType<UISkeletonMesh>(
+      "UISkeletonMesh", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        // The generator lives in the component; the reference keeps the component alive.
+        t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
+          return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
+        });
+      });
 }
 
 }  // namespace

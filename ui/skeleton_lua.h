@@ -2,7 +2,8 @@
 
 namespace ui {
 
-// The skeletal-animation runtime's types under CS.Skeletal and UISkeletonMesh.
+// The skeletal-animation runtime's types under CS.Skeletal and UISkeletonMesh
+// (a component kind Lua may add, with the members of every behaviour).
 // Call once, before the Lua environment is created.
 void RegisterSkeletonLuaTypes();
 

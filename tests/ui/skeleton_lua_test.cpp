@@ -9,10 +9,12 @@
 
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
+#include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "tests/skeleton/arm_skeleton.h"
 #include "tests/support/temp_dir.h"
+#include "ui/ui_lua.h"
 #include "ui/ui_skeleton_mesh.h"
 
 namespace {
@@ -28,6 +30,8 @@ class SkeletonLuaTest : public ::testing::Test {
     o.persistent_data_folder = dir / "data";
     o.resource_root = dir / "resources";
     engine = std::make_unique<engine::Engine>(o);
+    luabridge::RegisterLuaTypes();  // scene objects and components
+    ui::RegisterLuaTypes();         // IsNull
     ui::RegisterSkeletonLuaTypes();
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
@@ -105,6 +109,10 @@ TEST_F(SkeletonLuaTest, DrivesTheComponentsOfAScene) {
   EXPECT_EQ(Eval<bool>("hero.valid"), true);
   EXPECT_EQ(Eval<std::string>("hero.skeletonDataAsset.name"), "arm.json");
   EXPECT_EQ(Eval<int>("mesh.MeshGenerator.VertexCount"), 8);
+  // The graphic is a component of its scene object, as Lua sees it.
+  EXPECT_EQ(Eval<bool>("hero.sceneObject:GetComponent(CS.UISkeletonMesh) == mesh"), true);
+  EXPECT_EQ(Eval<bool>("mesh.sceneObject == hero.sceneObject"), true);
+  EXPECT_EQ(Eval<bool>("mesh.enabled and not mesh:IsNull()"), true);
   EXPECT_EQ(Eval<double>("mesh.MeshGenerator.zSpacing"), 3);
   EXPECT_EQ(
       Eval<std::string>("CS.Skeletal.SkeletonDataAsset.Load('arm.json'):GetSkeletonData().Name"),

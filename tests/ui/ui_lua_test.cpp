@@ -155,6 +155,23 @@ TEST_F(UILuaTest, IsNullIsAMemberOfEveryEngineObjectAndTakesNil) {
   EXPECT_EQ(Eval("view:IsNull()"), "true");
 }
 
+TEST_F(UILuaTest, AnFpsDisplayIsAComponentLuaAddsAndFinds) {
+  Run(R"(
+    obj = CS.Engine.SceneObject("fps")
+    fps = obj:AddComponent(CS.FpsDisplay)
+  )");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.FpsDisplay) == fps"), "true");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.Engine.Behaviour) == fps"), "true");
+  EXPECT_EQ(Eval("fps.sceneObject == obj"), "true");
+  EXPECT_EQ(Eval("fps.enabled"), "true");
+  Run("fps.enabled = false");
+  EXPECT_EQ(Eval("fps.enabled"), "false");
+  EXPECT_EQ(Eval("fps:IsNull()"), "false");
+  Run("CS.Engine.Object.Destroy(fps)");
+  EXPECT_EQ(Eval("fps:IsNull()"), "true");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.FpsDisplay)"), "nil");
+}
+
 TEST_F(UILuaTest, LuaReadsAndWritesACurveAssetsCurve) {
   auto asset = std::make_shared<ui::CurveAsset>(engine::Curve{{{0, 2, 0, 0}, {1, 4, 0, 0}}});
   env_->SetGlobal("asset", asset);

@@ -54,8 +54,8 @@
 //   Constant(name, value)      read-only class-wide value
 //   Base<B>()                  B's members (and extensions) apply to T, and a T is
 //                              accepted where a B is expected
-//   DestroyedWhen<pred>()      objects gone while Lua holds them: only T's own
-//                              members (and its bases') still take them
+//   DestroyedWhen<pred>()      objects gone while Lua holds them: only functions
+//                              taking them as T (or a base) still get them
 //   Operator(LuaOperator::X, f)  a Lua operator on boxes of T: f takes the
 //                              operands (one for Unm, ToString, Len; two for the
 //                              others, in the order Lua code writes them), at
@@ -293,11 +293,11 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
     return *this;
   }
   // Objects of T, and of the registered types derived from it, for which
-  // Destroyed(object) holds are gone while Lua still holds them. T's own
-  // members and extensions (and those of T's bases) still take them, so Lua
-  // can ask whether they are gone; handing one to the host as a type derived
-  // from T (the object of such a type's member, or an argument) is a Lua error
-  // "this <type> was destroyed".
+  // Destroyed(object) holds are gone while Lua still holds them. Functions
+  // that take the object as T (or a base of T), such as T's own members and
+  // extensions, still get them, so Lua can ask whether they are gone; handing
+  // one to the host as a type derived from T (the object of such a type's
+  // member, or an argument) is a Lua error "this <type> was destroyed".
   template <auto Destroyed>
   TypeBuilder& DestroyedWhen() {
     this->info_->destroyed = [](const void* object) {

@@ -173,9 +173,9 @@ TEST_F(LuaTest, ADestroyedObjectServesOnlyTheMembersOfTheTypeThatDeclaredIt) {
   Run("a.label = 'old jar'");
   EXPECT_EQ(Eval<std::string>("a.label"), "old jar");
   EXPECT_EQ(Eval<bool>("a == a"), true);
-  for (const char* use : {"return a.Contents", "return a.contents", "a.contents = 1",
-                          "a:PourInto(b)", "b:PourInto(a)", "CS.Test.Jar.Weigh(a)",
-                          "CS.Test.Jar.WeighAll({b, a})"}) {
+  for (const char* use :
+       {"return a.Contents", "return a.contents", "a.contents = 1", "a:PourInto(b)",
+        "b:PourInto(a)", "CS.Test.Jar.Weigh(a)", "CS.Test.Jar.WeighAll({b, a})"}) {
     SCOPED_TRACE(use);
     EXPECT_NE(LuaErrorOf(use).find("this Test.Jar was destroyed"), std::string::npos)
         << LuaErrorOf(use);

@@ -1,7 +1,10 @@
 #pragma once
 // Lua exposure of the engine types that the Lua components and the physics
 // query need, under CS.Engine:
-//   Object          name; class-wide Destroy(object)
+//   Object          name; class-wide Destroy(object): an asset (any object but
+//                   a scene object or a component) is released, and then only
+//                   name, IsNull and the other Object members take it
+//                   (DestroyedWhen); anything else is a Lua error
 //   SceneObject     SceneObject(name[, parent]), class-wide Find(name); name,
 //                   active, activeInHierarchy, parent, childCount, GetChild(i)
 //                   (from 0), FindChild(name), localPosition, layer (0..31),

@@ -65,7 +65,8 @@ void RegisterData() {
       return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),
                                               resource_name);
     });
-    t.Property("name", [](const SkeletonDataAsset& a) { return a.Name(); });
+    // Read-only here; taken as an engine object, so a destroyed one answers too.
+    t.Property("name", [](const engine::Object& a) { return a.Name(); });
     t.Field("defaultMix", &SkeletonDataAsset::defaultMix);
     t.Method("GetSkeletonData", [](SkeletonDataAsset& a) { return a.GetSkeletonData(); });
     t.Method("GetAnimationStateData",

@@ -60,7 +60,7 @@ void RegisterData() {
   });
 
   scripting::RegisterHostType<SkeletonDataAsset>("Skeletal.SkeletonDataAsset", [](auto& t) {
-    t.template Base<engine::Object>();  // engine-object members such as IsNull
+    t.template Base<engine::Object>();                   // engine-object members such as IsNull
     t.template Constructor<std::string, std::string>();  // (name, JSON text)
     t.StaticMethod("Load", [](const std::string& resource_name) {
       return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),

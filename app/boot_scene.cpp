@@ -45,10 +45,10 @@ void RegisterLuaTypes() {
   ui::RegisterLuaTypes();
   board::RegisterLuaTypes();
   platform::RegisterLuaTypes();
-  skeleton::RegisterLuaTypes(luabridge::AddComponentKind);
+  skeleton::RegisterLuaTypes();
   ui::RegisterSkeletonMeshLuaTypes();
   library::RegisterLuaTypes();
-  packages::RegisterLuaTypes(luabridge::AddComponentKind);
+  packages::RegisterLuaTypes();
   tweening::RegisterLuaTypes();
 }
 

@@ -23,7 +23,7 @@ using engine::ui::Mesh;
 
 const engine::Texture* TextureOf(const Graphic& graphic) {
   auto image = dynamic_cast<const engine::ui::Image*>(&graphic);
-  if (!image || !image->GetSprite()) return nullptr;
+  if (!image || !image->GetSprite() || !image->GetSprite()->HasPixels()) return nullptr;
   return image->GetSprite()->GetTexture().get();
 }
 

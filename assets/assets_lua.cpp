@@ -103,7 +103,8 @@ void RegisterBundleAssets() {
   using namespace engine;
   scripting::RegisterHostType<BundleAsset>("Engine.BundleAsset", [](auto& t) {
     t.template Base<engine::Object>();  // engine-object members such as IsNull
-    t.Property("name", [](const BundleAsset& a) { return a.Name(); });
+    // Read-only here; taken as an engine object, so a destroyed one answers too.
+    t.Property("name", [](const engine::Object& a) { return a.Name(); });
     t.Property("kind", [](const BundleAsset& a) { return a.Kind(); });
   });
   scripting::RegisterHostType<BundleText>("Engine.BundleText", [](auto& t) {
@@ -145,7 +146,7 @@ void RegisterAssetBundle() {
     });
     t.StaticMethod("AllLoaded", &AssetBundle::AllLoaded);
     t.StaticMethod("UnloadAll", &AssetBundle::UnloadAll);
-    t.Property("name", [](const AssetBundle& b) { return b.Name(); });
+    t.Property("name", [](const engine::Object& b) { return b.Name(); });
     t.Property("isLoaded", &AssetBundle::IsLoaded);
     t.Method("Contains", &AssetBundle::Contains);
     t.Method("AssetNames", &AssetBundle::AssetNames);

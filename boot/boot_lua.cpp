@@ -3,6 +3,7 @@
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
 #include "boot/loading_progress.h"
+#include "engine/component_kinds.h"
 #include "scripting/scripting.h"
 
 namespace boot {
@@ -27,6 +28,7 @@ void RegisterLoadingProgress() {
 
 void RegisterInitView() {
   scripting::RegisterHostType<InitView>("InitView", [](auto& t) {
+    t.template Base<engine::Behaviour>();
     t.StaticProperty("Instance", &InitView::Instance);
     t.Method("SetKeyPoint", [](InitView& v, const std::string& tip) { v.SetKeyPoint(tip); });
     t.Method("SetLoadingSliderActive",
@@ -40,10 +42,14 @@ void RegisterInitView() {
              [](InitView& v) { v.StartRoutine(v.ActivateShutdownWindow()); });
     t.Method("EnterPreload", [](InitView& v) { v.EnterPreload(); });
   });
+  // The Lua manager adds it; Lua does not.
+  engine::AddComponentKind(
+      engine::ComponentKindOf<InitView>("InitView", engine::AddingByName::Refused));
 }
 
 void RegisterCodeUpdater() {
   scripting::RegisterHostType<CodeUpdater>("CodeUpdater", [](auto& t) {
+    t.template Base<engine::Behaviour>();
     t.StaticProperty("Instance", &CodeUpdater::Instance);
     t.Property("finishedRequest", &CodeUpdater::finishedRequest);
     t.Property("totalRequest", &CodeUpdater::totalRequest);
@@ -62,6 +68,8 @@ void RegisterCodeUpdater() {
       return u.NeedDownload(fileName);
     });
   });
+  engine::AddComponentKind(
+      engine::ComponentKindOf<CodeUpdater>("CodeUpdater", engine::AddingByName::Refused));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //                        codeUpdatePolicyUsed, codeDownloading (read and write),
 //                        ActiveDownload, AddRequest(url, fileName[, function]),
 //                        NeedDownload(fileName)
+// InitView and CodeUpdater are component kinds, with the members of every
+// behaviour (sceneObject, enabled, IsNull, ...): obj:GetComponent(CS.InitView).
 
 namespace boot {
 

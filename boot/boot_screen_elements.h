@@ -29,7 +29,7 @@ class BootScreenElements {
   // Local scale (factor, factor, 1).
   virtual void SetScale(Scaled element, float factor) = 0;
   // The sprite into "Logo", the image sized to the sprite's pixels; null
-  // leaves the image without a sprite.
+  // leaves the image without a sprite and switched off: no logo shows.
   virtual void SetLogo(const engine::Ref<engine::Sprite>& sprite) = 0;
   virtual void AddConfirmListener(std::function<void()> listener) = 0;
   virtual void RemoveConfirmListeners() = 0;

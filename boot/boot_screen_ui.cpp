@@ -100,6 +100,8 @@ void ToolkitBootScreen::SetScale(Scaled element, float factor) {
 
 void ToolkitBootScreen::SetLogo(const Ref<engine::Sprite>& sprite) {
   logo->SetSprite(sprite);
+  // An image without a sprite draws a plain box of its colour.
+  logo->SetEnabled(sprite != nullptr);
   if (sprite) logo->SetNativeSize();
 }
 

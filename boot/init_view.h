@@ -8,10 +8,10 @@
 //
 // Creation (in order): the UI tree is looked up; the logo is chosen by the
 // device locale ("Textures/Preload/logo_zh_cn" where it contains zh_cn, in
-// any case, else "..._en_us") at its native size; on screens narrower than
-// 720 by 1280 "Loading Slider", "Retry Window", "Logo" and "Tip Text" are
-// scaled by r = (width * 1280 / height) / 720; the fade-in and the dot
-// routines start. A missing element stops the creation with an error.
+// any case, else "..._en_us") at its native size, none shown when the sprite
+// is missing; on screens narrower than 720 by 1280 "Loading Slider", "Retry
+// Window", "Logo" and "Tip Text" are scaled by r = (width * 1280 / height) /
+// 720; the fade-in and the dot routines start. A missing element stops the creation with an error.
 
 #include <functional>
 #include <memory>

@@ -129,7 +129,8 @@ std::vector<Ref<BundleAsset>> AssetBundle::LoadAllAssets(AssetKind kind) {
 }
 
 Ref<BundleAsset> AssetBundle::LoadEntry(size_t i) {
-  if (loaded_[i]) return loaded_[i];
+  // A destroyed asset holds nothing: loading it again reads it afresh.
+  if (loaded_[i] && !loaded_[i]->IsDestroyed()) return loaded_[i];
   const auto& entry = index_.entries[i];
   try {
     loaded_[i] = Decode(entry);
@@ -164,16 +165,24 @@ Ref<BundleAsset> AssetBundle::Decode(const bundle_format::IndexEntry& entry) {
 
 void AssetBundle::Unload(bool unload_loaded_assets) {
   if (!IsLoaded()) return;
+  MarkDestroyed();
+  LetGo(unload_loaded_assets);
+}
+
+void AssetBundle::ReleaseContents() {
+  LetGo(false);
+}
+
+void AssetBundle::LetGo(bool unload_loaded_assets) {
   auto& loaded = Loaded();
   // Kept alive to the end: the registry may hold the last reference.
   auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
   loaded.erase(std::remove(loaded.begin(), loaded.end(), self), loaded.end());
-  MarkDestroyed();
   stream_.reset();
   index_ = {};
   if (unload_loaded_assets)
     for (auto& asset : loaded_)
-      if (asset) asset->Destroy();
+      if (asset) asset->DestroyAsAsset();
   loaded_.clear();
 }
 

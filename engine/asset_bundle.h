@@ -5,9 +5,9 @@
 // Loading reads only the header and the index. The bundle keeps the stream,
 // and each asset's bytes are read by range when the asset is first loaded,
 // for as long as the bundle stays loaded; a loaded asset is cached, so loading
-// it again gives the same object. A bundle stays loaded until it is unloaded
-// (or the engine quits), also when nothing refers to it any more, and while
-// it is loaded no other bundle of the same name can be.
+// it again gives the same object (until it is destroyed). A bundle stays loaded until it is
+// unloaded (or the engine quits), also when nothing refers to it any more, and while it is loaded
+// no other bundle of the same name can be.
 //
 // A stream that holds no valid bundle, a bundle whose name is already loaded
 // and an asset whose bytes cannot be read or decoded all give null and one
@@ -50,8 +50,9 @@ class AssetBundle : public Object {
   std::vector<Ref<BundleAsset>> LoadAllAssets(AssetKind kind);
 
   // Lets go of the stream and frees the name. With unload_loaded_assets the
-  // assets loaded from it are destroyed too; without, they stay usable.
-  // Unloading again does nothing.
+  // assets loaded from it are released too; without, they stay usable.
+  // Unloading again does nothing. Destroying the bundle unloads it without
+  // its assets.
   void Unload(bool unload_loaded_assets);
   bool IsLoaded() const { return !IsDestroyed(); }
 
@@ -59,6 +60,9 @@ class AssetBundle : public Object {
   AssetBundle(std::shared_ptr<SeekableStream> stream, bundle_format::Index index);
 
  private:
+  void ReleaseContents() override;
+  // Unload's work, once the bundle is marked destroyed.
+  void LetGo(bool unload_loaded_assets);
   void RequireLoaded() const;
   Ref<BundleAsset> LoadEntry(size_t i);
   Ref<BundleAsset> Decode(const bundle_format::IndexEntry& entry);

@@ -25,22 +25,17 @@ BundleAsset::BundleAsset(std::string name, AssetKind kind) : kind_(kind) {
   SetName(std::move(name));
 }
 
-void BundleAsset::Destroy() {
-  MarkDestroyed();
-  DropData();
-}
-
 BundleText::BundleText(std::string name, std::string text)
     : BundleAsset(std::move(name), AssetKind::Text), text_(std::move(text)) {}
 
-void BundleText::DropData() {
+void BundleText::ReleaseContents() {
   std::string().swap(text_);
 }
 
 BundleBytes::BundleBytes(std::string name, std::string bytes)
     : BundleAsset(std::move(name), AssetKind::Bytes), bytes_(std::move(bytes)) {}
 
-void BundleBytes::DropData() {
+void BundleBytes::ReleaseContents() {
   std::string().swap(bytes_);
 }
 
@@ -50,7 +45,7 @@ BundleTexture::BundleTexture(std::string name, std::string png, int width, int h
       width_(width),
       height_(height) {}
 
-void BundleTexture::DropData() {
+void BundleTexture::ReleaseContents() {
   std::string().swap(png_);
   width_ = height_ = 0;
 }
@@ -58,7 +53,7 @@ void BundleTexture::DropData() {
 BundleCurve::BundleCurve(std::string name, Curve curve)
     : BundleAsset(std::move(name), AssetKind::Curve), curve_(std::move(curve)) {}
 
-void BundleCurve::DropData() {
+void BundleCurve::ReleaseContents() {
   curve_ = {};
 }
 
@@ -106,7 +101,7 @@ std::vector<std::string> BundleManifest::AllDependencies(const std::string& bund
   return out;
 }
 
-void BundleManifest::DropData() {
+void BundleManifest::ReleaseContents() {
   entries_.clear();
   by_name_.clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The assets an asset bundle holds, one class per kind. Each is an engine
 // object named after its name in the bundle. Unloading a bundle together with
-// its assets destroys them: they then report themselves destroyed and hold
-// no data.
+// its assets, or destroying one, releases them: they then report themselves
+// destroyed and hold no data.
 
 #include <cstdint>
 #include <map>
@@ -47,11 +47,10 @@ class BundleAsset : public Object {
 
  protected:
   BundleAsset(std::string name, AssetKind kind);
-  virtual void DropData() = 0;
+  void ReleaseContents() override = 0;
 
  private:
-  friend class AssetBundle;
-  void Destroy();  // the bundle's unload with its assets
+  friend class AssetBundle;  // its unload with the assets releases them
   AssetKind kind_;
 };
 
@@ -61,7 +60,7 @@ class BundleText : public BundleAsset {
   const std::string& Text() const { return text_; }
 
  private:
-  void DropData() override;
+  void ReleaseContents() override;
   std::string text_;
 };
 
@@ -71,7 +70,7 @@ class BundleBytes : public BundleAsset {
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  void DropData() override;
+  void ReleaseContents() override;
   std::string bytes_;
 };
 
@@ -84,7 +83,7 @@ class BundleTexture : public BundleAsset {
   int Height() const { return height_; }
 
  private:
-  void DropData() override;
+  void ReleaseContents() override;
   std::string png_;
   int width_;
   int height_;
@@ -96,7 +95,7 @@ class BundleCurve : public BundleAsset {
   const Curve& Value() const { return curve_; }
 
  private:
-  void DropData() override;
+  void ReleaseContents() override;
   Curve curve_;
 };
 
@@ -121,7 +120,7 @@ class BundleManifest : public BundleAsset {
   const std::vector<ManifestEntry>& Entries() const { return entries_; }
 
  private:
-  void DropData() override;
+  void ReleaseContents() override;
   std::vector<ManifestEntry> entries_;
   std::map<std::string, size_t, std::less<>> by_name_;
 };

@@ -282,6 +282,8 @@ void Engine::Destroy(Object& object) {
     DestroyObjectTree(*scene_object);
   } else if (auto* component = dynamic_cast<Component*>(&object)) {
     DestroyComponent(*component);
+  } else {
+    object.DestroyAsAsset();  // an asset
   }
 }
 

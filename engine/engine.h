@@ -99,7 +99,8 @@ class Engine {
   }
 
   // Destroy a scene object (with its children) or a component now: OnDisable of
-  // enabled active behaviours first, then OnDestroy of every component.
+  // enabled active behaviours first, then OnDestroy of every component. Any
+  // other engine object is an asset and is released (engine/object.h).
   void Destroy(Object& object);
   void DestroyAtEndOfFrame(const Ref<Object>& object);
   // Destroys the object in the first frame that starts at least `seconds`

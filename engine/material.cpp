@@ -40,4 +40,10 @@ Ref<Texture> Material::GetTexture(const std::string& name) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
+void Material::ReleaseContents() {
+  main_texture_.reset();
+  shader_.reset();
+  textures_.clear();
+}
+
 }  // namespace engine

@@ -60,6 +60,9 @@ class Material : public Object {
   std::map<std::string, float> floats_;
   std::map<std::string, Color> colors_;
   std::map<std::string, Ref<Texture>> textures_;
+
+  // Lets go of the textures and the shader; the colour and values stay.
+  void ReleaseContents() override;
 };
 
 }  // namespace engine

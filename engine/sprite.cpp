@@ -31,6 +31,7 @@ Ref<Sprite> Sprite::WholeTexture(std::string name, Ref<Texture> texture) {
 }
 
 Rect Sprite::UVRect() const {
+  if (!HasPixels()) return {};
   float w = float(texture_->Width()), h = float(texture_->Height());
   return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
 }

@@ -25,7 +25,11 @@ class Sprite : public Object {
   // The whole texture, pivot in the centre.
   static Ref<Sprite> WholeTexture(std::string name, Ref<Texture> texture);
 
+  // Null once the sprite is destroyed.
   const Ref<Texture>& GetTexture() const { return texture_; }
+  // Whether there are pixels to draw: neither the sprite nor its texture was
+  // destroyed.
+  bool HasPixels() const { return texture_ && !texture_->IsDestroyed(); }
   Rect TextureRect() const { return rect_; }
   Vector2 Pivot() const { return pivot_; }
   float PixelsPerUnit() const { return pixels_per_unit_; }
@@ -34,10 +38,13 @@ class Sprite : public Object {
   float Width() const { return rect_.width; }
   float Height() const { return rect_.height; }
   Vector2 Size() const { return rect_.Size(); }
-  // The rectangle in texture coordinates (0..1).
+  // The rectangle in texture coordinates (0..1); empty without pixels.
   Rect UVRect() const;
 
  private:
+  // Lets go of the texture; the rectangle, pivot and border stay.
+  void ReleaseContents() override { texture_.reset(); }
+
   Ref<Texture> texture_;
   Rect rect_;
   Vector2 pivot_;

@@ -100,4 +100,9 @@ void Texture::ClearPixels() {
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
 }
 
+void Texture::ReleaseContents() {
+  std::vector<uint8_t>().swap(pixels_);
+  width_ = height_ = 0;
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ class Texture : public Object {
  protected:
   // Every pixel clear black, size kept.
   void ClearPixels();
+  // Destroyed: no pixels, 0 by 0.
+  void ReleaseContents() override;
 
  private:
   // Throws std::out_of_range outside the texture.

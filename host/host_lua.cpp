@@ -1,8 +1,10 @@
 #include "host/host_lua.h"
 
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
+#include "host/lua_manager.h"
 #include "scripting/scripting.h"
 
 namespace host {
@@ -53,6 +55,15 @@ void RegisterGameCoreConfig() {
   });
 }
 
+// A component to Lua with no members of its own: it drives Lua, Lua does not
+// drive it.
+void RegisterLuaManager() {
+  scripting::RegisterHostType<LuaManager>("LuaManager",
+                                          [](auto& t) { t.template Base<engine::Behaviour>(); });
+  engine::AddComponentKind(
+      engine::ComponentKindOf<LuaManager>("LuaManager", engine::AddingByName::Refused));
+}
+
 void RegisterApplication() {
   scripting::RegisterStaticClass("HostApplication", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Quit", [] { engine::Engine::Current().RequestQuit(); });
@@ -65,6 +76,7 @@ void RegisterLuaTypes() {
   RegisterCrypt();
   RegisterGameCoreConfig();
   RegisterApplication();
+  RegisterLuaManager();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 //                        fakeId and environment names; no constructor
 //   CS.GameCoreConfig.AssetBundleResourceType   Standard, Local, OnlyStreaming
 //   CS.HostApplication   Quit(): ends the app after the current frame
+//   CS.LuaManager        a component kind, with only the members of every behaviour
 
 namespace host {
 

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -14,13 +15,23 @@ using scripting::LuaFunction;
 using scripting::LuaTable;
 
 // The Lua side of the lists. `run` walks the n slots that exist when it is
-// called; a blanked (false) slot is skipped.
+// called; a blanked (false) slot is skipped. `run_once` blanks each function
+// before calling it, so a walk an error ended can be taken up again.
 constexpr char kHelpersSource[] = R"(
 local helpers = {}
 function helpers.run(list, n)
   for i = 1, n, 2 do
     local f = list[i]
     if f then f(list[i + 1]) end
+  end
+end
+function helpers.run_once(list, n)
+  for i = 1, n, 2 do
+    local f = list[i]
+    if f then
+      list[i] = false
+      f(list[i + 1])
+    end
   end
 end
 function helpers.add(list, n, f, behaviour)
@@ -37,6 +48,7 @@ return helpers
 
 struct BehaviourCallLists::Helpers {
   LuaFunction<void(LuaTable, int)> run;
+  LuaFunction<void(LuaTable, int)> run_once;
   LuaFunction<void(LuaTable, int, BehaviourFunction, LuaTable)> add;
   LuaFunction<void(LuaTable, int)> clear;
 
@@ -56,8 +68,8 @@ struct BehaviourCallLists::Helpers {
     auto chunk = LuaFunction<LuaTable()>::FromStack(L, -1);
     lua_settop(L, top);
     LuaTable table = chunk();
-    return Helpers{table.Get<decltype(run)>("run"), table.Get<decltype(add)>("add"),
-                   table.Get<decltype(clear)>("clear")};
+    return Helpers{table.Get<decltype(run)>("run"), table.Get<decltype(run_once)>("run_once"),
+                   table.Get<decltype(add)>("add"), table.Get<decltype(clear)>("clear")};
   }
 
   // Whether these helpers live in env's state (an earlier environment may
@@ -105,6 +117,15 @@ void BehaviourCallLists::Run(BehaviourKey key) const {
   const auto helpers = helpers_;
   const LuaTable list = lists_[k];
   helpers->run(list, slots_[k]);
+}
+
+void BehaviourCallLists::RunOnce(BehaviourKey key, int entries) const {
+  const size_t k = IndexOf(key);
+  const int slots = std::min(slots_[k], 2 * entries);
+  if (slots == 0) return;
+  const auto helpers = helpers_;
+  const LuaTable list = lists_[k];
+  helpers->run_once(list, slots);
 }
 
 void BehaviourCallLists::Release() {

@@ -22,6 +22,8 @@ class BehaviourCallLists {
   using Functions = std::array<const BehaviourFunction*, kBehaviourKeyCount>;
 
   bool Empty(BehaviourKey key) const { return slots_[IndexOf(key)] == 0; }
+  // How many entries define the key.
+  int Count(BehaviourKey key) const { return slots_[IndexOf(key)] / 2; }
 
   // Appends `behaviour` to the list of each key whose function is set; all or
   // nothing: when a write into Lua fails no list has grown.
@@ -31,6 +33,10 @@ class BehaviourCallLists {
   // Calls the key's functions in order; the first Lua error ends the walk and
   // is thrown as scripting::LuaError.
   void Run(BehaviourKey key) const;
+  // Like Run over the key's first `entries` entries, but each function is
+  // blanked just before its call: every entry is called at most once, and a
+  // later RunOnce takes up a walk that an error ended after the failing entry.
+  void RunOnce(BehaviourKey key, int entries) const;
 
   // Blanks every slot and lets go of every reference into Lua. The lists
   // start empty again afterwards.

@@ -1,15 +1,9 @@
 #include "luabridge/component_types.h"
 
-#include <map>
 #include <stdexcept>
 
 namespace luabridge {
 namespace {
-
-std::map<std::string, ComponentKind, std::less<>>& Kinds() {
-  static std::map<std::string, ComponentKind, std::less<>> kinds;
-  return kinds;
-}
 
 // Whether the table at idx is CS.<full_name>, reached from package.loaded.CS
 // by raw gets.
@@ -32,17 +26,6 @@ bool IsTypeTableOf(lua_State* L, int idx, std::string_view full_name) {
 
 }  // namespace
 
-const ComponentKind* FindComponentKind(std::string_view full_name) {
-  auto& kinds = Kinds();
-  auto it = kinds.find(full_name);
-  return it == kinds.end() ? nullptr : &it->second;
-}
-
-void AddComponentKind(ComponentKind kind) {
-  std::string name = kind.full_name;
-  Kinds().try_emplace(std::move(name), std::move(kind));
-}
-
 const ComponentKind* KindOfTypeTable(lua_State* L, int idx) {
   if (lua_type(L, idx) != LUA_TTABLE || !lua_checkstack(L, 4)) return nullptr;
   idx = lua_absindex(L, idx);
@@ -54,7 +37,7 @@ const ComponentKind* KindOfTypeTable(lua_State* L, int idx) {
     if (lua_rawget(L, -2) == LUA_TSTRING) {
       size_t length = 0;
       const char* name = lua_tolstring(L, -1, &length);
-      kind = FindComponentKind(std::string_view(name, length));
+      kind = engine::FindComponentKind(std::string_view(name, length));
     }
   }
   lua_settop(L, top);

@@ -1,8 +1,10 @@
 #pragma once
 // Component kinds that Lua names by their type table:
 //   obj:AddComponent(CS.Engine.BoxCollider), obj:GetComponent(CS.Engine.Camera)
-// A kind is registered together with its host type (RegisterComponentType);
-// its type table is recognised by raw identity with the table under CS.
+// A kind is registered together with its host type (RegisterComponentType),
+// or by a subsystem below the bridge straight into the engine's kinds
+// (engine/component_kinds.h) beside its RegisterHostType; its type table is
+// recognised by raw identity with the table under CS.
 
 #include <memory>
 #include <string>
@@ -11,30 +13,19 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_kinds.h"
 #include "engine/scene_object.h"
-#include "scripting/component_kind.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
 
-enum class LuaAdding {
-  Allowed,  // obj:AddComponent(type) makes one with its default constructor
-  Refused,  // base kinds, and kinds that have their own way of being added
-};
-
-// Kinds come from the bridge's registrations and from libraries below it
-// (scripting/component_kind.h).
-using ComponentKind = scripting::ComponentKind;
+using LuaAdding = engine::AddingByName;
+using engine::ComponentKind;
 
 // A Lua argument that is the type table of a registered component kind.
 struct ComponentType {
   const ComponentKind* kind = nullptr;
 };
-
-// Null when no kind has that name.
-const ComponentKind* FindComponentKind(std::string_view full_name);
-// Registers the kind once; a second call with the same name is ignored.
-void AddComponentKind(ComponentKind kind);
 
 // The kind of the type table at idx, or null. Uses only raw accesses.
 const ComponentKind* KindOfTypeTable(lua_State* L, int idx);
@@ -54,8 +45,7 @@ template <class T, class Define>
 void RegisterComponentType(std::string_view full_name, LuaAdding adding, Define&& define) {
   static_assert(std::is_base_of_v<engine::Component, T>);
   scripting::RegisterHostType<T>(full_name, std::forward<Define>(define));
-  AddComponentKind(
-      scripting::ComponentKindOf<T>(std::string(full_name), adding == LuaAdding::Allowed));
+  engine::AddComponentKind(engine::ComponentKindOf<T>(std::string(full_name), adding));
 }
 
 }  // namespace luabridge

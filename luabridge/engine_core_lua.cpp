@@ -62,6 +62,8 @@ ComponentRef InParent(const SceneObject& o, ComponentType type) {
 
 void RegisterSceneObjects() {
   scripting::RegisterHostType<engine::Object>("Engine.Object", [](auto& t) {
+    // A destroyed asset answers only these members (IsNull among them).
+    t.template DestroyedWhen<&engine::Object::IsReleased>();
     t.Property(
         "name", [](const engine::Object& o) { return o.Name(); },
         [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });

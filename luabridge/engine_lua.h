@@ -10,7 +10,11 @@ namespace luabridge {
 
 // engine/ (core), engine_core_lua.cpp:
 //   Object           name; class-wide Destroy(object[, seconds]),
-//                    KeepAcrossScenes, Instantiate(original[, parent])
+//                    KeepAcrossScenes, Instantiate(original[, parent]); an
+//                    asset (any object but a scene object or a component) is
+//                    released by Destroy, and then only name, IsNull and the
+//                    other Object members take it (DestroyedWhen); anything
+//                    else is a Lua error
 //   SceneObject      SceneObject(name[, parent]), class-wide Find(name); name,
 //                    active, activeInHierarchy, parent, childCount, GetChild(i)
 //                    (from 0), FindChild(name), localPosition, layer (0..31),

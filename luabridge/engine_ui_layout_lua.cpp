@@ -39,7 +39,7 @@ void RegisterCanvases() {
     t.Property("rect", &UIRectangle::LocalRect);
     t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint);
   });
-  AddComponentKind(
+  engine::AddComponentKind(
       {"Engine.UI.UIRectangle",
        [](const SceneObject& o) -> Ref<engine::Component> { return o.GetComponent<UIRectangle>(); },
        [](SceneObject& o) -> Ref<engine::Component> { return UIRectangle::Of(o); }});

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/engine.h"
 #include "host/lua_manager.h"
 
 namespace luabridge {
@@ -72,6 +73,25 @@ std::vector<LuaTable> LuaBehaviourManager::GetComponents() const {
   behaviours.reserve(_behaviourInfos.size());
   for (const auto& info : _behaviourInfos) behaviours.push_back(info.Behaviour);
   return behaviours;
+}
+
+void LuaBehaviourManager::OnBeforeFirstFrame() {
+  start_entries_ = calls_.Count(BehaviourKey::Start);
+  RunStart();
+}
+
+void LuaBehaviourManager::OnFrame() {
+  // A start error is the start moment's own; this frame's Update still runs.
+  if (start_pending_ && start_frame_ != Owner().OwningEngine().Clock().frame_count)
+    engine::Engine::GuardMoment(*this, "OnBeforeFirstFrame", [this] { RunStart(); });
+  Dispatch(BehaviourKey::Update);
+}
+
+void LuaBehaviourManager::RunStart() {
+  start_pending_ = true;
+  start_frame_ = Owner().OwningEngine().Clock().frame_count;
+  calls_.RunOnce(BehaviourKey::Start, start_entries_);
+  start_pending_ = false;
 }
 
 void LuaBehaviourManager::UIDestroy() {

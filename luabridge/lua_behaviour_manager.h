@@ -15,7 +15,13 @@
 // found); later changes to the table do not change what is called. The first
 // Lua error ends a dispatch: in an engine moment it goes to the engine's log,
 // in UIDestroy or LuaDispose it reaches the caller.
+//
+// "Start" reaches the components there at the start moment, each once. When
+// one of them fails, the ones after it start at the beginning of the next
+// frame's per-frame moment (again until one fails); the failing one is not
+// called again, and components added after the start moment never start.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,15 +84,21 @@ class LuaBehaviourManager : public host::DisposableBehaviour {
  protected:
   void OnEnable() override { Dispatch(BehaviourKey::OnEnable); }
   void OnDisable() override { Dispatch(BehaviourKey::OnDisable); }
-  void OnBeforeFirstFrame() override { Dispatch(BehaviourKey::Start); }
-  void OnFrame() override { Dispatch(BehaviourKey::Update); }
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
   void OnLateFrame() override { Dispatch(BehaviourKey::LateUpdate); }
 
  private:
   void Dispatch(BehaviourKey key) { calls_.Run(key); }
+  // Calls the Starts not yet called among the first start_entries_.
+  void RunStart();
 
   std::vector<LuaBehaviourInfo> _behaviourInfos;
   bool m_UIDestroyed = false;
+  int start_entries_ = 0;  // entries with a Start at the start moment
+  // An error ended the start dispatch in this frame; the next takes it up.
+  bool start_pending_ = false;
+  uint64_t start_frame_ = 0;
   // The functions of _behaviourInfos by key, mirrored into Lua for dispatch.
   BehaviourCallLists calls_;
 };

@@ -1,5 +1,6 @@
 #include "net/net_lua.h"
 
+#include "engine/component_kinds.h"
 #include "net/bytes.h"
 #include "net/header.h"
 #include "net/header_collection.h"
@@ -110,7 +111,7 @@ void RegisterPreparedRequests() {
 
 void RegisterClient() {
   scripting::RegisterHostType<NetworkClient>("Tavik.Net.NetworkClient", [](auto& t) {
-    t.template Base<engine::Object>();  // engine-object members such as IsNull
+    t.template Base<engine::Behaviour>();  // component members, and IsNull
     t.StaticProperty("Instance", &NetworkClient::Instance);
     t.Field("timeoutMs", &NetworkClient::timeoutMs);
     t.Property("messageId", &NetworkClient::messageId);
@@ -121,6 +122,9 @@ void RegisterClient() {
     t.Method("GetAsync", &NetworkClient::GetAsync);
     t.Method("SendAsync", &NetworkClient::SendAsync);
   });
+  // Its scene object comes with the boot scene (AddNetworkClient).
+  engine::AddComponentKind(engine::ComponentKindOf<NetworkClient>("Tavik.Net.NetworkClient",
+                                                                  engine::AddingByName::Refused));
 }
 
 }  // namespace

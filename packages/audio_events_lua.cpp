@@ -1,3 +1,4 @@
+#include "engine/component_kinds.h"
 #include "packages/audio_codes.h"
 #include "packages/audio_listener.h"
 #include "packages/event_emitter.h"
@@ -9,7 +10,7 @@ namespace packages {
 
 // Members that give a code and a value return both to Lua, in that order:
 //   local result, bus = CS.AudioEvents.RuntimeManager.StudioSystem:getBus("bus:/")
-void RegisterAudioEvents(std::vector<ComponentKind>& kinds) {
+void RegisterAudioEvents() {
   scripting::RegisterEnum<AudioResult>("AudioEvents.Result",
                                        {{"Ok", AudioResult::Ok},
                                         {"NotFound", AudioResult::NotFound},
@@ -97,13 +98,15 @@ void RegisterAudioEvents(std::vector<ComponentKind>& kinds) {
     t.Method("SetParameter", &EventEmitter::SetParameter);
     t.Method("HandleGameEvent", &EventEmitter::HandleGameEvent);
   });
-  kinds.push_back(KindOf<EventEmitter>("AudioEvents.EventEmitter"));
+  engine::AddComponentKind(engine::ComponentKindOf<EventEmitter>("AudioEvents.EventEmitter",
+                                                                 engine::AddingByName::Allowed));
 
   scripting::RegisterHostType<AudioListener>("AudioEvents.Listener", [](auto& t) {
     t.template Base<engine::Behaviour>();
     t.Field("attenuationObject", &AudioListener::attenuationObject);
   });
-  kinds.push_back(KindOf<AudioListener>("AudioEvents.Listener"));
+  engine::AddComponentKind(engine::ComponentKindOf<AudioListener>("AudioEvents.Listener",
+                                                                  engine::AddingByName::Allowed));
 }
 
 }  // namespace packages

@@ -4,13 +4,11 @@
 
 namespace packages {
 
-std::vector<ComponentKind> RegisterTypes() {
-  std::vector<ComponentKind> kinds;
-  RegisterTextRendering(kinds);
-  RegisterAudioEvents(kinds);
-  RegisterWebView(kinds);
+void RegisterLuaTypes() {
+  RegisterTextRendering();
+  RegisterAudioEvents();
+  RegisterWebView();
   RegisterInstallTracking();
-  return kinds;
 }
 
 }  // namespace packages

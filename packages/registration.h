@@ -1,16 +1,12 @@
 #pragma once
-// One registration function per package stand-in; each adds the component
-// kinds it registers to `kinds`.
-
-#include <vector>
-
-#include "packages/component_kind.h"
+// One registration function per package stand-in; each registers its types
+// and the kinds of its components (engine/component_kinds.h).
 
 namespace packages {
 
-void RegisterTextRendering(std::vector<ComponentKind>& kinds);
-void RegisterAudioEvents(std::vector<ComponentKind>& kinds);
-void RegisterWebView(std::vector<ComponentKind>& kinds);
+void RegisterTextRendering();
+void RegisterAudioEvents();
+void RegisterWebView();
 void RegisterInstallTracking();
 
 }  // namespace packages

@@ -1,3 +1,4 @@
+#include "engine/component_kinds.h"
 #include "engine/ui/graphic.h"
 #include "packages/color_gradient.h"
 #include "packages/font_asset.h"
@@ -11,7 +12,7 @@ namespace packages {
 
 // Colours, rectangles, text alignments and graphics are the engine's, registered
 // by the Lua bridge with the UI toolkit.
-void RegisterTextRendering(std::vector<ComponentKind>& kinds) {
+void RegisterTextRendering() {
   scripting::RegisterValueType<ColorGradient>("TextRendering.ColorGradient", [](auto& t) {
     t.Constructor();
     t.Constructor(scripting::Args<engine::Color>);
@@ -64,11 +65,13 @@ void RegisterTextRendering(std::vector<ComponentKind>& kinds) {
     t.Property("preferredHeight", &TextBase::PreferredHeight);
     t.Method("ForceMeshUpdate", &TextBase::ForceMeshUpdate);
   });
-  kinds.push_back(KindOf<TextBase>("TextRendering.TextBase"));
+  engine::AddComponentKind(
+      engine::ComponentKindOf<TextBase>("TextRendering.TextBase", engine::AddingByName::Allowed));
 
   scripting::RegisterHostType<Text3D>("TextRendering.Text3D",
                                       [](auto& t) { t.template Base<TextBase>(); });
-  kinds.push_back(KindOf<Text3D>("TextRendering.Text3D"));
+  engine::AddComponentKind(
+      engine::ComponentKindOf<Text3D>("TextRendering.Text3D", engine::AddingByName::Allowed));
 }
 
 }  // namespace packages

@@ -1,10 +1,11 @@
+#include "engine/component_kinds.h"
 #include "packages/registration.h"
 #include "packages/web_panel.h"
 #include "scripting/scripting.h"
 
 namespace packages {
 
-void RegisterWebView(std::vector<ComponentKind>& kinds) {
+void RegisterWebView() {
   scripting::RegisterValueType<WebMessage>("WebView.Message", [](auto& t) {
     t.ReadOnlyField("rawMessage", &WebMessage::rawMessage);
     t.ReadOnlyField("scheme", &WebMessage::scheme);
@@ -39,7 +40,8 @@ void RegisterWebView(std::vector<ComponentKind>& kinds) {
     t.Property("Error", &WebPanel::Error);
     t.ReadOnlyField("evaluatedScripts", &WebPanel::evaluatedScripts);
   });
-  kinds.push_back(KindOf<WebPanel>("WebView.WebPanel"));
+  engine::AddComponentKind(
+      engine::ComponentKindOf<WebPanel>("WebView.WebPanel", engine::AddingByName::Allowed));
 }
 
 }  // namespace packages

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/component_kinds.h"
+#include "platform/bugly_helper.h"
 #include "platform/channel_manager.h"
+#include "platform/firebase_helper.h"
 #include "platform/notification_manager.h"
 #include "platform/platform_interface.h"
 #include "scripting/scripting.h"
@@ -57,7 +60,7 @@ void RegisterChannelManager() {
                                                {"CANCELED", ChannelLoginResult::CANCELED}});
 
   scripting::RegisterHostType<ChannelManager>("ChannelManager", [](auto& t) {
-    t.template Base<engine::Object>();  // engine-object members such as IsNull
+    t.template Base<engine::Behaviour>();  // component members, and IsNull
     t.StaticProperty("Instance", &ChannelManager::Instance);
     t.Method("Login", &ChannelManager::Login);
     t.Method("TryAutoLogin", &ChannelManager::TryAutoLogin);
@@ -78,15 +81,32 @@ void RegisterChannelManager() {
     // an error to read.
     t.Field("afterLogin", &ChannelManager::afterLogin);
   });
+  engine::AddComponentKind(
+      engine::ComponentKindOf<ChannelManager>("ChannelManager", engine::AddingByName::Refused));
 }
 
 void RegisterNotificationManager() {
   scripting::RegisterHostType<NotificationManager>("NotificationManager", [](auto& t) {
-    t.template Base<engine::Object>();
+    t.template Base<engine::Behaviour>();
     t.StaticProperty("Instance", &NotificationManager::Instance);
     t.Method("Send", &NotificationManager::Send);
     t.Method("CancelAll", &NotificationManager::CancelAll);
   });
+  engine::AddComponentKind(engine::ComponentKindOf<NotificationManager>(
+      "NotificationManager", engine::AddingByName::Refused));
+}
+
+// Components to Lua with no members of their own: the push SDK calls the
+// helper, and the crash-reporting placeholder does nothing.
+void RegisterHelpers() {
+  scripting::RegisterHostType<FirebaseHelper>(
+      "FirebaseHelper", [](auto& t) { t.template Base<engine::Behaviour>(); });
+  engine::AddComponentKind(
+      engine::ComponentKindOf<FirebaseHelper>("FirebaseHelper", engine::AddingByName::Refused));
+  scripting::RegisterHostType<BuglyHelper>("BuglyHelper",
+                                           [](auto& t) { t.template Base<engine::Behaviour>(); });
+  engine::AddComponentKind(
+      engine::ComponentKindOf<BuglyHelper>("BuglyHelper", engine::AddingByName::Refused));
 }
 
 }  // namespace
@@ -95,6 +115,7 @@ void RegisterLuaTypes() {
   RegisterPlatformInterface();
   RegisterChannelManager();
   RegisterNotificationManager();
+  RegisterHelpers();
 }
 
 }  // namespace platform

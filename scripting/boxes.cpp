@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -461,11 +462,30 @@ void ReportHostMemory(lua_State* L, Core* core) {
   lua_gc(L, LUA_GCSTEP, static_cast<int>(kb < INT_MAX ? kb : INT_MAX));
 }
 
+// The type among t and its bases (depth first) that declared DestroyedWhen.
+const TypeInfo* DestroyedRootOf(const TypeInfo* t) {
+  if (t->destroyed != nullptr) return t;
+  for (const auto& link : t->bases)
+    if (const TypeInfo* root = DestroyedRootOf(link.base)) return root;
+  return nullptr;
+}
+
 }  // namespace
+
+void RefuseDestroyedSlow(const Box* b, const TypeInfo* to) {
+  // The declaring type's own bases serve a destroyed object too.
+  const TypeInfo* root = b->type->destroyed_root;
+  if (CastToSlow(root, const_cast<void*>(static_cast<const ObjectBox*>(b)->as_destroyed_root),
+                 to) != nullptr)
+    return;
+  throw std::runtime_error("this " + b->type->DisplayName() + " was destroyed");
+}
 
 void EnsureType(lua_State* L, Core* core, const TypeInfo* t) {
   if (SlotOf(core, t).metatable != LUA_NOREF) return;
   if (t->kind == TypeKind::Unregistered) ThrowNotRegistered(*t);
+  // Registration is over by now: every base has declared what it declares.
+  t->destroyed_root = t->kind == TypeKind::Object ? DestroyedRootOf(t) : nullptr;
   Zone zone(core);
   // Building uses a few slots per base level; callers may be near their limit.
   if (!lua_checkstack(L, 30)) throw ScriptError("Lua stack overflow building a host type");
@@ -517,6 +537,8 @@ void PushObject(lua_State* L, const TypeInfo* type, void* ptr, const void* ident
   box->identity = identity;
   box->owner = std::move(owner);
   PushMetatable(L, core, type);
+  if (type->destroyed_root != nullptr)
+    box->as_destroyed_root = CastTo(type, ptr, type->destroyed_root);
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, identity);  // cache[identity] = box

@@ -54,6 +54,8 @@
 //   Constant(name, value)      read-only class-wide value
 //   Base<B>()                  B's members (and extensions) apply to T, and a T is
 //                              accepted where a B is expected
+//   DestroyedWhen<pred>()      objects gone while Lua holds them: only functions
+//                              taking them as T (or a base) still get them
 //   Operator(LuaOperator::X, f)  a Lua operator on boxes of T: f takes the
 //                              operands (one for Unm, ToString, Len; two for the
 //                              others, in the order Lua code writes them), at
@@ -76,6 +78,7 @@
 // in range. A C++ exception thrown by a member becomes a Lua error with the
 // exception's message.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -287,6 +290,19 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
                     "an operator of T takes a T among its operands");
       detail::AddOperatorForm(*this->info_, op, detail::MakeForm(std::move(f)));
     }
+    return *this;
+  }
+  // Objects of T, and of the registered types derived from it, for which
+  // Destroyed(object) holds are gone while Lua still holds them. Functions
+  // that take the object as T (or a base of T), such as T's own members and
+  // extensions, still get them, so Lua can ask whether they are gone; handing
+  // one to the host as a type derived from T (the object of such a type's
+  // member, or an argument) is a Lua error "this <type> was destroyed".
+  template <auto Destroyed>
+  TypeBuilder& DestroyedWhen() {
+    this->info_->destroyed = [](const void* object) {
+      return static_cast<bool>(std::invoke(Destroyed, *static_cast<const T*>(object)));
+    };
     return *this;
   }
   template <class B>

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"
@@ -48,12 +49,14 @@ void RegisterData() {
   });
 
   scripting::RegisterHostType<SkeletonDataAsset>("Skeletal.SkeletonDataAsset", [](auto& t) {
+    t.template Base<engine::Object>();                   // engine-object members such as IsNull
     t.template Constructor<std::string, std::string>();  // (name, JSON text)
     t.StaticMethod("Load", [](const std::string& resource_name) {
       return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),
                                               resource_name);
     });
-    t.Property("name", [](const SkeletonDataAsset& a) { return a.Name(); });
+    // Read-only here; taken as an engine object, so a destroyed one answers too.
+    t.Property("name", [](const engine::Object& a) { return a.Name(); });
     t.Field("defaultMix", &SkeletonDataAsset::defaultMix);
     t.Method("GetSkeletonData", [](SkeletonDataAsset& a) { return a.GetSkeletonData(); });
     t.Method("GetAnimationStateData",
@@ -180,18 +183,18 @@ void RegisterAnimationState() {
   });
 }
 
-// RegisterHostType<T>, and T's component kind handed to the sink.
+// RegisterHostType<T>, and T's component kind, which Lua may add.
 template <class T, class Define>
-void RegisterComponentType(scripting::ComponentKindSink sink, std::string_view full_name,
-                           Define&& define) {
+void RegisterComponentType(std::string_view full_name, Define&& define) {
   scripting::RegisterHostType<T>(full_name, std::forward<Define>(define));
-  sink(scripting::ComponentKindOf<T>(std::string(full_name), true));
+  engine::AddComponentKind(
+      engine::ComponentKindOf<T>(std::string(full_name), engine::AddingByName::Allowed));
 }
 
-void RegisterComponents(scripting::ComponentKindSink add_component_kind) {
+void RegisterComponents() {
   // Components: obj:AddComponent(CS.Skeletal.SkeletonAnimation), then its asset and Initialize.
   RegisterComponentType<SkeletonRenderer>(
-      add_component_kind, "Skeletal.SkeletonRenderer", [](auto& t) {
+      "Skeletal.SkeletonRenderer", [](auto& t) {
         t.template Base<engine::Behaviour>();
         t.Property(
             "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
@@ -206,7 +209,7 @@ void RegisterComponents(scripting::ComponentKindSink add_component_kind) {
       });
 
   RegisterComponentType<SkeletonAnimation>(
-      add_component_kind, "Skeletal.SkeletonAnimation", [](auto& t) {
+      "Skeletal.SkeletonAnimation", [](auto& t) {
         t.template Base<SkeletonRenderer>();
         t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
         t.Property(
@@ -235,11 +238,11 @@ void RegisterComponents(scripting::ComponentKindSink add_component_kind) {
 
 }  // namespace
 
-void RegisterLuaTypes(scripting::ComponentKindSink add_component_kind) {
+void RegisterLuaTypes() {
   RegisterData();
   RegisterSkeleton();
   RegisterAnimationState();
-  RegisterComponents(add_component_kind);
+  RegisterComponents();
 }
 
 }  // namespace skeleton

@@ -3,16 +3,12 @@
 // SkeletonDataAsset (Load(name) from the build resources), Bone, Slot,
 // Skeleton, AnimationStateData, TrackEntry, AnimationState, MeshGenerator, and
 // the components SkeletonRenderer and SkeletonAnimation. Register once at
-// start-up, before the Lua environment is created, handing over the Lua
-// bridge's registry of component kinds so that Lua can add the two
-// components (obj:AddComponent(CS.Skeletal.SkeletonAnimation)):
-//
-//   skeleton::RegisterLuaTypes(luabridge::AddComponentKind);
-
-#include "scripting/component_kind.h"
+// start-up, before the Lua environment is created; the two components join
+// the engine's component kinds, so Lua can add them
+// (obj:AddComponent(CS.Skeletal.SkeletonAnimation)).
 
 namespace skeleton {
 
-void RegisterLuaTypes(scripting::ComponentKindSink add_component_kind);
+void RegisterLuaTypes();
 
 }  // namespace skeleton

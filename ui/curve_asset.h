@@ -19,6 +19,10 @@ class CurveAsset : public engine::Object {
   static engine::Ref<CurveAsset> FromBundle(const engine::BundleCurve& asset);
 
   engine::Curve curve;
+
+ private:
+  // Destroyed: the curve has no keys.
+  void ReleaseContents() override { curve = {}; }
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "scripting/scripting.h"
 #include "ui/curve_asset.h"
 #include "ui/engine_object_extention.h"
+#include "ui/fps_display.h"
 #include "ui/scroll_view.h"
 
 namespace ui {
@@ -42,6 +43,10 @@ void RegisterComponents() {
         t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
         t.Field("itemTemplate", &ScrollView::itemTemplate);
       });
+  // Writes into the UI text on its object.
+  luabridge::RegisterComponentType<FpsDisplay>(
+      "FpsDisplay", luabridge::LuaAdding::Allowed,
+      [](auto& t) { t.template Base<engine::Behaviour>(); });
   scripting::RegisterHostType<CurveAsset>("CurveAsset", [](auto& t) {
     t.template Base<engine::Object>();
     t.Constructor();

@@ -5,6 +5,7 @@
 //                       SetItemSizeFunc(function(index) -> Engine.Vector2),
 //                       SetItemCountFunc(function() -> integer), UpdateData(),
 //                       UpdateDataIncrementally(), itemTemplate (read and write)
+//   FpsDisplay          a behaviour Lua may add: obj:AddComponent(CS.FpsDisplay)
 //   CurveAsset          CurveAsset(), curve (an Engine.AnimationCurve, read and write)
 //   IsNull()            on every engine object whose type declares
 //                       Base<engine::Object>, and CS.EngineObjectExtention.IsNull(obj),

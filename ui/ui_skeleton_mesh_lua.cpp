@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "luabridge/component_types.h"
 #include "scripting/scripting.h"
 #include "skeleton/mesh_generator.h"
 #include "ui/ui_skeleton_mesh.h"
@@ -9,12 +10,14 @@
 namespace ui {
 
 void RegisterSkeletonMeshLuaTypes() {
-  scripting::RegisterHostType<UISkeletonMesh>("UISkeletonMesh", [](auto& t) {
-    // The generator lives in the component; the reference keeps the component alive.
-    t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
-      return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
-    });
-  });
+  luabridge::RegisterComponentType<UISkeletonMesh>(
+      "UISkeletonMesh", luabridge::LuaAdding::Allowed, [](auto& t) {
+        t.template Base<engine::Behaviour>();
+        // The generator lives in the component; the reference keeps the component alive.
+        t.Property("MeshGenerator", [](std::shared_ptr<UISkeletonMesh> m) {
+          return std::shared_ptr<skeleton::MeshGenerator>(m, &m->MeshGenerator());
+        });
+      });
 }
 
 }  // namespace ui

@@ -22,6 +22,9 @@ class AudioClip : public Object {
   double Length() const { return static_cast<double>(samples_) / frequency_; }
 
  private:
+  // Destroyed: no samples, so no length; a source playing it stops.
+  void ReleaseContents() override { samples_ = 0; }
+
   int samples_;
   int channels_;
   int frequency_;

@@ -26,7 +26,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::Play() {
   played_ = true;
-  if (!clip_) return;
+  if (!clip_ || clip_->IsDestroyed()) return;
   playing_ = true;
   paused_ = false;
   time_ = 0;

@@ -90,6 +90,9 @@ Rect Image::DrawingRect() const {
 
 void Image::PopulateMesh(Mesh& mesh) const {
   MeshBuilder builder;
+  // A sprite whose pixels were destroyed leaves nothing to draw; it would
+  // otherwise show as a plain box of the image's colour.
+  if (sprite_ && !sprite_->HasPixels()) return builder.FillMesh(mesh);
   Rect rect = DrawingRect();
   Rect uv = sprite_ ? sprite_->UVRect() : Rect{0, 0, 1, 1};
   switch (type_) {

@@ -1,5 +1,6 @@
 #pragma once
 // An image: a sprite (or a plain colour without one) drawn in the rectangle.
+// An image whose sprite, or the sprite's texture, was destroyed draws nothing.
 // Simple stretches the sprite over the rectangle; sliced keeps the sprite's
 // border unstretched and stretches the middle; filled draws only the part
 // given by fill_amount, growing from the fill origin along the fill method.

@@ -43,6 +43,7 @@ struct Convert {
   }
   static T* Pointer(lua_State* L, int idx) {  // after Fits
     detail::Box* b = detail::ToBox(L, idx);
+    detail::RefuseDestroyed(b, &detail::TypeOf<T>());
     return static_cast<T*>(detail::CastTo(b->type, b->ptr, &detail::TypeOf<T>()));
   }
   static T Get(lua_State* L, int idx) { return *Pointer(L, idx); }

@@ -144,6 +144,8 @@ struct Box {
 // Host objects: shared with the host, kept alive by `owner`.
 struct ObjectBox : Box {
   std::shared_ptr<void> owner;
+  // The object as its type's destroyed_root, when the type has one.
+  const void* as_destroyed_root = nullptr;
 };
 
 // Enumeration values.
@@ -275,6 +277,12 @@ struct TypeInfo {
   std::unique_ptr<Indexer> indexer;
   std::vector<std::pair<std::string, int64_t>> enum_members;
 
+  // Host objects (TypeBuilder::DestroyedWhen): whether an object, as this
+  // type, is gone. destroyed_root is the type among this one and its bases
+  // that declared it, found when the type's metatable is built.
+  bool (*destroyed)(const void* object) = nullptr;
+  mutable const TypeInfo* destroyed_root = nullptr;
+
   // Host objects: an estimate of the memory one object holds outside Lua.
   // Lua sees only the small box; this paces its collector (PushObject).
   size_t (*host_bytes)(const void* object) = nullptr;
@@ -288,6 +296,16 @@ struct TypeInfo {
 
   const std::string& DisplayName() const { return full_name.empty() ? cpp_name : full_name; }
 };
+
+// The object in `b`, taken as `to`, when it is destroyed and `to` is neither
+// the type that declared DestroyedWhen nor one of its bases: a Lua error.
+void RefuseDestroyedSlow(const Box* b, const TypeInfo* to);
+inline void RefuseDestroyed(const Box* b, const TypeInfo* to) {
+  const TypeInfo* root = b->type->destroyed_root;
+  if (root != nullptr && root != to &&
+      root->destroyed(static_cast<const ObjectBox*>(b)->as_destroyed_root)) [[unlikely]]
+    RefuseDestroyedSlow(b, to);
+}
 
 // "Tavik.Net.LuaRequest.Send": the name of a member in error messages.
 std::string QualifiedName(const TypeInfo* owner, const std::string& member);

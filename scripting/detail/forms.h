@@ -81,6 +81,18 @@ T* BoxedPointer(lua_State* L, int i) {
   return b == nullptr ? nullptr : static_cast<T*>(CastTo(b->type, b->ptr, &TypeOf<T>()));
 }
 
+// The same for an object the host is handed: a destroyed one is an error
+// (RefuseDestroyed). Fits checks only the type, so the error names the
+// object rather than the member's forms.
+template <class T>
+T* UsablePointer(lua_State* L, int i) {
+  Box* b = ToBox(L, i);
+  if (b == nullptr) return nullptr;
+  T* p = static_cast<T*>(CastTo(b->type, b->ptr, &TypeOf<T>()));
+  if (p != nullptr) RefuseDestroyed(b, &TypeOf<T>());
+  return p;
+}
+
 // Boxed types by reference or pointer: no copy, the object in the box.
 template <class T>
 requires Boxed<std::remove_const_t<T>>
@@ -88,7 +100,7 @@ struct Arg<T&> {
   using U = std::remove_const_t<T>;
   static bool Fits(lua_State* L, int i) { return BoxedPointer<U>(L, i) != nullptr; }
   static T& Take(lua_State* L, int i, int pos) {
-    U* p = BoxedPointer<U>(L, i);
+    U* p = UsablePointer<U>(L, i);
     if (p == nullptr) throw BadArgument{pos};
     return *p;
   }
@@ -104,7 +116,7 @@ struct Arg<T*> {
   }
   static T* Take(lua_State* L, int i, int pos) {
     if (lua_isnil(L, i)) return nullptr;
-    U* p = BoxedPointer<U>(L, i);
+    U* p = UsablePointer<U>(L, i);
     if (p == nullptr) throw BadArgument{pos};
     return p;
   }
@@ -284,7 +296,7 @@ std::unique_ptr<Overload> MakeObjectConstructor() {
 
 template <class T>
 T& SelfAs(lua_State* L, const Property* p) {
-  T* self = BoxedPointer<T>(L, 1);
+  T* self = UsablePointer<T>(L, 1);
   if (self == nullptr) ThrowBadSelf(L, p, Convert<T>::Name());
   return *self;
 }

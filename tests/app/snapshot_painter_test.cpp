@@ -167,6 +167,32 @@ TEST_F(SnapshotPainterTest, ImagesShowTheirSpritesAndFillAmount) {
   EXPECT_EQ(picture.PixelAt(51, 210), app::kScreenBackground);
 }
 
+// An image still holding a destroyed sprite, or a sprite whose texture was
+// destroyed, leaves the screen as it was: neither its pixels nor a box.
+TEST_F(SnapshotPainterTest, ImagesWhoseSpriteOrTextureWasDestroyedLeaveNothing) {
+  for (const bool texture_gone : {false, true}) {
+    SCOPED_TRACE(texture_gone ? "texture destroyed" : "sprite destroyed");
+    MakeEngine(400, 300);
+    auto texture = std::make_shared<engine::Texture>(
+        2, 1, std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 255});
+    auto sprite = engine::Sprite::WholeTexture("two", texture);
+    auto image = Add<ui::Image>("sliced", 0, 0, 200, 100);
+    image->SetSprite(sprite);
+    image->SetType(ui::ImageType::Sliced);
+    auto plain = Add<ui::Image>("plain", 0, 200, 50, 50);
+    ASSERT_EQ(app::PaintScreen(*engine_).PixelAt(10, 50), (Color32{255, 0, 0, 255}));
+    if (texture_gone) {
+      engine_->Destroy(*texture);
+    } else {
+      engine_->Destroy(*sprite);
+    }
+    const app::Picture picture = app::PaintScreen(*engine_);
+    EXPECT_EQ(picture.PixelAt(10, 50), app::kScreenBackground);
+    EXPECT_EQ(picture.PixelAt(190, 50), app::kScreenBackground);
+    EXPECT_EQ(picture.PixelAt(10, 210), (Color32{255, 255, 255, 255})) << "no sprite: a box";
+  }
+}
+
 // A renderer's own mesh is drawn with its vertex colours in the object's
 // space, scaled with the canvas.
 TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {

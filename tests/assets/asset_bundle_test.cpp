@@ -127,6 +127,35 @@ TEST_F(AssetBundleTest, UnloadWithOrWithoutTheLoadedAssets) {
   EXPECT_FALSE(kept->IsDestroyed());
 }
 
+// Destroying an asset releases it and the bundle reads it afresh; destroying
+// the bundle unloads it and leaves the assets loaded from it usable.
+TEST_F(AssetBundleTest, DestroyingAnAssetOrTheBundle) {
+  testsupport::TempDir dir;
+  engine::EngineOptions options;
+  options.persistent_data_folder = dir / "data";
+  engine::Engine engine(options);
+  auto bundle = AssetBundle::LoadFromMemory(SampleBundle());
+  ASSERT_TRUE(bundle);
+  auto first = bundle->LoadAsset("hello");
+  engine.Destroy(*first);
+  EXPECT_TRUE(first->IsReleased());
+  EXPECT_EQ(As<engine::BundleText>(first)->Text(), "");
+  auto again = bundle->LoadAsset("hello");
+  ASSERT_NE(again, first);
+  EXPECT_EQ(As<engine::BundleText>(again)->Text(), "hello, bundle\n");
+
+  engine.Destroy(*bundle);
+  EXPECT_TRUE(bundle->IsReleased());
+  EXPECT_FALSE(bundle->IsLoaded());
+  EXPECT_TRUE(AssetBundle::AllLoaded().empty());
+  EXPECT_THROW(bundle->LoadAsset("hello"), std::logic_error);
+  EXPECT_FALSE(again->IsDestroyed());
+  EXPECT_EQ(As<engine::BundleText>(again)->Text(), "hello, bundle\n");
+  bundle->Unload(true);  // already unloaded: nothing happens
+  EXPECT_FALSE(again->IsDestroyed());
+  EXPECT_TRUE(AssetBundle::LoadFromMemory(SampleBundle())) << "the name is free";
+}
+
 TEST_F(AssetBundleTest, ABundleOfALoadedNameIsRefusedUntilUnloaded) {
   auto first = AssetBundle::LoadFromMemory(SampleBundle());
   ASSERT_TRUE(first);

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include "boot/code_updater.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -38,6 +39,13 @@ class InitViewTest : public BootTest {
   }
 
   std::shared_ptr<boot::InitView> View() { return boot::InitView::Instance(); }
+  // Whether "Canvas" draws the logo image.
+  bool LogoDrawn() {
+    const auto canvas = Engine().Find("Canvas")->GetComponent<engine::ui::Canvas>();
+    for (const auto& graphic : canvas->GraphicsInDrawOrder())
+      if (graphic == Screen().logo) return true;
+    return false;
+  }
   engine::Vector3 ScaleOf(const engine::Ref<engine::SceneObject>& object) {
     return object->GetTransform().LocalScale();
   }
@@ -108,13 +116,21 @@ TEST_F(InitViewTest, LogoFollowsTheLocaleAtItsNativeSize) {
     const engine::Vector2 size = logo->Rectangle().LocalRect().Size();
     EXPECT_EQ(size.x, logo->GetSprite()->Width());
     EXPECT_EQ(size.y, logo->GetSprite()->Height());
+    EXPECT_TRUE(LogoDrawn());
   }
 }
 
-TEST_F(InitViewTest, MissingLogoSpriteLeavesTheImageEmptyAndTheBootGoesOn) {
+// Without its sprite the image would draw a plain white box: no logo shows,
+// also once the retry window is up over the screen.
+TEST_F(InitViewTest, MissingLogoSpriteLeavesTheLogoEmptyAndTheBootGoesOn) {
   std::filesystem::remove(Resources() / "Textures/Preload/logo_en_us.png");
   Boot();
   EXPECT_EQ(Screen().logo->GetSprite(), nullptr);
+  EXPECT_FALSE(LogoDrawn());
+  View()->SetRetryCallback([] {});
+  ASSERT_TRUE(StepUntil([&] { return RetryWindowUp(); }));
+  EXPECT_FALSE(LogoDrawn());
+  Tap();
   ASSERT_TRUE(StepUntilEnded());
   EXPECT_EQ(EntryRuns(), 1);
 }

@@ -157,6 +157,40 @@ TEST_F(LuaBridgeTest, AFailingUpdateEndsThatFramesDispatchOnly) {
   EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+// A failing Start ends that frame's start dispatch; the components it did not
+// reach start in the next frame, each exactly once, the failing one never
+// again. A component added after the start moment still gets no Start.
+TEST_F(LuaBridgeTest, AFailingStartLeavesTheRestToStartInTheNextFrame) {
+  Boot();
+  engine::LogCapture log;
+  Lua(R"(
+    obj = CS.Engine.SceneObject("o")
+    local function Failing(tag)
+      local class = NotingClass(tag, "Update")
+      function class:Start() Note(tag .. ":Start"); error(tag .. " cannot start") end
+      return class
+    end
+    obj:AddLuaComponent(NotingClass("A", "Start"))
+    obj:AddLuaComponent(Failing("B"))
+    obj:AddLuaComponent(Failing("C"))
+    obj:AddLuaComponent(NotingClass("D", "Start", "Update"))
+  )");
+  engine_->Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"A:Start", "B:Start", "B:Update", "C:Update", "D:Update"}));
+  Lua("obj:AddLuaComponent(NotingClass('E', 'Start'))");
+  engine_->Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"C:Start", "B:Update", "C:Update", "D:Update"}));
+  engine_->Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"D:Start", "B:Update", "C:Update", "D:Update"}));
+  engine_->Step();
+  EXPECT_EQ(TakeJournal(), (Journal{"B:Update", "C:Update", "D:Update"}));
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_NE(log.Errors()[0].find("B cannot start"), std::string::npos) << log.Errors()[0];
+  EXPECT_NE(log.Errors()[1].find("C cannot start"), std::string::npos) << log.Errors()[1];
+  for (const auto& line : log.Errors())
+    EXPECT_NE(line.find("LuaBehaviourManager.OnBeforeFirstFrame"), std::string::npos) << line;
+}
+
 TEST_F(LuaBridgeTest, AFailingOnDestroyInTheDestroyStepIsLogged) {
   Boot();
   engine::LogCapture log;

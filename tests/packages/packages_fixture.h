@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "luabridge/component_types.h"
 #include "luabridge/engine_lua.h"
 #include "luabridge/luabridge_lua.h"
 #include "packages/packages_lua.h"
@@ -23,7 +22,7 @@ class PackagesTest : public ::testing::Test {
   PackagesTest() {
     luabridge::RegisterLuaTypes();
     luabridge::RegisterUIToolkitLuaTypes();
-    packages::RegisterLuaTypes(luabridge::AddComponentKind);
+    packages::RegisterLuaTypes();
     engine::EngineOptions options;
     options.persistent_data_folder = folder_ / "data";
     options.resource_root = folder_ / "resources";

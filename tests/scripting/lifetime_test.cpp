@@ -160,6 +160,30 @@ TEST_F(LuaTest, CollectorKeepsPaceWithHostMemoryBehindBoxes) {
   Run("collectgarbage('restart')");
 }
 
+// A destroyed object stays a valid reference: the members of the type that
+// declared DestroyedWhen still serve it, every use as a derived type is a
+// Lua error, and the host is not called.
+TEST_F(LuaTest, ADestroyedObjectServesOnlyTheMembersOfTheTypeThatDeclaredIt) {
+  Run(R"(
+    a, b = CS.Test.Jar(), CS.Test.Jar()
+    CS.Test.Vessel.Empty(a)
+  )");
+  EXPECT_TRUE(Eval<bool>("a:IsEmptied()"));
+  EXPECT_EQ(Eval<std::string>("a.label"), "vessel");
+  Run("a.label = 'old jar'");
+  EXPECT_EQ(Eval<std::string>("a.label"), "old jar");
+  EXPECT_EQ(Eval<bool>("a == a"), true);
+  for (const char* use :
+       {"return a.Contents", "return a.contents", "a.contents = 1", "a:PourInto(b)",
+        "b:PourInto(a)", "CS.Test.Jar.Weigh(a)", "CS.Test.Jar.WeighAll({b, a})"}) {
+    SCOPED_TRACE(use);
+    EXPECT_NE(LuaErrorOf(use).find("this Test.Jar was destroyed"), std::string::npos)
+        << LuaErrorOf(use);
+  }
+  EXPECT_EQ(Eval<int>("b.Contents"), 5) << "the host was not called";
+  EXPECT_EQ(Eval<int>("CS.Test.Jar.WeighAll({b, b})"), 10);
+}
+
 TEST_F(LuaTest, ValueRecordsCollectedByLuaAreReleasedAtTick) {
   Run("for i = 1, 20 do local r = CS.Test.Record(); r.name = string.rep('n', 100) end");
   env->CollectGarbage();

@@ -187,6 +187,26 @@ void RegisterTestTypes() {
     });
   });
 
+  scripting::RegisterHostType<Vessel>("Test.Vessel", [](auto& t) {
+    t.template DestroyedWhen<&Vessel::Emptied>();
+    t.Method("IsEmptied", &Vessel::Emptied);
+    t.Field("label", &Vessel::label);
+    t.StaticMethod("Empty", [](Vessel& v) { v.emptied = true; });
+  });
+  scripting::RegisterHostType<Jar>("Test.Jar", [](auto& t) {
+    t.template Base<Vessel>();
+    t.Constructor();
+    t.Property("Contents", &Jar::Contents);
+    t.Field("contents", &Jar::contents);
+    t.Method("PourInto", &Jar::PourInto);
+    t.StaticMethod("Weigh", [](const std::shared_ptr<Jar>& j) { return j ? j->contents : 0; });
+    t.StaticMethod("WeighAll", [](const std::vector<std::shared_ptr<Jar>>& jars) {
+      int sum = 0;
+      for (const auto& j : jars) sum += j->contents;
+      return sum;
+    });
+  });
+
   scripting::RegisterStaticClass("Globals", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Twice", [](int v) { return 2 * v; });
     t.StaticMethod("RunHook", [] {

@@ -114,6 +114,24 @@ struct Derived : Base {
   int Extra() const { return 7; }
 };
 
+// A host object its owner can empty while Lua holds it (DestroyedWhen on
+// Vessel), and a kind of it with members of its own.
+struct Vessel {
+  virtual ~Vessel() = default;
+  bool Emptied() const { return emptied; }
+  bool emptied = false;
+  std::string label = "vessel";
+};
+
+struct Jar : Vessel {
+  int Contents() const { return contents; }
+  void PourInto(Jar& other) {
+    other.contents += contents;
+    contents = 0;
+  }
+  int contents = 5;
+};
+
 struct Unregistered {};
 
 inline int static_level = 3;

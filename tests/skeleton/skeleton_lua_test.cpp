@@ -7,8 +7,8 @@
 
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
@@ -20,21 +20,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The component kinds the registration hands over, as the Lua bridge's
-// registry would keep them.
-std::vector<scripting::ComponentKind>& HandedKinds() {
-  static std::vector<scripting::ComponentKind> kinds;
-  return kinds;
-}
-
-void KeepKind(scripting::ComponentKind kind) {
-  HandedKinds().push_back(std::move(kind));
-}
-
-const scripting::ComponentKind* HandedKind(const std::string& name) {
-  for (const auto& kind : HandedKinds())
-    if (kind.full_name == name) return &kind;
-  return nullptr;
+// The engine's kind of that name, as the registration left it.
+const engine::ComponentKind* HandedKind(const std::string& name) {
+  return engine::FindComponentKind(name);
 }
 
 class SkeletonLuaTest : public ::testing::Test {
@@ -46,7 +34,7 @@ class SkeletonLuaTest : public ::testing::Test {
     o.persistent_data_folder = dir / "data";
     o.resource_root = dir / "resources";
     engine = std::make_unique<engine::Engine>(o);
-    skeleton::RegisterLuaTypes(KeepKind);
+    skeleton::RegisterLuaTypes();
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
   }

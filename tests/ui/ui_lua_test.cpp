@@ -155,6 +155,70 @@ TEST_F(UILuaTest, IsNullIsAMemberOfEveryEngineObjectAndTakesNil) {
   EXPECT_EQ(Eval("view:IsNull()"), "true");
 }
 
+// Destroying an asset releases it: every Lua reference then reports IsNull,
+// still has its name, and any other use is a Lua error.
+TEST_F(UILuaTest, ADestroyedAssetIsNullAndItsUseALuaError) {
+  env_->SetGlobal("bundled", std::make_shared<engine::BundleText>("notes", "some text"));
+  struct Case {
+    const char* kind;
+    const char* make;  // an expression giving the asset
+    const char* use;   // a use of `a`
+  };
+  const Case cases[] = {
+      {"Engine.Texture", "CS.Engine.Texture(4, 2)", "return a.width"},
+      {"Engine.RenderTexture", "CS.Engine.RenderTexture(4, 2)", "return a:IsCreated()"},
+      {"Engine.Sprite",
+       "CS.Engine.Sprite.Create(CS.Engine.Texture(4, 2), CS.Engine.Rect(0, 0, 4, 2))",
+       "return a.texture"},
+      {"Engine.Material", "CS.Engine.Material(CS.Engine.Shader.Find('UI'))", "return a.color"},
+      {"Engine.AudioClip", "CS.Engine.AudioClip.Create('beep', 100, 1, 100)", "return a.length"},
+      {"Engine.Mesh", "CS.Engine.Mesh()", "return a.vertexCount"},
+      {"CurveAsset", "CS.CurveAsset()", "return a.curve"},
+      {"Engine.BundleText", "bundled", "return a.text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Run(std::string("a = ") + c.make + "  other = a");
+    ASSERT_EQ(Eval("a:IsNull()"), "false");
+    EXPECT_EQ(Eval("pcall(function() " + std::string(c.use) + " end)"), "true");
+    Run("CS.Engine.Object.Destroy(other)");
+    EXPECT_EQ(Eval("a:IsNull()"), "true");
+    EXPECT_EQ(Eval("CS.EngineObjectExtention.IsNull(a)"), "true");
+    EXPECT_EQ(Eval("type(a.name)"), "string");
+    Run("CS.Engine.Object.Destroy(a)");  // again: nothing more happens
+    Run(std::string("ok, e = pcall(function() ") + c.use + " end)");
+    EXPECT_EQ(Eval("ok"), "false");
+    EXPECT_NE(Eval("e").find(std::string("this ") + c.kind + " was destroyed"), std::string::npos)
+        << Eval("e");
+  }
+  // A destroyed asset handed to a live object is refused too.
+  Run(R"(
+    texture = CS.Engine.Texture(4, 2)
+    CS.Engine.Object.Destroy(texture)
+    ok, e = pcall(CS.Engine.Sprite.Create, texture, CS.Engine.Rect(0, 0, 4, 2))
+  )");
+  EXPECT_EQ(Eval("ok"), "false");
+  EXPECT_NE(Eval("e").find("this Engine.Texture was destroyed"), std::string::npos) << Eval("e");
+  Run("a, other, texture, e = nil, nil, nil, nil");
+}
+
+TEST_F(UILuaTest, AnFpsDisplayIsAComponentLuaAddsAndFinds) {
+  Run(R"(
+    obj = CS.Engine.SceneObject("fps")
+    fps = obj:AddComponent(CS.FpsDisplay)
+  )");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.FpsDisplay) == fps"), "true");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.Engine.Behaviour) == fps"), "true");
+  EXPECT_EQ(Eval("fps.sceneObject == obj"), "true");
+  EXPECT_EQ(Eval("fps.enabled"), "true");
+  Run("fps.enabled = false");
+  EXPECT_EQ(Eval("fps.enabled"), "false");
+  EXPECT_EQ(Eval("fps:IsNull()"), "false");
+  Run("CS.Engine.Object.Destroy(fps)");
+  EXPECT_EQ(Eval("fps:IsNull()"), "true");
+  EXPECT_EQ(Eval("obj:GetComponent(CS.FpsDisplay)"), "nil");
+}
+
 TEST_F(UILuaTest, LuaReadsAndWritesACurveAssetsCurve) {
   auto asset = std::make_shared<ui::CurveAsset>(engine::Curve{{{0, 2, 0, 0}, {1, 4, 0, 0}}});
   env_->SetGlobal("asset", asset);

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
-#include "luabridge/component_types.h"
+#include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "skeleton/skeleton_lua.h"
@@ -26,7 +26,9 @@ class SkeletonMeshLuaTest : public ::testing::Test {
     o.persistent_data_folder = dir / "data";
     o.resource_root = dir / "resources";
     engine = std::make_unique<engine::Engine>(o);
-    skeleton::RegisterLuaTypes(luabridge::AddComponentKind);
+    luabridge::RegisterLuaTypes();  // scene objects and components
+    ui::RegisterLuaTypes();         // IsNull
+    skeleton::RegisterLuaTypes();
     ui::RegisterSkeletonMeshLuaTypes();
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
@@ -65,6 +67,10 @@ TEST_F(SkeletonMeshLuaTest, DrivesTheComponentsOfAScene) {
   EXPECT_EQ(Eval<bool>("hero.valid"), true);
   EXPECT_EQ(Eval<std::string>("hero.skeletonDataAsset.name"), "arm.json");
   EXPECT_EQ(Eval<int>("mesh.MeshGenerator.VertexCount"), 8);
+  // The graphic is a component of its scene object, as Lua sees it.
+  EXPECT_EQ(Eval<bool>("hero.sceneObject:GetComponent(CS.UISkeletonMesh) == mesh"), true);
+  EXPECT_EQ(Eval<bool>("mesh.sceneObject == hero.sceneObject"), true);
+  EXPECT_EQ(Eval<bool>("mesh.enabled and not mesh:IsNull()"), true);
   EXPECT_EQ(Eval<double>("mesh.MeshGenerator.zSpacing"), 3);
   EXPECT_EQ(
       Eval<std::string>("CS.Skeletal.SkeletonDataAsset.Load('arm.json'):GetSkeletonData().Name"),

@@ -44,6 +44,25 @@ TEST_F(AudioSourceTest, TimeFollowsTheClockAndEndsAtTheClipsLength) {
   EXPECT_EQ(source->Time(), 0);
 }
 
+// A destroyed clip is released to no samples: a source playing it stops at
+// its next frame, even looping, and does not start it again.
+TEST_F(AudioSourceTest, ADestroyedClipStopsItsSourceAndPlaysNoMore) {
+  auto source = Source();
+  source->loop = true;
+  Frames(1);
+  source->Play();
+  Frames(1);
+  ASSERT_TRUE(source->IsPlaying());
+  engine_->Destroy(*clip_);
+  EXPECT_TRUE(clip_->IsReleased());
+  EXPECT_EQ(clip_->Length(), 0);
+  Frames(1);
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->TimeSamples(), 0);
+}
+
 TEST_F(AudioSourceTest, ALoopWrapsAndPitchScalesTime) {
   auto source = Source();
   source->loop = true;

@@ -142,6 +142,52 @@ TEST_F(GraphicsTest, SlicedImageKeepsItsBorders) {
   EXPECT_FLOAT_EQ(CoverageOf(*image->Renderer().GetMesh()).area, 1000);
 }
 
+// Destroying a sprite or its texture releases it; an image still holding it
+// then draws nothing, of any type, where one without a sprite draws a box.
+TEST_F(GraphicsTest, AnImageWhoseSpriteOrTextureWasDestroyedDrawsNothing) {
+  const struct {
+    const char* what;
+    bool destroy_texture;
+    ImageType type;
+  } cases[] = {
+      {"sprite, simple", false, ImageType::Simple}, {"sprite, sliced", false, ImageType::Sliced},
+      {"sprite, filled", false, ImageType::Filled}, {"texture, simple", true, ImageType::Simple},
+      {"texture, sliced", true, ImageType::Sliced},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto texture = BlankTexture(40, 40);
+    auto sprite =
+        std::make_shared<Sprite>("frame", texture, Rect{0, 0, 40, 40}, Vector2{0.5f, 0.5f}, 100.0f,
+                                 engine::Vector4{10, 5, 10, 15});
+    auto image = MakeImage();
+    image->SetType(c.type);
+    image->SetSprite(sprite);
+    image->RebuildMesh();
+    ASSERT_GT(CoverageOf(*image->Renderer().GetMesh()).area, 0);
+    if (c.destroy_texture) {
+      engine_->Destroy(*texture);
+      EXPECT_TRUE(texture->IsReleased());
+      EXPECT_EQ(texture->Width(), 0);
+      EXPECT_TRUE(texture->Pixels().empty());
+      EXPECT_FALSE(sprite->IsDestroyed());
+    } else {
+      engine_->Destroy(*sprite);
+      EXPECT_TRUE(sprite->IsReleased());
+      EXPECT_EQ(sprite->GetTexture(), nullptr);
+      EXPECT_FALSE(texture->IsDestroyed()) << "the texture is not the sprite's to destroy";
+    }
+    EXPECT_FALSE(sprite->HasPixels());
+    EXPECT_EQ(sprite->UVRect(), Rect{});
+    image->RebuildMesh();
+    EXPECT_TRUE(image->Renderer().GetMesh()->Vertices().empty());
+    ExpectNear(image->NativeSize(), {40, 40});  // its size is not its pixels
+  }
+  auto plain = MakeImage();
+  plain->RebuildMesh();
+  EXPECT_FLOAT_EQ(CoverageOf(*plain->Renderer().GetMesh()).area, 10000);
+}
+
 TEST_F(GraphicsTest, FilledImageCoversItsFillAmount) {
   auto image = MakeImage();
   struct Case {

@@ -1,15 +1,15 @@
-#include "app/asset_pack_tool.h"
+#include "tools/asset_pack_tool.h"
 
 #include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
 
-#include "app/source_files.h"
 #include "engine/atomic_file.h"
 #include "engine/whole_file.h"
+#include "tools/source_files.h"
 
-namespace app {
+namespace tools {
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,4 +63,4 @@ std::vector<assets::AssetPackEntry> WriteAssetPack(const fs::path& source_folder
   return index;
 }
 
-}  // namespace app
+}  // namespace tools

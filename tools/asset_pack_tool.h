@@ -14,7 +14,7 @@
 
 #include "assets/asset_pack_index.h"
 
-namespace app {
+namespace tools {
 
 inline constexpr uint64_t kDefaultMaxPackFileBytes = 64u << 20;
 
@@ -24,4 +24,4 @@ std::vector<assets::AssetPackEntry> WriteAssetPack(const std::filesystem::path& 
                                                    const std::filesystem::path& pack_folder,
                                                    uint64_t max_pack_file_bytes);
 
-}  // namespace app
+}  // namespace tools

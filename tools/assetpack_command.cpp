@@ -3,18 +3,18 @@
 
 #include <ostream>
 
-#include "app/asset_pack_tool.h"
-#include "app/pack_command.h"
+#include "tools/asset_pack_tool.h"
 #include "tools/command_arguments.h"
+#include "tools/pack_command.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(args, {"--max-pack-bytes"}, 2);
+  const auto parsed = ReadCommandArguments(args, {"--max-pack-bytes"}, 2);
   const uint64_t limit =
       parsed.options.count("--max-pack-bytes")
-          ? tools::ParseByteCount("--max-pack-bytes", parsed.options.at("--max-pack-bytes"))
+          ? ParseByteCount("--max-pack-bytes", parsed.options.at("--max-pack-bytes"))
           : kDefaultMaxPackFileBytes;
   const auto index = WriteAssetPack(parsed.positional[0], parsed.positional[1], limit);
   out << "packed " << index.size() << (index.size() == 1 ? " asset" : " assets") << " into "
@@ -34,4 +34,4 @@ const PackCommand& AssetPackCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

@@ -3,26 +3,26 @@
 
 #include <ostream>
 
-#include "app/pack_command.h"
-#include "app/terminal_progress.h"
 #include "host/build_config.h"
 #include "tools/code_build.h"
+#include "tools/pack_command.h"
+#include "tools/terminal_progress.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(args, {"--build", "--source"}, 0);
-  const std::filesystem::path build = tools::RequiredOption(parsed, "--build");
-  const std::filesystem::path source = tools::RequiredOption(parsed, "--source");
+  const auto parsed = ReadCommandArguments(args, {"--build", "--source"}, 0);
+  const std::filesystem::path build = RequiredOption(parsed, "--build");
+  const std::filesystem::path source = RequiredOption(parsed, "--source");
   host::BuildConfig::LoadFromBuildFolder(build);
   TerminalProgress progress;
-  const auto sources = tools::ReadLuaSources(source, progress.Callback());
-  tools::CheckLuaSourcesCompile(sources, progress.Callback());
-  const auto result = tools::WriteBuildResources(sources, build / "resources", progress.Callback());
+  const auto sources = ReadLuaSources(source, progress.Callback());
+  CheckLuaSourcesCompile(sources, progress.Callback());
+  const auto result = WriteBuildResources(sources, build / "resources", progress.Callback());
   out << "built " << result.modules << (result.modules == 1 ? " module" : " modules") << " into "
       << (build / "resources").string() << " (" << result.files_written
-      << " files written, manifest " << tools::kBuildManifestResource << ")\n";
+      << " files written, manifest " << kBuildManifestResource << ")\n";
 }
 
 }  // namespace
@@ -41,4 +41,4 @@ const PackCommand& BuildCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

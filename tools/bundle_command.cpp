@@ -3,19 +3,18 @@
 #include <ostream>
 #include <string>
 
-#include "app/bundle_tool.h"
-#include "app/pack_command.h"
 #include "assets/scrambling_key.h"
+#include "tools/bundle_tool.h"
 #include "tools/command_arguments.h"
+#include "tools/pack_command.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(args, {"--key", "--name"}, 2);
-  const uint8_t key = parsed.options.count("--key")
-                          ? tools::ParseKeyArgument(parsed.options.at("--key"))
-                          : assets::kDefaultScramblingKey;
+  const auto parsed = ReadCommandArguments(args, {"--key", "--name"}, 2);
+  const uint8_t key = parsed.options.count("--key") ? ParseKeyArgument(parsed.options.at("--key"))
+                                                    : assets::kDefaultScramblingKey;
   const std::filesystem::path source = parsed.positional[0];
   const std::filesystem::path output = parsed.positional[1];
   const std::string name =
@@ -44,4 +43,4 @@ const PackCommand& BundleCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

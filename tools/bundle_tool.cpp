@@ -1,17 +1,17 @@
-#include "app/bundle_tool.h"
+#include "tools/bundle_tool.h"
 
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "app/source_files.h"
 #include "assets/scrambling_key.h"
 #include "engine/atomic_file.h"
 #include "engine/png_header.h"
 #include "engine/whole_file.h"
+#include "tools/source_files.h"
 
-namespace app {
+namespace tools {
 namespace fs = std::filesystem;
 using engine::AssetKind;
 using engine::bundle_format::SourceAsset;
@@ -134,4 +134,4 @@ size_t WriteScrambledBundle(const fs::path& source_folder, const fs::path& outpu
   return assets.size();
 }
 
-}  // namespace app
+}  // namespace tools

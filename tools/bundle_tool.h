@@ -19,7 +19,7 @@
 
 #include "engine/bundle_format.h"
 
-namespace app {
+namespace tools {
 
 // The assets of the folder, encoded. Throws std::runtime_error naming the
 // file for a source that cannot be read or parsed, or two files that give the
@@ -36,4 +36,4 @@ size_t WriteScrambledBundle(const std::filesystem::path& source_folder,
                             const std::filesystem::path& output, const std::string& bundle_name,
                             uint8_t key);
 
-}  // namespace app
+}  // namespace tools

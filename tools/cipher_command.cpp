@@ -3,17 +3,17 @@
 
 #include <ostream>
 
-#include "app/pack_command.h"
 #include "host/build_config.h"
 #include "tools/code_build.h"
+#include "tools/pack_command.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(args, {"--build"}, 2);
-  host::BuildConfig::LoadFromBuildFolder(tools::RequiredOption(parsed, "--build"));
-  tools::CipherFile(parsed.positional[0], parsed.positional[1]);
+  const auto parsed = ReadCommandArguments(args, {"--build"}, 2);
+  host::BuildConfig::LoadFromBuildFolder(RequiredOption(parsed, "--build"));
+  CipherFile(parsed.positional[0], parsed.positional[1]);
   out << "ciphered " << parsed.positional[0] << " into " << parsed.positional[1] << "\n";
 }
 
@@ -29,4 +29,4 @@ const PackCommand& CipherCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

@@ -1,11 +1,11 @@
-// m3pack: the content tool (asset bundles, install-time asset packs).
+// m3pack: the content tool (pack_command.h lists its sub-commands).
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/pack_command.h"
+#include "tools/pack_command.h"
 
 int main(int argc, char** argv) {
-  return app::RunPack(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return tools::RunPack(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

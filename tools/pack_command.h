@@ -11,10 +11,7 @@
 
 #include "tools/command_arguments.h"
 
-namespace app {
-
-// Bad arguments: m3pack prints the one-line message and exits with 2.
-using tools::UsageError;
+namespace tools {
 
 struct PackCommand {
   std::string_view name;
@@ -36,4 +33,4 @@ const PackCommand& CipherCommand();
 // exit status: 0, 1 when the work failed, 2 for bad arguments.
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace app
+}  // namespace tools

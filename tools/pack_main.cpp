@@ -1,9 +1,9 @@
 #include <ostream>
 
-#include "app/pack_command.h"
 #include "tools/command_arguments.h"
+#include "tools/pack_command.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 const std::vector<const PackCommand*>& Commands() {
@@ -41,7 +41,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 2;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (tools::AsksForHelp(rest)) {
+  if (AsksForHelp(rest)) {
     out << command->usage << "\n";
     return 0;
   }
@@ -57,4 +57,4 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return 0;
 }
 
-}  // namespace app
+}  // namespace tools

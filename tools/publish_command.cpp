@@ -3,36 +3,36 @@
 
 #include <ostream>
 
-#include "app/pack_command.h"
-#include "app/terminal_progress.h"
 #include "host/build_config.h"
 #include "tools/cdn_publish.h"
+#include "tools/pack_command.h"
+#include "tools/terminal_progress.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(
+  const auto parsed = ReadCommandArguments(
       args, {"--build", "--source", "--cdn", "--cdn-version", "--min-client-version"}, 0);
-  const std::filesystem::path build = tools::RequiredOption(parsed, "--build");
-  const std::filesystem::path source = tools::RequiredOption(parsed, "--source");
-  tools::PublishOptions options;
-  options.cdn = tools::RequiredOption(parsed, "--cdn");
+  const std::filesystem::path build = RequiredOption(parsed, "--build");
+  const std::filesystem::path source = RequiredOption(parsed, "--source");
+  PublishOptions options;
+  options.cdn = RequiredOption(parsed, "--cdn");
   if (parsed.options.count("--cdn-version")) {
     options.cdn_version = parsed.options.at("--cdn-version");
-    if (!tools::IsVersionText(*options.cdn_version))
+    if (!IsVersionText(*options.cdn_version))
       throw UsageError("--cdn-version expects 1 to 128 printable characters without spaces");
   }
   if (parsed.options.count("--min-client-version")) {
     options.min_client_version = parsed.options.at("--min-client-version");
-    if (!options.min_client_version->empty() && !tools::IsVersionText(*options.min_client_version))
+    if (!options.min_client_version->empty() && !IsVersionText(*options.min_client_version))
       throw UsageError("--min-client-version expects a version such as 0.14.1 (or '' for none)");
   }
   host::BuildConfig::LoadFromBuildFolder(build);
   TerminalProgress progress;
-  const auto sources = tools::ReadLuaSources(source, progress.Callback());
-  tools::CheckLuaSourcesCompile(sources, progress.Callback());
-  const auto result = tools::Publish(sources, options, progress.Callback());
+  const auto sources = ReadLuaSources(source, progress.Callback());
+  CheckLuaSourcesCompile(sources, progress.Callback());
+  const auto result = Publish(sources, options, progress.Callback());
   if (!result.current_changed && result.objects_written == 0) {
     out << "nothing changed: version " << result.version.id << " (catalogue "
         << result.version.catalogue << ") is current in " << options.cdn.string() << "\n";
@@ -65,4 +65,4 @@ const PackCommand& PublishCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

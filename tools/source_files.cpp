@@ -1,9 +1,9 @@
-#include "app/source_files.h"
+#include "tools/source_files.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace app {
+namespace tools {
 namespace fs = std::filesystem;
 namespace {
 
@@ -27,4 +27,4 @@ std::vector<fs::path> VisibleFilesUnder(const fs::path& folder) {
   return files;
 }
 
-}  // namespace app
+}  // namespace tools

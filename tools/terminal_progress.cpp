@@ -1,10 +1,10 @@
-#include "app/terminal_progress.h"
+#include "tools/terminal_progress.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-namespace app {
+namespace tools {
 
 TerminalProgress::TerminalProgress() : terminal_(::isatty(STDERR_FILENO) == 1) {}
 
@@ -12,7 +12,7 @@ TerminalProgress::~TerminalProgress() {
   if (shown_) std::fputs("\n", stderr);
 }
 
-tools::Progress TerminalProgress::Callback() {
+Progress TerminalProgress::Callback() {
   if (!terminal_) return {};
   return [this](std::string_view phase, size_t done, size_t total) { Show(phase, done, total); };
 }
@@ -29,4 +29,4 @@ void TerminalProgress::Show(std::string_view phase, size_t done, size_t total) {
   std::fflush(stderr);
 }
 
-}  // namespace app
+}  // namespace tools

@@ -6,7 +6,7 @@
 
 #include "tools/lua_sources.h"
 
-namespace app {
+namespace tools {
 
 class TerminalProgress {
  public:
@@ -16,7 +16,7 @@ class TerminalProgress {
   TerminalProgress& operator=(const TerminalProgress&) = delete;
 
   // Empty when standard error is not a terminal.
-  tools::Progress Callback();
+  Progress Callback();
 
  private:
   void Show(std::string_view phase, size_t done, size_t total);
@@ -27,4 +27,4 @@ class TerminalProgress {
   size_t last_percent_ = 0;
 };
 
-}  // namespace app
+}  // namespace tools

@@ -3,19 +3,19 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/pack_command.h"
 #include "host/build_config.h"
 #include "tools/cdn_verify.h"
+#include "tools/pack_command.h"
 
-namespace app {
+namespace tools {
 namespace {
 
 void Run(const std::vector<std::string>& args, std::ostream& out) {
-  const auto parsed = tools::ReadCommandArguments(args, {"--cdn", "--build"}, 0);
-  const std::filesystem::path cdn = tools::RequiredOption(parsed, "--cdn");
+  const auto parsed = ReadCommandArguments(args, {"--cdn", "--build"}, 0);
+  const std::filesystem::path cdn = RequiredOption(parsed, "--cdn");
   const bool with_key = parsed.options.count("--build") != 0;
-  if (with_key) host::BuildConfig::LoadFromBuildFolder(tools::RequiredOption(parsed, "--build"));
-  const auto report = tools::VerifyCdnFolder(cdn, with_key);
+  if (with_key) host::BuildConfig::LoadFromBuildFolder(RequiredOption(parsed, "--build"));
+  const auto report = VerifyCdnFolder(cdn, with_key);
   for (const auto& problem : report.problems) out << "problem: " << problem << "\n";
   if (!report.problems.empty())
     throw std::runtime_error(std::to_string(report.problems.size()) +
@@ -44,4 +44,4 @@ const PackCommand& VerifyCommand() {
   return command;
 }
 
-}  // namespace app
+}  // namespace tools

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "app/pack_command.h"
 #include "tests/tools/pipeline_fixture.h"
+#include "tools/pack_command.h"
 
 namespace tools_test {
 namespace {
@@ -22,7 +22,7 @@ class PackPipelineCommands : public PipelineTest {
   Outcome Pack(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     Outcome o;
-    o.exit_code = app::RunPack(args, out, err);
+    o.exit_code = tools::RunPack(args, out, err);
     o.out = out.str();
     o.err = err.str();
     return o;

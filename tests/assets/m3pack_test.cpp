@@ -1,7 +1,7 @@
 // m3pack: its sub-commands in process, and the real executable's exit
 // statuses and one-line errors.
 
-#include "app/pack_command.h"
+#include "tools/pack_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/asset_pack_tool.h"
-#include "app/bundle_tool.h"
 #include "assets/asset_pack_index.h"
 #include "tests/assets/bundle_fixture.h"
 #include "tests/support/run_command.h"
+#include "tools/asset_pack_tool.h"
+#include "tools/bundle_tool.h"
 
 namespace assets_test {
 namespace {
@@ -27,7 +27,7 @@ struct Outcome {
 Outcome Pack(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Outcome o;
-  o.exit_code = app::RunPack(args, out, err);
+  o.exit_code = tools::RunPack(args, out, err);
   o.out = out.str();
   o.err = err.str();
   return o;
@@ -115,7 +115,7 @@ TEST_F(M3packTest, BundleScramblesTheFoldersBundleWithTheKey) {
   const Outcome o = Pack({"bundle", "--key", "0x3c", Src(), out.string()});
   ASSERT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.out, "bundled 2 assets into " + out.string() + " (bundle \"ui.bundle\")\n");
-  EXPECT_EQ(ReadFile(out), Scrambled(app::BuildBundle(Src(), "ui.bundle"), 0x3c));
+  EXPECT_EQ(ReadFile(out), Scrambled(tools::BuildBundle(Src(), "ui.bundle"), 0x3c));
 
   auto bundle = engine::AssetBundle::LoadFromMemory(Scrambled(ReadFile(out), 0x3c));
   ASSERT_TRUE(bundle);
@@ -124,7 +124,7 @@ TEST_F(M3packTest, BundleScramblesTheFoldersBundleWithTheKey) {
 
   ASSERT_EQ(Pack({"bundle", "--name", "renamed", Src(), out.string()}).exit_code, 0);
   EXPECT_EQ(ReadFile(out),
-            Scrambled(app::BuildBundle(Src(), "renamed"), assets::kDefaultScramblingKey));
+            Scrambled(tools::BuildBundle(Src(), "renamed"), assets::kDefaultScramblingKey));
 }
 
 TEST_F(M3packTest, SourcesBecomeAssetsOfTheirKind) {
@@ -134,7 +134,7 @@ TEST_F(M3packTest, SourcesBecomeAssetsOfTheirKind) {
   WriteFile(src / "c.manifest", R"([{"bundle": "x", "dependencies": ["y"]}, {"bundle": "y"}])");
   WriteFile(src / "d.dat", "raw");
   WriteFile(src / "noext", "raw too");
-  const auto assets = app::CollectBundleAssets(src);
+  const auto assets = tools::CollectBundleAssets(src);
   ASSERT_EQ(assets.size(), 5u);
   EXPECT_EQ(assets[0].kind, engine::AssetKind::Text);
   EXPECT_EQ(assets[1].kind, engine::AssetKind::Curve);
@@ -167,7 +167,7 @@ TEST_F(M3packTest, SourcesThatCannotBeAssetsAreRefusedByName) {
     const fs::path src = dir_ / ("case" + std::to_string(n++));
     for (const auto& [name, text] : c.files) WriteFile(src / name, text);
     try {
-      app::CollectBundleAssets(src);
+      tools::CollectBundleAssets(src);
       ADD_FAILURE() << "accepted";
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

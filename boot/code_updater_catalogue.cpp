@@ -94,8 +94,8 @@ void CodeUpdater::UseCachedCatalogue() {
   engine::Log::Line("Cached catalogue is the latest version.");
   auto text = host::ReadCipheredFile(file);
   if (!text) throw std::runtime_error("the catalogue cache " + file.string() + " is gone");
-  LuaTableDictionary catalogue;
-  LuaTableToDictionary(*text, catalogue);
+  cdn::LuaTableDictionary catalogue;
+  cdn::LuaTableToDictionary(*text, catalogue);
   _catalogue = std::move(catalogue);
   CheckMd5File();
 }
@@ -124,8 +124,8 @@ void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
       [&] {
         // Everything is checked before anything is stored.
         const Tavik::Net::Bytes body = RequireObject(response, &catalogueSHA1);
-        LuaTableDictionary catalogue;
-        LuaTableToDictionary(body.View(), catalogue);
+        cdn::LuaTableDictionary catalogue;
+        cdn::LuaTableToDictionary(body.View(), catalogue);
 
         engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(CatalogueCacheFile(engine.PersistentDataFolder()),

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "boot/object_id.h"
+#include "cdn/object_id.h"
 #include "host/build_config.h"
 #include "net/result_code.h"
 
@@ -16,9 +16,9 @@ Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
     throw FailedExchange("HTTP status " + std::to_string(response.message->StatusCode()));
   const Tavik::Net::Bytes& body = response.message->ReadAsBytes();
   if (expected_id && host::BuildConfig::VerifyObjectIds() &&
-      !IsObjectNamed(body.View(), *expected_id))
+      !cdn::IsObjectNamed(body.View(), *expected_id))
     throw FailedExchange("the bytes served are not the object " + *expected_id + " (SHA-1 " +
-                         ObjectIdOf(body.View()) + ")");
+                         cdn::ObjectIdOf(body.View()) + ")");
   return body;
 }
 

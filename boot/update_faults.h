@@ -18,7 +18,7 @@ class FailedExchange : public std::runtime_error {
 };
 
 // The CDN's published data contradicts itself (besides a table naming a key
-// twice, DuplicateKeyError). Repeating the same immutable object cannot help.
+// twice, cdn::DuplicateKeyError). Repeating the same immutable object cannot help.
 class InconsistentPublication : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

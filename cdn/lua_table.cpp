@@ -1,11 +1,11 @@
-#include "boot/lua_table.h"
+#include "cdn/lua_table.h"
 
 #include <re2/re2.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace boot {
+namespace cdn {
 
 const char* const kLuaTableEntryPattern = R"re(\["([^"]+)"\][\s\v]?=[\s\v]?"([^\s\v]+)")re";
 
@@ -119,4 +119,4 @@ void LuaTableToDictionary(std::string_view data, LuaTableDictionary& dict) {
   }
 }
 
-}  // namespace boot
+}  // namespace cdn

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace boot {
+namespace cdn {
 
 // A string map that remembers the order in which entries were added (the
 // order of the table text). Keys and values live in blocks of its own, so
@@ -79,4 +79,4 @@ void LuaTableToDictionary(std::string_view data, LuaTableDictionary& dict);
 // The expression, for tools that scan the same format.
 extern const char* const kLuaTableEntryPattern;
 
-}  // namespace boot
+}  // namespace cdn

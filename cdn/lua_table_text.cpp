@@ -1,9 +1,9 @@
-#include "tools/lua_table_text.h"
+#include "cdn/lua_table_text.h"
 
 #include <stdexcept>
 #include <unordered_set>
 
-namespace tools {
+namespace cdn {
 namespace {
 
 bool IsSpace(unsigned char c) {
@@ -37,4 +37,4 @@ std::string WriteLuaTableText(const LuaTableEntries& entries) {
   return out;
 }
 
-}  // namespace tools
+}  // namespace cdn

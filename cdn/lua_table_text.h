@@ -2,7 +2,7 @@
 // Writing the Lua-table text of the catalogue and the code manifests: a Lua
 // table constructor of which the client reads only the entries
 //   ["key"] = "value"
-// (boot::LuaTableToDictionary). The writer only writes what that reader
+// (LuaTableToDictionary, lua_table.h). The writer only writes what that reader
 // reads back unchanged.
 
 #include <string>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace tools {
+namespace cdn {
 
 using LuaTableEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -20,4 +20,4 @@ using LuaTableEntries = std::vector<std::pair<std::string, std::string>>;
 // either, whitespace in a value, a key given twice.
 std::string WriteLuaTableText(const LuaTableEntries& entries);
 
-}  // namespace tools
+}  // namespace cdn

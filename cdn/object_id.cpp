@@ -1,10 +1,10 @@
-#include "boot/object_id.h"
+#include "cdn/object_id.h"
 
 #include <openssl/evp.h>
 
 #include <stdexcept>
 
-namespace boot {
+namespace cdn {
 
 std::string ObjectIdOf(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -32,4 +32,11 @@ bool IsObjectNamed(std::string_view bytes, std::string_view id) {
   return true;
 }
 
-}  // namespace boot
+bool IsObjectId(std::string_view name) {
+  if (name.size() != kObjectIdLength) return false;
+  for (char c : name)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+}  // namespace cdn

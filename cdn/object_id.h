@@ -1,16 +1,25 @@
 #pragma once
 // CDN objects are named by the SHA-1 of the bytes served: an object id is 40
-// hexadecimal digits.
+// hexadecimal digits. The name is a promise about the content, which makes
+// every object immutable and cacheable forever.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace boot {
+namespace cdn {
+
+inline constexpr size_t kObjectIdLength = 40;
 
 // The SHA-1 of the bytes as 40 lowercase hexadecimal digits.
 std::string ObjectIdOf(std::string_view bytes);
 
-// The bytes are the object the id names (hex digits of either case).
+// The bytes are the object the id names (hex digits of either case), as the
+// client checks what it fetched.
 bool IsObjectNamed(std::string_view bytes, std::string_view id);
 
-}  // namespace boot
+// Whether a name is one the tools write and serve: exactly 40 lowercase
+// hexadecimal digits.
+bool IsObjectId(std::string_view name);
+
+}  // namespace cdn

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "cdn/code_catalogue.h"
 #include "host/build_config.h"
 #include "tools/code_build.h"
 #include "tools/pack_command.h"
@@ -22,7 +23,7 @@ void Run(const std::vector<std::string>& args, std::ostream& out) {
   const auto result = WriteBuildResources(sources, build / "resources", progress.Callback());
   out << "built " << result.modules << (result.modules == 1 ? " module" : " modules") << " into "
       << (build / "resources").string() << " (" << result.files_written
-      << " files written, manifest " << kBuildManifestResource << ")\n";
+      << " files written, manifest " << cdn::kBuildManifestResource << ")\n";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdn/object_id.h"
 #include "tools/client_version.h"
-#include "tools/object_id.h"
 
 namespace tools {
 namespace {
@@ -38,7 +38,7 @@ ObjectPath ResolveObjectPath(std::string_view path) {
   constexpr std::string_view kPrefix = "/objects/";
   if (!path.starts_with(kPrefix)) return {404, {}};
   const std::string_view name = path.substr(kPrefix.size());
-  if (!IsObjectId(name)) return {400, {}};
+  if (!cdn::IsObjectId(name)) return {400, {}};
   return {200, std::string(name)};
 }
 

@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "bench/support/ratio_reporter.h"
-#include "boot/lua_table.h"
+#include "cdn/lua_table.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const RE2& Expression() {
   static const RE2 expression = [] {
     RE2::Options options;
     options.set_encoding(RE2::Options::EncodingLatin1);
-    return RE2(boot::kLuaTableEntryPattern, options);
+    return RE2(cdn::kLuaTableEntryPattern, options);
   }();
   return expression;
 }
@@ -65,9 +65,9 @@ void BareScan(benchmark::State& state, size_t mib) {
 
 void Parser(benchmark::State& state, size_t mib) {
   const std::string& text = Text(mib);
-  boot::LuaTableDictionary dict;
+  cdn::LuaTableDictionary dict;
   for (auto _ : state) {
-    boot::LuaTableToDictionary(text, dict);
+    cdn::LuaTableToDictionary(text, dict);
     benchmark::DoNotOptimize(dict.Size());
   }
   state.counters["entries"] = static_cast<double>(dict.Size());

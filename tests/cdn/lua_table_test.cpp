@@ -1,23 +1,18 @@
 // The Lua-table text format of the catalogue and the manifests.
 
-#include "boot/lua_table.h"
+#include "cdn/lua_table.h"
 
 #include <gtest/gtest.h>
 
 #include <re2/re2.h>
 
-namespace boot {
+#include "tests/cdn/client_reads.h"
+
+namespace cdn {
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-Entries Parse(std::string_view text) {
-  LuaTableDictionary dict;
-  LuaTableToDictionary(text, dict);
-  Entries entries;
-  for (const auto& [key, value] : dict.Entries()) entries.emplace_back(key, value);
-  return entries;
-}
+using Entries = LuaTableEntries;
+using cdn_test::ClientReads;
 
 TEST(LuaTableTest, ReadsEntriesInTextOrderAndSkipsTheRest) {
   const char* text = R"(-- generated
@@ -28,7 +23,7 @@ return {
     plain = "skipped", [3] = "skipped",
 }
 )";
-  EXPECT_EQ(Parse(text),
+  EXPECT_EQ(ClientReads(text),
             (Entries{{"Scripts/CdnResourceMd5.lua", "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b"},
                      {"Scripts/game/main", "2c26b46b68ffc68ff99b453c1d30413413422d70"},
                      {"zeta", "1"},
@@ -70,7 +65,7 @@ TEST(LuaTableTest, EdgeCasesOfTheExpression) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Parse(c.text), c.expected);
+    EXPECT_EQ(ClientReads(c.text), c.expected);
   }
 }
 
@@ -88,7 +83,7 @@ TEST(LuaTableTest, MatchesABareScanWithTheExpression) {
   std::string key, value;
   Entries expected;
   while (RE2::FindAndConsume(&rest, expression, &key, &value)) expected.emplace_back(key, value);
-  EXPECT_EQ(Parse(text), expected);
+  EXPECT_EQ(ClientReads(text), expected);
   EXPECT_EQ(expected.size(), 2000u);
 }
 
@@ -115,4 +110,4 @@ TEST(LuaTableTest, ParsingEmptiesTheDictionaryFirst) {
 }
 
 }  // namespace
-}  // namespace boot
+}  // namespace cdn

@@ -1,18 +1,18 @@
 // The Lua-table writer: what it writes, the client's reader reads back
 // unchanged; what the reader would not read back, it refuses.
 
-#include "tools/lua_table_text.h"
+#include "cdn/lua_table_text.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "tests/tools/pipeline_fixture.h"
+#include "tests/cdn/client_reads.h"
 
-namespace tools {
+namespace cdn {
 namespace {
 
-using tools_test::ClientReads;
+using cdn_test::ClientReads;
 
 TEST(LuaTableText, WrittenEntriesReadBackInOrder) {
   const LuaTableEntries entries = {
@@ -44,4 +44,4 @@ TEST(LuaTableText, WriterRefusesEntriesTheReaderWouldNotReadBack) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace cdn

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "assets/scrambling_key.h"
+#include "assets/bundle_scrambling.h"
 #include "tools/bundle_tool.h"
 #include "tools/command_arguments.h"
 #include "tools/pack_command.h"

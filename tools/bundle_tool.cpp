@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "assets/scrambling_key.h"
+#include "assets/bundle_scrambling.h"
 #include "engine/atomic_file.h"
 #include "engine/png_header.h"
 #include "engine/whole_file.h"

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdn/addresses.h"
 #include "cdn/object_id.h"
 #include "tools/client_version.h"
 
@@ -35,9 +36,8 @@ ApiAnswer AnswerCatalogueRequest(std::string_view body,
 }
 
 ObjectPath ResolveObjectPath(std::string_view path) {
-  constexpr std::string_view kPrefix = "/objects/";
-  if (!path.starts_with(kPrefix)) return {404, {}};
-  const std::string_view name = path.substr(kPrefix.size());
+  if (!path.starts_with(cdn::kObjectPathPrefix)) return {404, {}};
+  const std::string_view name = path.substr(cdn::kObjectPathPrefix.size());
   if (!cdn::IsObjectId(name)) return {400, {}};
   return {200, std::string(name)};
 }

@@ -1,41 +1,24 @@
-// m3pack: its sub-commands in process, and the real executable's exit
-// statuses and one-line errors.
-
-#include "tools/pack_command.h"
+// m3pack bundle and assetpack, and the tool's own arguments and help: the
+// sub-commands in process, and the real executable's exit statuses and
+// one-line errors.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <sstream>
 
 #include "assets/asset_pack_index.h"
 #include "tests/assets/bundle_fixture.h"
 #include "tests/support/run_command.h"
+#include "tests/tools/m3pack_run.h"
 #include "tools/asset_pack_tool.h"
 #include "tools/bundle_tool.h"
 
-namespace assets_test {
+namespace tools_test {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome Pack(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  Outcome o;
-  o.exit_code = tools::RunPack(args, out, err);
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
-
-size_t Lines(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+using assets_test::PngOf;
+using assets_test::ReadFile;
+using assets_test::Scrambled;
+using assets_test::WriteFile;
+namespace fs = std::filesystem;
 
 class M3packTest : public ::testing::Test {
  protected:
@@ -69,7 +52,7 @@ TEST_F(M3packTest, BadArgumentsExitWith2AndOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome o = Pack(c.args);
+    const PackOutcome o = Pack(c.args);
     EXPECT_EQ(o.exit_code, 2);
     EXPECT_EQ(Lines(o.err), 1u) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
@@ -80,7 +63,7 @@ TEST_F(M3packTest, BadArgumentsExitWith2AndOneLine) {
 }
 
 TEST_F(M3packTest, HelpListsTheCommandsAndEachCommandsArguments) {
-  Outcome o = Pack({"--help"});
+  PackOutcome o = Pack({"--help"});
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_NE(o.out.find("bundle"), std::string::npos);
   EXPECT_NE(o.out.find("assetpack"), std::string::npos);
@@ -103,7 +86,7 @@ TEST_F(M3packTest, FailedWorkExitsWith1NamingTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome o = Pack(c.args);
+    const PackOutcome o = Pack(c.args);
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_EQ(Lines(o.err), 1u) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
@@ -112,7 +95,7 @@ TEST_F(M3packTest, FailedWorkExitsWith1NamingTheFile) {
 
 TEST_F(M3packTest, BundleScramblesTheFoldersBundleWithTheKey) {
   const fs::path out = dir_ / "out" / "ui.bundle";
-  const Outcome o = Pack({"bundle", "--key", "0x3c", Src(), out.string()});
+  const PackOutcome o = Pack({"bundle", "--key", "0x3c", Src(), out.string()});
   ASSERT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.out, "bundled 2 assets into " + out.string() + " (bundle \"ui.bundle\")\n");
   EXPECT_EQ(ReadFile(out), Scrambled(tools::BuildBundle(Src(), "ui.bundle"), 0x3c));
@@ -183,7 +166,7 @@ TEST_F(M3packTest, AssetPackFillsPackFilesUpToTheLimitAndIndexesEveryAsset) {
   WriteFile(src / "d" / "e.bundle", "");
   const fs::path pack = dir_ / "pack";
   WriteFile(pack / "pack-7.bin", "left from an earlier build");
-  const Outcome o = Pack({"assetpack", "--max-pack-bytes", "100", src.string(), pack.string()});
+  const PackOutcome o = Pack({"assetpack", "--max-pack-bytes", "100", src.string(), pack.string()});
   ASSERT_EQ(o.exit_code, 0) << o.err;
   const auto index = assets::ParseAssetPackIndex(ReadFile(pack / "index.json"));
   EXPECT_EQ(index, (std::vector<assets::AssetPackEntry>{{"a.bundle", "pack-0.bin", 0, 60},
@@ -203,44 +186,24 @@ TEST_F(M3packTest, AssetPackFillsPackFilesUpToTheLimitAndIndexesEveryAsset) {
   EXPECT_FALSE(fs::exists(pack / "pack-1.bin"));
 }
 
-TEST(AssetPackIndexTest, IndexesThatCannotBeUsedAreRefused) {
-  const char* cases[] = {
-      "[]",
-      "{\"assets\": {}}",
-      "{\"assets\": [1]}",
-      "{\"assets\": [{\"name\": \"a\", \"file\": \"f\", \"offset\": -1, \"size\": 1}]}",
-      "{\"assets\": [{\"name\": \"a\", \"file\": \"f\", \"offset\": 0}]}",
-      "{\"assets\": [{\"name\": \"a\", \"file\": \"../f\", \"offset\": 0, \"size\": 1}]}",
-      "{\"assets\": [{\"name\": \"\", \"file\": \"f\", \"offset\": 0, \"size\": 1}]}",
-      "{\"assets\": [{\"name\": \"a\", \"file\": \"f\", \"offset\": 0, \"size\": 1},"
-      " {\"name\": \"a\", \"file\": \"g\", \"offset\": 0, \"size\": 1}]}",
-      "{\"assets\": [{\"name\": \"a\", \"file\": \"f\", \"offset\": 18446744073709551615, "
-      "\"size\": 1}]}",
-  };
-  for (const char* text : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_THROW(assets::ParseAssetPackIndex(text), assets::AssetPackIndexError);
-  }
-}
-
 // The real executable: exit statuses and where the messages go.
-Outcome RunTool(const std::string& arguments) {
+PackOutcome RunTool(const std::string& arguments) {
   const auto run = testsupport::RunCommand(M3PACK_PATH, arguments);
   return {run.exit_code, run.output, ""};
 }
 
 TEST_F(M3packTest, TheExecutableExitsWith0Or1Or2) {
   EXPECT_EQ(RunTool("--help").exit_code, 0);
-  const Outcome bad = RunTool("bundle --key 999 a b");
+  const PackOutcome bad = RunTool("bundle --key 999 a b");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_EQ(Lines(bad.out), 1u) << bad.out;
   EXPECT_EQ(RunTool("bundle '" + (dir_ / "none").string() + "' '" + (dir_ / "o").string() + "'")
                 .exit_code,
             1);
-  const Outcome ok = RunTool("bundle '" + Src() + "' '" + (dir_ / "o.bundle").string() + "'");
+  const PackOutcome ok = RunTool("bundle '" + Src() + "' '" + (dir_ / "o.bundle").string() + "'");
   EXPECT_EQ(ok.exit_code, 0) << ok.out;
   EXPECT_TRUE(fs::exists(dir_ / "o.bundle"));
 }
 
 }  // namespace
-}  // namespace assets_test
+}  // namespace tools_test

@@ -3,30 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "tests/tools/m3pack_run.h"
 #include "tests/tools/pipeline_fixture.h"
-#include "tools/pack_command.h"
 
 namespace tools_test {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
 class PackPipelineCommands : public PipelineTest {
  protected:
-  Outcome Pack(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Outcome o;
-    o.exit_code = tools::RunPack(args, out, err);
-    o.out = out.str();
-    o.err = err.str();
-    return o;
-  }
   std::vector<std::string> Publish() {
     return {"publish",        "--build", build_.string(), "--source",
             source_.string(), "--cdn",   cdn_.string()};
@@ -56,7 +40,7 @@ TEST_F(PackPipelineCommands, BuildPublishVerifyRoundTrip) {
   WriteFile(cdn_ / "objects" / "stray", "x");
   auto broken = Pack({"verify", "--cdn", cdn_.string()});
   EXPECT_EQ(broken.exit_code, 1);
-  EXPECT_EQ(std::count(broken.out.begin(), broken.out.end(), '\n'), 3) << broken.out;
+  EXPECT_EQ(Lines(broken.out), 3u) << broken.out;
   EXPECT_EQ(broken.err, "m3pack verify: 3 problems in " + cdn_.string() + "\n");
 }
 
@@ -89,7 +73,7 @@ TEST_F(PackPipelineCommands, FailuresAreOneLine) {
     const auto o = Pack(c.args);
     EXPECT_EQ(o.exit_code, c.exit_code);
     EXPECT_TRUE(o.err.starts_with(c.err_start)) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(Lines(o.err), 1u) << o.err;
   }
   EXPECT_FALSE(fs::exists(cdn_));  // the refused publish wrote nothing
   for (const char* command : {"build", "publish", "verify", "cipher"})

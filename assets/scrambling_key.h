@@ -1,16 +1,11 @@
 #pragma once
-// The one-byte scrambling of asset-bundle files: every byte XORed with the
-// build's key, independent of its position, so any range unscrambles on its
-// own and the same operation scrambles and unscrambles.
+// The build's key of the asset-bundle scrambling (bundle_scrambling.h).
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "assets/bundle_scrambling.h"
 
 namespace assets {
-
-// The key when the build sets none. m3pack scrambles with it by default.
-inline constexpr uint8_t kDefaultScramblingKey = 0xA7;
 
 // The build's key: the key of the memory streams and the start value of
 // AssetBundleFileStream::KEY.
@@ -19,11 +14,5 @@ uint8_t ScramblingKey();
 // Sets the build's key and resets AssetBundleFileStream::KEY to it. Called at
 // start-up, once the build's configuration is read and before Lua runs.
 void SetScramblingKey(uint8_t key);
-
-// XORs count bytes in place with the key.
-void XorBytes(uint8_t* data, size_t count, uint8_t key);
-inline void XorBytes(std::string& bytes, uint8_t key) {
-  XorBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), key);
-}
 
 }  // namespace assets

@@ -131,7 +131,7 @@ void CodeUpdater::RunStep(const std::string& what, const std::function<void()>& 
   };
   try {
     step();
-  } catch (const DuplicateKeyError& e) {
+  } catch (const cdn::DuplicateKeyError& e) {
     fail(e, OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));
   } catch (const InconsistentPublication& e) {
     fail(e, OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));

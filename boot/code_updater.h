@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "boot/endpoints.h"
-#include "boot/lua_table.h"
+#include "cdn/lua_table.h"
 #include "engine/object.h"
 #include "host/disposable_behaviour.h"
 #include "net/lua_response.h"
@@ -77,9 +77,9 @@ class CodeUpdater : public host::DisposableBehaviour {
   const std::string& cdnFileUrlPrefix() const { return _cdnFileUrlPrefix; }
   const std::string& policyFileLoadRelativePath() const { return _policyFileLoadRelativePath; }
   const std::string& md5FileLocalRelativePath() const { return _md5FileLocalRelativePath; }
-  const LuaTableDictionary& catalogue() const { return _catalogue; }
-  const LuaTableDictionary& cdnMd5() const { return _cdnMd5; }
-  const LuaTableDictionary& localMd5() const { return _localMd5; }
+  const cdn::LuaTableDictionary& catalogue() const { return _catalogue; }
+  const cdn::LuaTableDictionary& cdnMd5() const { return _cdnMd5; }
+  const cdn::LuaTableDictionary& localMd5() const { return _localMd5; }
   const std::vector<MyRequest>& updateList() const { return _updateList; }
 
   // The entry script failed in the end step of this process's last update.
@@ -111,8 +111,8 @@ class CodeUpdater : public host::DisposableBehaviour {
   void CheckMd5File();
   void DownloadMd5File();
   void OnMd5File(const std::string& id, const Tavik::Net::LuaResponse& response);
-  LuaTableDictionary ParseCdnManifest(std::string_view ciphered) const;
-  LuaTableDictionary LoadLocalMd5File() const;
+  cdn::LuaTableDictionary ParseCdnManifest(std::string_view ciphered) const;
+  cdn::LuaTableDictionary LoadLocalMd5File() const;
   void CheckCodes();
   void DownloadCodes();
   void GetCodeRequest(const std::string& url, const std::string& fileName,
@@ -137,9 +137,9 @@ class CodeUpdater : public host::DisposableBehaviour {
   std::string _cdnFileUrlPrefix;
   std::string _policyFileLoadRelativePath;
   std::string _md5FileLocalRelativePath;
-  LuaTableDictionary _catalogue;
-  LuaTableDictionary _cdnMd5;
-  LuaTableDictionary _localMd5;
+  cdn::LuaTableDictionary _catalogue;
+  cdn::LuaTableDictionary _cdnMd5;
+  cdn::LuaTableDictionary _localMd5;
   int32_t _startedRequest = 0;
   int32_t _finishedRequest = 0;
   bool _codeDownloading = false;

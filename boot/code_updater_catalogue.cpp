@@ -5,9 +5,9 @@
 #include "boot/cdn_info.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
-#include "boot/object_id.h"
 #include "boot/storage_layout.h"
 #include "boot/update_faults.h"
+#include "cdn/object_id.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/code_store.h"
@@ -75,7 +75,7 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
           // Before anything of the answer is kept, or put into a URL.
           if (!IsUsableObjectId(answer.catalogue))
             throw MalformedAnswer("the CDN information's \"catalogue\", " +
-                                  QuotedForLog(answer.catalogue) + ", is no object id");
+                                  cdn::QuotedForLog(answer.catalogue) + ", is no object id");
           engine::Engine& engine = engine::Engine::Current();
           engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
           std::error_code ec;
@@ -100,8 +100,8 @@ void CodeUpdater::UseCachedCatalogue() {
   engine::Log::Line("Cached catalogue is the latest version.");
   auto text = host::ReadCipheredFile(file);
   if (!text) throw std::runtime_error("the catalogue cache " + file.string() + " is gone");
-  LuaTableDictionary catalogue;
-  LuaTableToDictionary(*text, catalogue);
+  cdn::LuaTableDictionary catalogue;
+  cdn::LuaTableToDictionary(*text, catalogue);
   RequireObjectIds(catalogue);
   _catalogue = std::move(catalogue);
   CheckMd5File();
@@ -131,8 +131,8 @@ void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
       [&] {
         // Everything is checked before anything is stored.
         const Tavik::Net::Bytes body = RequireObject(response, &catalogueSHA1);
-        LuaTableDictionary catalogue;
-        LuaTableToDictionary(body.View(), catalogue);
+        cdn::LuaTableDictionary catalogue;
+        cdn::LuaTableToDictionary(body.View(), catalogue);
         RequireObjectIds(catalogue);
 
         engine::Engine& engine = engine::Engine::Current();

@@ -6,6 +6,7 @@
 #include "boot/init_view.h"
 #include "boot/storage_layout.h"
 #include "boot/update_faults.h"
+#include "cdn/code_catalogue.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/code_store.h"
@@ -24,7 +25,7 @@ bool FileExists(const std::filesystem::path& file) {
 }
 
 std::string CatalogueKeyOf(std::string_view manifestKey) {
-  return std::string(kScriptsPrefix) + std::string(manifestKey);
+  return std::string(cdn::kCodeKeyPrefix) + std::string(manifestKey);
 }
 
 }  // namespace
@@ -40,11 +41,11 @@ std::string CodeUpdater::CatalogueIdOf(std::string_view manifestKey) const {
 // ------------------------------------------------------------- manifest
 
 void CodeUpdater::CheckMd5File() {
-  const std::string_view* id = _catalogue.Find(kCdnManifestKey);
+  const std::string_view* id = _catalogue.Find(cdn::kCdnManifestKey);
   if (id && !host::GameCoreConfig::IsIgnoreCdnCode()) {
     engine::Engine& engine = engine::Engine::Current();
     const auto file = InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath);
-    if (engine.Prefs().GetString(std::string(kCdnManifestKey)) != *id || !FileExists(file)) {
+    if (engine.Prefs().GetString(std::string(cdn::kCdnManifestKey)) != *id || !FileExists(file)) {
       DownloadMd5File();
       return;
     }
@@ -52,8 +53,8 @@ void CodeUpdater::CheckMd5File() {
     engine::Log::Line(file.string());
     auto stored = host::ReadStoredFile(file);
     if (!stored) throw std::runtime_error("the stored code manifest " + file.string() + " is gone");
-    LuaTableDictionary cdn = ParseCdnManifest(*stored);
-    LuaTableDictionary local = LoadLocalMd5File();
+    cdn::LuaTableDictionary cdn = ParseCdnManifest(*stored);
+    cdn::LuaTableDictionary local = LoadLocalMd5File();
     _cdnMd5 = std::move(cdn);
     _localMd5 = std::move(local);
     CheckCodes();
@@ -62,7 +63,7 @@ void CodeUpdater::CheckMd5File() {
 }
 
 void CodeUpdater::DownloadMd5File() {
-  const std::string id(*_catalogue.Find(kCdnManifestKey));
+  const std::string id(*_catalogue.Find(cdn::kCdnManifestKey));
   RunStep(
       "the Md5-File download",
       [&] {
@@ -81,14 +82,14 @@ void CodeUpdater::OnMd5File(const std::string& id, const Tavik::Net::LuaResponse
       [&] {
         // Everything is checked before anything is stored.
         const Tavik::Net::Bytes body = RequireObject(response, &id);
-        LuaTableDictionary cdn = ParseCdnManifest(body.View());
-        LuaTableDictionary local = LoadLocalMd5File();
+        cdn::LuaTableDictionary cdn = ParseCdnManifest(body.View());
+        cdn::LuaTableDictionary local = LoadLocalMd5File();
         engine::Log::Line("Download Success: Md5-File");
 
         engine::Engine& engine = engine::Engine::Current();
         StoreWholeFile(InPersistentFolder(engine.PersistentDataFolder(), _md5FileLocalRelativePath),
                        body.View());
-        engine.Prefs().SetString(std::string(kCdnManifestKey), id);
+        engine.Prefs().SetString(std::string(cdn::kCdnManifestKey), id);
         _cdnMd5 = std::move(cdn);
         _localMd5 = std::move(local);
         CheckCodes();
@@ -100,19 +101,19 @@ void CodeUpdater::OnMd5File(const std::string& id, const Tavik::Net::LuaResponse
 
 // Deciphered, parsed, and checked against the catalogue: every key must have
 // its "Scripts/" entry there, or no file of it could be fetched.
-LuaTableDictionary CodeUpdater::ParseCdnManifest(std::string_view ciphered) const {
-  LuaTableDictionary manifest;
-  LuaTableToDictionary(host::Crypt::CryptBytes(ciphered), manifest);
+cdn::LuaTableDictionary CodeUpdater::ParseCdnManifest(std::string_view ciphered) const {
+  cdn::LuaTableDictionary manifest;
+  cdn::LuaTableToDictionary(host::Crypt::CryptBytes(ciphered), manifest);
   for (const auto& [key, md5] : manifest.Entries()) CatalogueIdOf(key);
   return manifest;
 }
 
 // The build's own manifest; empty when the build has none.
-LuaTableDictionary CodeUpdater::LoadLocalMd5File() const {
-  LuaTableDictionary local = _localMd5;
+cdn::LuaTableDictionary CodeUpdater::LoadLocalMd5File() const {
+  cdn::LuaTableDictionary local = _localMd5;
   auto asset =
-      engine::Engine::Current().BuildResources().LoadText(std::string(kBuildManifestResource));
-  if (asset) LuaTableToDictionary(host::Crypt::CryptBytes(asset->bytes), local);
+      engine::Engine::Current().BuildResources().LoadText(std::string(cdn::kBuildManifestResource));
+  if (asset) cdn::LuaTableToDictionary(host::Crypt::CryptBytes(asset->bytes), local);
   return local;
 }
 

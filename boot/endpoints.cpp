@@ -1,41 +1,23 @@
 #include "boot/endpoints.h"
 
+#include "cdn/addresses.h"
 #include "host/game_core_config.h"
 
 namespace boot {
-namespace {
-
-constexpr std::string_view kClientApiPort = "7784";
-constexpr std::string_view kCataloguePath = "/api/catalogue";
-constexpr std::string_view kObjectPath = "/objects/";
-
-bool HasPort(std::string_view host) {
-  if (host.starts_with('[')) return host.find("]:") != std::string_view::npos;  // IPv6 literal
-  return host.find(':') != std::string_view::npos;
-}
-
-std::string CatalogueUrl(std::string_view scheme, std::string_view host) {
-  std::string url = std::string(scheme) + "://" + std::string(host);
-  if (!HasPort(host)) url += ":" + std::string(kClientApiPort);
-  return url + std::string(kCataloguePath);
-}
-
-std::string ObjectPrefix(std::string_view host) {
-  return "https://" + std::string(host) + std::string(kObjectPath);
-}
-
-}  // namespace
 
 CodeUpdateEndpoints ChooseEndpoints(std::string_view environment_name,
                                     const host::EndpointHosts& hosts) {
+  using cdn::CatalogueApiUrl;
+  using cdn::ObjectUrlPrefix;
   using host::GameCoreConfig;
   if (environment_name == GameCoreConfig::EnvironmentAbroad)
-    return {CatalogueUrl("https", hosts.abroadClientApi), ObjectPrefix(hosts.abroadCdn)};
+    return {CatalogueApiUrl("https", hosts.abroadClientApi), ObjectUrlPrefix(hosts.abroadCdn)};
   if (environment_name == GameCoreConfig::EnvironmentChina)
-    return {CatalogueUrl("https", hosts.chinaClientApi), ObjectPrefix(hosts.chinaCdn)};
+    return {CatalogueApiUrl("https", hosts.chinaClientApi), ObjectUrlPrefix(hosts.chinaCdn)};
   if (environment_name == GameCoreConfig::EnvironmentPublish)
-    return {CatalogueUrl("http", hosts.chinaPublishClientApi), ObjectPrefix(hosts.chinaTestCdn)};
-  return {CatalogueUrl("http", hosts.chinaTestClientApi), ObjectPrefix(hosts.chinaTestCdn)};
+    return {CatalogueApiUrl("http", hosts.chinaPublishClientApi),
+            ObjectUrlPrefix(hosts.chinaTestCdn)};
+  return {CatalogueApiUrl("http", hosts.chinaTestClientApi), ObjectUrlPrefix(hosts.chinaTestCdn)};
 }
 
 CodeUpdateEndpoints BuildEndpoints() {

@@ -11,7 +11,7 @@
 // The environment name is compared exactly with GameCoreConfig's four names
 // as they are at that moment, in the order of the table. A host may carry
 // its own ":port" (a loopback test server); an API host without one gets
-// 7784, the same rule as the network client's warm-up request.
+// 7784 (cdn/addresses.h, also the network client's warm-up request).
 
 #include <string>
 #include <string_view>

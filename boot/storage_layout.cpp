@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cdn/code_catalogue.h"
 #include "engine/atomic_file.h"
 #include "host/crypt.h"
 
@@ -12,7 +13,7 @@ std::string PolicyFileRelativePath() {
 }
 
 std::string CdnManifestRelativePath() {
-  return CodeFileRelativePath("CdnResourceMd5");
+  return CodeFileRelativePath(cdn::kCdnManifestName);
 }
 
 std::string CodeFileRelativePath(std::string_view manifest_key) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "cdn/code_catalogue.h"
+
 namespace boot {
 
 // Preference keys.
@@ -20,13 +22,8 @@ inline constexpr std::string_view kClientVersionKey = "CSharpCodeVersion";
 inline constexpr std::string_view kCdnVersionKey = "CdnVersion";
 inline constexpr std::string_view kCatalogueIdKey = "catalogue.lua";
 inline constexpr std::string_view kUserIdKey = "CurrentUserId";
-// Also the catalogue's path of the CDN manifest.
-inline constexpr std::string_view kCdnManifestKey = "Scripts/CdnResourceMd5.lua";
-// A manifest key's catalogue path is this prefix followed by the key.
-inline constexpr std::string_view kScriptsPrefix = "Scripts/";
-
-// The build resource holding the build's own manifest.
-inline constexpr std::string_view kBuildManifestResource = "PackageResourceMd5.lua";
+// The CDN manifest's object id is kept under its catalogue key,
+// cdn::kCdnManifestKey (cdn/code_catalogue.h names the catalogue's keys).
 
 // Relative locations, joined to the persistent data folder with "/".
 std::string PolicyFileRelativePath();   // "s/" + digest name of "CodeUpdatePolicy"

@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "boot/object_id.h"
+#include "cdn/object_id.h"
 #include "host/build_config.h"
 #include "net/result_code.h"
 
 namespace boot {
 
 bool IsUsableObjectId(std::string_view id) {
-  return IsObjectId(id, host::BuildConfig::VerifyObjectIds());
+  return cdn::IsObjectId(id, host::BuildConfig::VerifyObjectIds());
 }
 
-void RequireObjectIds(const LuaTableDictionary& catalogue) {
+void RequireObjectIds(const cdn::LuaTableDictionary& catalogue) {
   for (const auto& [path, id] : catalogue.Entries())
     if (!IsUsableObjectId(id))
-      throw InconsistentPublication("the catalogue's id for " + QuotedForLog(path) + ", " +
-                                    QuotedForLog(id) + ", is no object id");
+      throw InconsistentPublication("the catalogue's id for " + cdn::QuotedForLog(path) + ", " +
+                                    cdn::QuotedForLog(id) + ", is no object id");
 }
 
 Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
@@ -27,9 +27,9 @@ Tavik::Net::Bytes RequireObject(const Tavik::Net::LuaResponse& response,
     throw FailedExchange("HTTP status " + std::to_string(response.message->StatusCode()));
   const Tavik::Net::Bytes& body = response.message->ReadAsBytes();
   if (expected_id && host::BuildConfig::VerifyObjectIds() &&
-      !IsObjectNamed(body.View(), *expected_id))
+      !cdn::IsObjectNamed(body.View(), *expected_id))
     throw FailedExchange("the bytes served are not the object " + *expected_id + " (SHA-1 " +
-                         ObjectIdOf(body.View()) + ")");
+                         cdn::ObjectIdOf(body.View()) + ")");
   return body;
 }
 

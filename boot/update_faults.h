@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "boot/lua_table.h"
+#include "cdn/lua_table.h"
 #include "net/bytes.h"
 #include "net/lua_response.h"
 
@@ -20,7 +20,7 @@ class FailedExchange : public std::runtime_error {
 };
 
 // The CDN's published data contradicts itself or cannot be used (besides a
-// table naming a key twice, DuplicateKeyError): a manifest key without its
+// table naming a key twice, cdn::DuplicateKeyError): a manifest key without its
 // catalogue entry, a catalogue value that is no object id. Repeating the same
 // immutable object cannot help.
 class InconsistentPublication : public std::runtime_error {
@@ -28,13 +28,13 @@ class InconsistentPublication : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The id can name a CDN object in its URL (IsObjectId, verified as
+// The id can name a CDN object in its URL (cdn::IsObjectId, verified as
 // BuildConfig::VerifyObjectIds says).
 bool IsUsableObjectId(std::string_view id);
 
 // Throws InconsistentPublication unless every value of the catalogue is a
 // usable object id; checked before any of it is stored or requested.
-void RequireObjectIds(const LuaTableDictionary& catalogue);
+void RequireObjectIds(const cdn::LuaTableDictionary& catalogue);
 
 // The body of an answer that brought the object. Throws FailedExchange when
 // rcode is not 0, the status is not 2xx, or expected_id is given, object ids

@@ -1,5 +1,6 @@
 #include "net/network_client.h"
 
+#include "cdn/addresses.h"
 #include "engine/engine.h"
 #include "engine/instance_lookup.h"
 #include "engine/scene_object.h"
@@ -9,19 +10,8 @@ namespace Tavik::Net {
 
 std::weak_ptr<NetworkClient> NetworkClient::_instance;
 
-namespace {
-
-bool HasPort(std::string_view host) {
-  if (host.starts_with('[')) return host.find("]:") != std::string_view::npos;  // IPv6 literal
-  return host.find(':') != std::string_view::npos;
-}
-
-}  // namespace
-
 std::string WarmUpUrl(std::string_view host) {
-  std::string url = "http://" + std::string(host);
-  if (!HasPort(host)) url += ":7784";
-  return url + "/api/catalogue";
+  return cdn::CatalogueApiUrl("http", host);
 }
 
 NetworkClient::NetworkClient(NetworkSettings settings)

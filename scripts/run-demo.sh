@@ -22,11 +22,11 @@ work=$(cd "$work" && pwd)
 # The CDN's versions: first the build's own copy, then one with the update.
 cp -r "$demo/source" "$work/update-source"
 cp -r "$demo/update/." "$work/update-source/"
-"$bin/app/m3pack" publish --build "$demo" --source "$demo/source" --cdn "$work/cdn" \
+"$bin/tools/m3pack" publish --build "$demo" --source "$demo/source" --cdn "$work/cdn" \
   --cdn-version demo-1
-"$bin/app/m3pack" publish --build "$demo" --source "$work/update-source" --cdn "$work/cdn" \
+"$bin/tools/m3pack" publish --build "$demo" --source "$work/update-source" --cdn "$work/cdn" \
   --cdn-version demo-2
-"$bin/app/m3pack" verify --cdn "$work/cdn" --build "$demo"
+"$bin/tools/m3pack" verify --cdn "$work/cdn" --build "$demo"
 
 # The server, on free loopback ports; stopped on every way out of this script.
 "$bin/tools/m3cdn" --cdn "$work/cdn" --tls-dir "$work/tls" --api-port 0 --cdn-port 0 \

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdn/object_id.h"
 #include "engine/atomic_file.h"
 #include "engine/whole_file.h"
-#include "tools/object_id.h"
 
 namespace tools {
 
@@ -41,7 +41,7 @@ PublishedVersion ParseCurrentJson(std::string_view text) {
     if (!value.is_string()) throw CdnFolderError("\"" + key + "\" is not a string");
     *field = value.get<std::string>();
   }
-  if (!IsObjectId(version.catalogue))
+  if (!cdn::IsStoredObjectName(version.catalogue))
     throw CdnFolderError("\"catalogue\" is not an object id (40 lowercase hex digits)");
   if (!IsVersionText(version.id)) throw CdnFolderError("\"id\" is missing or not a version id");
   if (!version.minClientVersion.empty() && !IsVersionText(version.minClientVersion))

@@ -18,10 +18,6 @@
 
 namespace tools {
 
-// Catalogue key of the code manifest, and the prefix of code-file keys.
-inline constexpr std::string_view kManifestCatalogueKey = "Scripts/CdnResourceMd5.lua";
-inline constexpr std::string_view kCodeCatalogueKeyPrefix = "Scripts/";
-
 // A current.json that cannot be read or is malformed; the message names the
 // file and what is wrong.
 class CdnFolderError : public std::runtime_error {

@@ -5,11 +5,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "cdn/code_catalogue.h"
+#include "cdn/lua_table_text.h"
+#include "cdn/object_id.h"
 #include "engine/atomic_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
-#include "tools/lua_table_text.h"
-#include "tools/object_id.h"
 #include "tools/parallel_for.h"
 
 namespace tools {
@@ -19,24 +20,24 @@ PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Pro
   const auto modules = CipherModules(sources, progress);
   std::vector<std::string> module_ids(modules.size());
   ParallelFor(modules.size(),
-              [&](size_t, size_t i) { module_ids[i] = boot::ObjectIdOf(modules[i].ciphered); });
+              [&](size_t, size_t i) { module_ids[i] = cdn::ObjectIdOf(modules[i].ciphered); });
   PublishedContent content;
   std::set<std::string> ids;
   auto add = [&](std::string bytes, std::string id) {
     if (ids.insert(id).second) content.objects.emplace_back(id, std::move(bytes));
     return id;
   };
-  LuaTableEntries catalogue;
+  cdn::LuaTableEntries catalogue;
   catalogue.reserve(modules.size() + 1);
   for (size_t i = 0; i < modules.size(); ++i)
-    catalogue.emplace_back(std::string(kCodeCatalogueKeyPrefix) + modules[i].module_path,
+    catalogue.emplace_back(std::string(cdn::kCodeKeyPrefix) + modules[i].module_path,
                            add(modules[i].ciphered, module_ids[i]));
   std::string manifest = host::Crypt::CryptBytes(CodeManifestText(modules));
-  const std::string manifest_id = boot::ObjectIdOf(manifest);
+  const std::string manifest_id = cdn::ObjectIdOf(manifest);
   content.manifest_id = add(std::move(manifest), manifest_id);
-  catalogue.emplace_back(std::string(kManifestCatalogueKey), content.manifest_id);
-  content.catalogue_text = WriteLuaTableText(catalogue);
-  content.catalogue_id = add(content.catalogue_text, boot::ObjectIdOf(content.catalogue_text));
+  catalogue.emplace_back(std::string(cdn::kCdnManifestKey), content.manifest_id);
+  content.catalogue_text = cdn::WriteLuaTableText(catalogue);
+  content.catalogue_id = add(content.catalogue_text, cdn::ObjectIdOf(content.catalogue_text));
   return content;
 }
 

@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdn/addresses.h"
+#include "cdn/object_id.h"
 #include "tools/client_version.h"
-#include "tools/object_id.h"
 
 namespace tools {
 namespace {
@@ -35,10 +36,9 @@ ApiAnswer AnswerCatalogueRequest(std::string_view body,
 }
 
 ObjectPath ResolveObjectPath(std::string_view path) {
-  constexpr std::string_view kPrefix = "/objects/";
-  if (!path.starts_with(kPrefix)) return {404, {}};
-  const std::string_view name = path.substr(kPrefix.size());
-  if (!IsObjectId(name)) return {400, {}};
+  if (!path.starts_with(cdn::kObjectPathPrefix)) return {404, {}};
+  const std::string_view name = path.substr(cdn::kObjectPathPrefix.size());
+  if (!cdn::IsStoredObjectName(name)) return {400, {}};
   return {200, std::string(name)};
 }
 

@@ -5,11 +5,12 @@
 #include <set>
 #include <system_error>
 
-#include "boot/lua_table.h"
+#include "cdn/code_catalogue.h"
+#include "cdn/lua_table.h"
+#include "cdn/object_id.h"
 #include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
-#include "tools/object_id.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -25,10 +26,10 @@ class Verifier {
     if (!current) return std::move(report_);
     const auto catalogue = Catalogue(current->catalogue);
     if (!catalogue) return std::move(report_);
-    const auto manifest = catalogue->find(std::string(kManifestCatalogueKey));
+    const auto manifest = catalogue->find(std::string(cdn::kCdnManifestKey));
     if (manifest == catalogue->end()) {
       Problem("catalogue " + current->catalogue + " has no entry \"" +
-              std::string(kManifestCatalogueKey) + "\"");
+              std::string(cdn::kCdnManifestKey) + "\"");
     } else if (with_key_ && Resolves(manifest->second)) {
       CheckManifest(*catalogue, manifest->second);
     }
@@ -51,7 +52,7 @@ class Verifier {
         Problem("objects/" + name + " is not a regular file");
         continue;
       }
-      if (!IsObjectId(name)) {
+      if (!cdn::IsStoredObjectName(name)) {
         Problem("objects/" + name + " is not named by an object id" +
                 (name.find(".tmp.") != std::string::npos
                      ? " (left by an interrupted write; safe to delete)"
@@ -59,7 +60,7 @@ class Verifier {
         continue;
       }
       ++report_.objects;
-      const std::string actual = boot::ObjectIdOf(engine::ReadExistingFile(entry.path()));
+      const std::string actual = cdn::ObjectIdOf(engine::ReadExistingFile(entry.path()));
       if (actual != name)
         Problem("objects/" + name + " holds bytes whose SHA-1 is " + actual);
       else
@@ -82,12 +83,12 @@ class Verifier {
 
   // The table as the client reads it; nothing (and a problem) when the
   // client would refuse it.
-  std::optional<boot::LuaTableDictionary> ReadTable(const std::string& text,
-                                                    const std::string& what) {
-    boot::LuaTableDictionary table;
+  std::optional<cdn::LuaTableDictionary> ReadTable(const std::string& text,
+                                                   const std::string& what) {
+    cdn::LuaTableDictionary table;
     try {
-      boot::LuaTableToDictionary(text, table);
-    } catch (const boot::DuplicateKeyError& e) {
+      cdn::LuaTableToDictionary(text, table);
+    } catch (const cdn::DuplicateKeyError& e) {
       Problem(what + ": " + e.what());
       return std::nullopt;
     }
@@ -124,10 +125,10 @@ class Verifier {
       Problem("the code manifest " + id + " has no entries: is it ciphered with another key?");
     for (const auto& [key_view, md5] : table->Entries()) {
       const std::string key(key_view);
-      const auto listed = catalogue.find(std::string(kCodeCatalogueKeyPrefix) + key);
+      const auto listed = catalogue.find(std::string(cdn::kCodeKeyPrefix) + key);
       if (listed == catalogue.end()) {
         Problem("manifest key \"" + key + "\" has no catalogue entry \"" +
-                std::string(kCodeCatalogueKeyPrefix) + key + "\"");
+                std::string(cdn::kCodeKeyPrefix) + key + "\"");
       } else if (Resolves(listed->second)) {
         const std::string actual =
             host::Crypt::CryptMD5Bytes(engine::ReadExistingFile(folder_.Object(listed->second)));

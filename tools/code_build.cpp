@@ -1,5 +1,6 @@
 #include "tools/code_build.h"
 
+#include "cdn/code_catalogue.h"
 #include "engine/atomic_file.h"
 #include "engine/whole_file.h"
 #include "host/crypt.h"
@@ -29,7 +30,7 @@ BuildResult WriteBuildResources(const std::vector<LuaSource>& sources,
       ++result.files_written;
     if (progress) progress("writing", i + 1, modules.size());
   }
-  if (WriteIfChanged(resources_folder / kBuildManifestResource,
+  if (WriteIfChanged(resources_folder / cdn::kBuildManifestResource,
                      host::Crypt::CryptBytes(CodeManifestText(modules))))
     ++result.files_written;
   return result;

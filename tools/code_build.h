@@ -1,16 +1,15 @@
 #pragma once
 // The Lua part of a build folder: every module ciphered into resources/ at
 // its module path + ".lua", and the build's code manifest, ciphered, as the
-// resource "PackageResourceMd5.lua".
+// resource cdn::kBuildManifestResource ("PackageResourceMd5.lua").
 
 #include <filesystem>
 #include <string_view>
 
+#include "cdn/code_catalogue.h"
 #include "tools/lua_sources.h"
 
 namespace tools {
-
-inline constexpr std::string_view kBuildManifestResource = "PackageResourceMd5.lua";
 
 struct BuildResult {
   size_t modules = 0;

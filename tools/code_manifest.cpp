@@ -1,7 +1,7 @@
 #include "tools/code_manifest.h"
 
+#include "cdn/lua_table_text.h"
 #include "host/crypt.h"
-#include "tools/lua_table_text.h"
 #include "tools/parallel_for.h"
 
 namespace tools {
@@ -23,10 +23,10 @@ std::vector<CipheredModule> CipherModules(const std::vector<LuaSource>& sources,
 }
 
 std::string CodeManifestText(const std::vector<CipheredModule>& modules) {
-  LuaTableEntries entries;
+  cdn::LuaTableEntries entries;
   entries.reserve(modules.size());
   for (const auto& m : modules) entries.emplace_back(m.module_path, m.md5);
-  return WriteLuaTableText(entries);
+  return cdn::WriteLuaTableText(entries);
 }
 
 }  // namespace tools

@@ -138,9 +138,9 @@ void DevCdnServer::Start() {
 
   m.api = std::make_unique<httplib::Server>();
   m.Configure(*m.api, "api", m.api_socket);
-  m.api->Post("/api/catalogue", [&m](const httplib::Request& req, httplib::Response& res) {
-    m.ServeCatalogue(req, res);
-  });
+  m.api->Post(
+      std::string(cdn::kCatalogueApiPath),
+      [&m](const httplib::Request& req, httplib::Response& res) { m.ServeCatalogue(req, res); });
 
   m.objects = std::make_unique<httplib::SSLServer>(m.tls.cert_file.c_str(), m.tls.key_file.c_str());
   if (!m.objects->is_valid())

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cdn/addresses.h"
 #include "tools/dev_certificates.h"
 
 namespace tools {
@@ -16,7 +17,7 @@ namespace tools {
 struct DevCdnOptions {
   std::filesystem::path cdn;
   std::string api_host = "127.0.0.1";
-  int api_port = 7784;  // 0: any free port
+  int api_port = cdn::kClientApiPort;  // 0: any free port
   std::string cdn_host = "127.0.0.1";
   int cdn_port = 7785;
   std::filesystem::path tls_folder;  // empty: <cdn>/tls

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "cdn/code_catalogue.h"
 #include "engine/whole_file.h"
 #include "host/crypt.h"
 #include "tools/parallel_for.h"
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Names the client gives its own files in the code store and the build.
-constexpr std::string_view kReservedModulePaths[] = {"CdnResourceMd5", "PackageResourceMd5"};
+constexpr std::string_view kReservedModulePaths[] = {cdn::kCdnManifestName,
+                                                     cdn::kBuildManifestName};
 
 // Returns the stored name (digest name) of the module path.
 std::string CheckModulePath(const fs::path& file, const std::string& module_path) {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/asset_pack_tool.h"
-#include "app/bundle_tool.h"
 #include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
 #include "tests/assets/bundle_fixture.h"
+#include "tools/asset_pack_tool.h"
+#include "tools/bundle_tool.h"
 
 namespace assets_test {
 namespace {
@@ -28,10 +28,10 @@ class AssetsLuaTest : public BundleTest {
     WriteFile(source / "fade.curve", R"([{"time": 0, "value": 1, "outTangent": -2}])");
     WriteFile(source / "deps.manifest", R"([{"bundle": "b", "dependencies": ["c"]}])");
     WriteFile(source / "raw.bin", std::string("\0\1\2", 3));
-    app::WriteScrambledBundle(source, Persistent() / "a" / "p.bundle", "p.bundle", Key());
-    app::WriteScrambledBundle(source, Streaming() / "a" / "s.bundle", "s.bundle", Key());
-    app::WriteScrambledBundle(source, dir_ / "pack-source" / "k.bundle", "k.bundle", Key());
-    app::WriteAssetPack(dir_ / "pack-source", PackFolder(), app::kDefaultMaxPackFileBytes);
+    tools::WriteScrambledBundle(source, Persistent() / "a" / "p.bundle", "p.bundle", Key());
+    tools::WriteScrambledBundle(source, Streaming() / "a" / "s.bundle", "s.bundle", Key());
+    tools::WriteScrambledBundle(source, dir_ / "pack-source" / "k.bundle", "k.bundle", Key());
+    tools::WriteAssetPack(dir_ / "pack-source", PackFolder(), tools::kDefaultMaxPackFileBytes);
     env_->SetGlobal("persistent", (Persistent() / "a").string() + "/");
   }
   ~AssetsLuaTest() override {

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "app/asset_pack_tool.h"
-#include "app/bundle_tool.h"
 #include "tests/assets/bundle_fixture.h"
 #include "tests/support/run_command.h"
+#include "tools/asset_pack_tool.h"
+#include "tools/bundle_tool.h"
 
 namespace assets_test {
 namespace {
@@ -19,8 +19,8 @@ constexpr const char* kStale = "demo's bundles are stale: build the demo_bundles
 
 TEST(DemoBundlesTest, TheStreamedBundleIsItsSourceBuiltWithTheDefaultKey) {
   testsupport::TempDir out;
-  app::WriteScrambledBundle(kDemo / "bundles" / "greeting", out / "greeting.bundle",
-                            "greeting.bundle", assets::kDefaultScramblingKey);
+  tools::WriteScrambledBundle(kDemo / "bundles" / "greeting", out / "greeting.bundle",
+                              "greeting.bundle", assets::kDefaultScramblingKey);
   ASSERT_TRUE(fs::exists(kDemo / "streaming" / "a" / "greeting.bundle")) << kStale;
   EXPECT_EQ(ReadFile(kDemo / "streaming" / "a" / "greeting.bundle"),
             ReadFile(out / "greeting.bundle"))
@@ -29,9 +29,9 @@ TEST(DemoBundlesTest, TheStreamedBundleIsItsSourceBuiltWithTheDefaultKey) {
 
 TEST(DemoBundlesTest, TheAssetPackIsItsSourceBundleBuiltAndPacked) {
   testsupport::TempDir out;
-  app::WriteScrambledBundle(kDemo / "bundles" / "packed", out / "bundles" / "packed.bundle",
-                            "packed.bundle", assets::kDefaultScramblingKey);
-  app::WriteAssetPack(out / "bundles", out / "pack", app::kDefaultMaxPackFileBytes);
+  tools::WriteScrambledBundle(kDemo / "bundles" / "packed", out / "bundles" / "packed.bundle",
+                              "packed.bundle", assets::kDefaultScramblingKey);
+  tools::WriteAssetPack(out / "bundles", out / "pack", tools::kDefaultMaxPackFileBytes);
   const fs::path pack = kDemo / "assetpacks" / "EncryptedAssetBundles";
   size_t files = 0;
   for (const auto& entry : fs::directory_iterator(out / "pack")) {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/asset_pack_tool.h"
 #include "tests/assets/bundle_fixture.h"
+#include "tools/asset_pack_tool.h"
 
 namespace assets_test {
 namespace {
@@ -25,7 +25,7 @@ class HelperTest : public BundleTest {
   // Scrambled bundles as files of a folder, then packed as m3pack does.
   void MakePack(const std::vector<std::pair<std::string, std::string>>& files) {
     for (const auto& [name, bytes] : files) WriteFile(dir_ / "pack-source" / name, bytes);
-    app::WriteAssetPack(dir_ / "pack-source", PackFolder(), 120);  // small: several pack files
+    tools::WriteAssetPack(dir_ / "pack-source", PackFolder(), 120);  // small: several pack files
   }
 };
 

@@ -1,6 +1,6 @@
 #include "tests/boot/publication.h"
 
-#include "boot/object_id.h"
+#include "cdn/object_id.h"
 #include "host/crypt.h"
 
 namespace boot_test {
@@ -18,7 +18,7 @@ Publication Publish(std::vector<std::pair<std::string, std::string>> files,
   std::vector<std::pair<std::string, std::string>> manifest, catalogue;
   for (const auto& [key, source] : p.files) {
     const std::string object = host::Crypt::CryptBytes(source);
-    const std::string id = boot::ObjectIdOf(object);
+    const std::string id = cdn::ObjectIdOf(object);
     p.objects[id] = object;
     p.file_ids[key] = id;
     p.md5[key] = host::Crypt::CryptMD5Bytes(source);
@@ -28,7 +28,7 @@ Publication Publish(std::vector<std::pair<std::string, std::string>> files,
   if (options.duplicate_manifest_key && !manifest.empty()) manifest.push_back(manifest.front());
   p.manifest_text = LuaTableText(manifest);
   const std::string manifest_object = host::Crypt::CryptBytes(p.manifest_text);
-  p.manifest_id = boot::ObjectIdOf(manifest_object);
+  p.manifest_id = cdn::ObjectIdOf(manifest_object);
   p.objects[p.manifest_id] = manifest_object;
 
   catalogue.insert(catalogue.begin(), {"Scripts/CdnResourceMd5.lua", p.manifest_id});
@@ -38,7 +38,7 @@ Publication Publish(std::vector<std::pair<std::string, std::string>> files,
       id = listed->second;
   p.catalogue_text =
       "-- revision " + std::to_string(options.revision) + "\n" + LuaTableText(catalogue);
-  p.catalogue_id = boot::ObjectIdOf(p.catalogue_text);
+  p.catalogue_id = cdn::ObjectIdOf(p.catalogue_text);
   p.objects[p.catalogue_id] = p.catalogue_text;
   return p;
 }

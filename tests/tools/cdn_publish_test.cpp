@@ -6,18 +6,18 @@
 
 #include <map>
 
+#include "cdn/lua_table_text.h"
+#include "cdn/object_id.h"
 #include "tests/tools/pipeline_fixture.h"
 #include "tools/cdn_verify.h"
 #include "tools/code_build.h"
-#include "tools/lua_table_text.h"
-#include "tools/object_id.h"
 
 namespace tools_test {
 namespace {
 
 using tools::CdnFolder;
 
-std::map<std::string, std::string> AsMap(const tools::LuaTableEntries& entries) {
+std::map<std::string, std::string> AsMap(const cdn::LuaTableEntries& entries) {
   return {entries.begin(), entries.end()};
 }
 
@@ -38,7 +38,7 @@ TEST_F(CdnPublishTest, ModulesManifestAndCatalogueBecomeObjectsNamedByTheirBytes
   EXPECT_TRUE(result.current_changed);
 
   for (const auto& entry : fs::directory_iterator(Folder().Objects()))
-    EXPECT_EQ(boot::ObjectIdOf(ReadFile(entry.path())), entry.path().filename().string());
+    EXPECT_EQ(cdn::ObjectIdOf(ReadFile(entry.path())), entry.path().filename().string());
 
   const auto current = Folder().ReadCurrent();
   ASSERT_TRUE(current);

@@ -6,9 +6,9 @@
 
 #include <functional>
 
+#include "cdn/lua_table_text.h"
+#include "cdn/object_id.h"
 #include "tests/tools/pipeline_fixture.h"
-#include "tools/lua_table_text.h"
-#include "tools/object_id.h"
 
 namespace tools_test {
 namespace {
@@ -26,16 +26,16 @@ class CdnVerifyTest : public PipelineTest {
     return {entries.begin(), entries.end()};
   }
   // A new catalogue object with these entries, made current.
-  void UseCatalogue(const tools::LuaTableEntries& entries) {
-    const std::string text = tools::WriteLuaTableText(entries);
-    WriteFile(Object(boot::ObjectIdOf(text)), text);
-    tools::CdnFolder(cdn_).WriteCurrent({boot::ObjectIdOf(text), "v", ""});
+  void UseCatalogue(const cdn::LuaTableEntries& entries) {
+    const std::string text = cdn::WriteLuaTableText(entries);
+    WriteFile(Object(cdn::ObjectIdOf(text)), text);
+    tools::CdnFolder(cdn_).WriteCurrent({cdn::ObjectIdOf(text), "v", ""});
   }
   // A new ciphered manifest object with these entries; returns its id.
-  std::string AddManifest(const tools::LuaTableEntries& entries) {
-    const std::string bytes = host::Crypt::CryptBytes(tools::WriteLuaTableText(entries));
-    WriteFile(Object(boot::ObjectIdOf(bytes)), bytes);
-    return boot::ObjectIdOf(bytes);
+  std::string AddManifest(const cdn::LuaTableEntries& entries) {
+    const std::string bytes = host::Crypt::CryptBytes(cdn::WriteLuaTableText(entries));
+    WriteFile(Object(cdn::ObjectIdOf(bytes)), bytes);
+    return cdn::ObjectIdOf(bytes);
   }
 
   tools::PublishedVersion published_;
@@ -82,8 +82,8 @@ TEST_F(CdnVerifyTest, EachBreakageIsReported) {
        [&] {
          const std::string entry = "[\"Scripts/a\"] = \"" + Catalogue().at("Scripts/a") + "\"\n";
          const std::string text = entry + entry;
-         WriteFile(Object(boot::ObjectIdOf(text)), text);
-         tools::CdnFolder(cdn_).WriteCurrent({boot::ObjectIdOf(text), "v", ""});
+         WriteFile(Object(cdn::ObjectIdOf(text)), text);
+         tools::CdnFolder(cdn_).WriteCurrent({cdn::ObjectIdOf(text), "v", ""});
        },
        "twice"},
       {"a manifest key without a catalogue entry",

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cdn/lua_table_text.h"
 #include "tests/tools/pipeline_fixture.h"
-#include "tools/lua_table_text.h"
 
 namespace tools_test {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(CodeBuildTest, CiphersEveryModuleAndListsItsCipheredMd5) {
   EXPECT_EQ(fs::file_size(resources_ / "empty.lua"), 0u);
 
   const auto manifest = ClientReads(Decipher(ReadFile(resources_ / "PackageResourceMd5.lua")));
-  EXPECT_EQ(manifest, (tools::LuaTableEntries{
+  EXPECT_EQ(manifest, (cdn::LuaTableEntries{
                           {"Main", host::Crypt::CryptMD5Bytes(ReadFile(resources_ / "Main.lua"))},
                           {"empty", "d41d8cd98f00b204e9800998ecf8427e"},
                           {"game/ui/Panel", host::Crypt::CryptMD5Bytes(panel)},

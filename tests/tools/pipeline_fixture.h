@@ -9,15 +9,15 @@
 #include <map>
 #include <string>
 
-#include "boot/lua_table.h"
-#include "boot/object_id.h"
+#include "cdn/lua_table_text.h"
+#include "cdn/object_id.h"
 #include "engine/whole_file.h"
 #include "host/build_config.h"
 #include "host/crypt.h"
+#include "tests/cdn/client_reads.h"
 #include "tests/host/test_key.h"
 #include "tests/support/temp_dir.h"
 #include "tools/cdn_publish.h"
-#include "tools/lua_table_text.h"
 
 namespace tools_test {
 
@@ -35,14 +35,7 @@ inline std::string ReadFile(const fs::path& file) {
   return engine::ReadExistingFile(file);
 }
 
-// The entries of a Lua-table text as the client reads them.
-inline tools::LuaTableEntries ClientReads(const std::string& text) {
-  boot::LuaTableDictionary table;
-  boot::LuaTableToDictionary(text, table);
-  tools::LuaTableEntries out;
-  for (const auto& [key, value] : table.Entries()) out.emplace_back(key, value);
-  return out;
-}
+using cdn_test::ClientReads;
 
 // Every file under a folder: relative path -> bytes, inode and change time,
 // so a rewrite with the same bytes shows too.

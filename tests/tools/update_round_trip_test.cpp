@@ -117,7 +117,7 @@ TEST_F(UpdateRoundTrip, PublishVerifyAndUpdateThroughTheRunner) {
   EXPECT_TRUE(run.Has("2/2 files")) << run.output;
   // Stored as served: each stored file is the published object of its key.
   for (const std::string key : {"game/main", "game/extra"})
-    EXPECT_EQ(boot::ObjectIdOf(ReadFile(host::CodeStoreFile(data_, key))), CatalogueIdOf(key))
+    EXPECT_EQ(cdn::ObjectIdOf(ReadFile(host::CodeStoreFile(data_, key))), CatalogueIdOf(key))
         << key;
 
   // An unchanged publish writes nothing, and the next start downloads nothing.

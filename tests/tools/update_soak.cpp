@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "boot/object_id.h"
+#include "cdn/object_id.h"
 #include "host/build_config.h"
 #include "host/code_store.h"
 #include "tests/tools/child_process.h"
@@ -235,7 +235,7 @@ class Campaign {
     for (const auto& [key, id] : catalogue_) {
       if (key.rfind("Scripts/game/", 0) != 0) continue;
       const auto stored = host::ReadStoredFile(host::CodeStoreFile(data_, key.substr(8)));
-      if (stored && boot::ObjectIdOf(*stored) != id)
+      if (stored && cdn::ObjectIdOf(*stored) != id)
         return Fail(trial, phase, "the stored " + key + " is not the published object " + id);
     }
   }

@@ -79,5 +79,5 @@ int main(int argc, char** argv) {
         std::printf("  (the registry of every type, built once per process: %.0f KiB)\n",
                     static_cast<double>(registry_bytes) / 1024);
       },
-      5);
+      {.repetitions = 5});
 }

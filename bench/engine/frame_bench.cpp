@@ -114,5 +114,5 @@ int main(int argc, char** argv) {
                       g_most_allocations_per_frame,
                       g_most_allocations_per_frame == 0 ? "met" : "NOT MET");
       },
-      15);
+      {.repetitions = 15});
 }

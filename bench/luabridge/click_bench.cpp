@@ -153,5 +153,5 @@ void PrintRatios(const benchsupport::RatioReporter& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, 7);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, {.repetitions = 7});
 }

@@ -99,5 +99,5 @@ void PrintRatio(const benchsupport::RatioReporter& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunBenchmarks(argc, argv, PrintRatio, 7);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatio, {.repetitions = 7});
 }

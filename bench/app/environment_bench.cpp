@@ -7,10 +7,10 @@
 #include <lua.h>
 #include <lualib.h>
 
-#include <cstdio>
 #include <optional>
 
 #include "app/boot_scene.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "scripting/lua_environment.h"
 #include "tests/support/allocation_count.h"
@@ -66,18 +66,17 @@ int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(
       argc, argv,
       [](const benchsupport::RatioReporter& r) {
+        if (!r.Ran("BM_BareState") || !r.Ran("BM_ShellEnvironment")) return;
         const auto bare = r.Of("BM_BareState");
         const auto shell = r.Of("BM_ShellEnvironment");
-        if (bare.real_time_ns <= 0 || shell.real_time_ns <= 0) return;
-        std::printf(
-            "Lua environment with the whole surface vs a bare state with the standard "
-            "libraries:\n  time   %.1f us vs %.1f us: %.2fx (goal at most 3x)\n"
-            "  memory %.0f KiB vs %.0f KiB: %.2fx (goal at most 2x)\n",
-            shell.real_time_ns / 1e3, bare.real_time_ns / 1e3,
-            shell.real_time_ns / bare.real_time_ns, shell.Counter("bytes") / 1024,
-            bare.Counter("bytes") / 1024, shell.Counter("bytes") / bare.Counter("bytes"));
-        std::printf("  (the registry of every type, built once per process: %.0f KiB)\n",
-                    static_cast<double>(registry_bytes) / 1024);
+        benchsupport::PrintHeading(
+            "Lua environment with the whole surface vs a bare state with the standard libraries");
+        benchsupport::PrintRatio("time", benchsupport::Time(shell.real_time_ns),
+                                 benchsupport::Time(bare.real_time_ns), 3);
+        benchsupport::PrintRatio("memory", benchsupport::Bytes(shell.Counter("bytes")),
+                                 benchsupport::Bytes(bare.Counter("bytes")), 2);
+        benchsupport::PrintFigure("the registry of every type, built once per process",
+                                  benchsupport::Bytes(static_cast<double>(registry_bytes)));
       },
-      5);
+      {.repetitions = 5});
 }

@@ -16,13 +16,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "assets/asset_bundle_file_stream.h"
 #include "assets/asset_bundle_helper.h"
 #include "assets/scrambling_key.h"
+#include "bench/support/ratio_printer.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/bundle_format.h"
 #include "engine/file_stream.h"
 #include "tests/support/allocation_count.h"
@@ -125,30 +126,13 @@ BENCHMARK(BM_OpenAndLoadOne)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
 BENCHMARK(BM_UnscramblingRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
 
-// The best byte rate of each benchmark over its repetitions.
-class BestRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      auto it = run.counters.find("bytes_per_second");
-      if (it == run.counters.end()) continue;
-      double& best = best_[run.run_name.function_name];
-      best = std::max(best, static_cast<double>(it->second.value));
-    }
-  }
-  double Best(const std::string& name) const {
-    auto it = best_.find(name);
-    return it == best_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> best_;
+// What one open-and-load read from the file beyond the index, and how far the heap grew.
+struct OpenAndLoadFigures {
+  int64_t read_beyond_index = 0;
+  int64_t heap_growth = 0;
 };
 
-// One open-and-load, with what it read from files and how far the heap grew.
-void ReportOpenAndLoadFigures() {
+OpenAndLoadFigures MeasureOpenAndLoad() {
   const BundleFile& file = File();
   OpenAndLoadOne();  // the first run warms what is created once (log state, statics)
   // What one look at the counter reads itself, counted by the next look.
@@ -157,44 +141,44 @@ void ReportOpenAndLoadFigures() {
   testsupport::ResetHeapPeak();
   const int64_t heap_before = testsupport::HeapInUse();
   const int64_t read_before = BytesReadByProcess();
-  {
-    auto bundle = assets::AssetBundleHelper::LoadFromPersistentData(file.path.string());
-    auto asset = bundle->LoadAsset("target");
-    benchmark::DoNotOptimize(asset.get());
-    const int64_t read = BytesReadByProcess() - read_before - overhead;
-    const int64_t growth = testsupport::HeapPeak() - heap_before;
-    bundle->Unload(true);
-    std::printf("open + load one 4 KiB asset of a %.1f MiB bundle (index %llu bytes):\n",
-                static_cast<double>(file.size) / (1 << 20),
-                static_cast<unsigned long long>(file.index_end));
-    std::printf("  bytes read from the file beyond the index: %lld (goal <= 65536)\n",
-                static_cast<long long>(read - static_cast<int64_t>(file.index_end)));
-    std::printf("  peak heap growth: %lld bytes (goal <= 1048576)\n",
-                static_cast<long long>(growth));
-  }
+  auto bundle = assets::AssetBundleHelper::LoadFromPersistentData(file.path.string());
+  auto asset = bundle->LoadAsset("target");
+  benchmark::DoNotOptimize(asset.get());
+  OpenAndLoadFigures figures;
+  figures.read_beyond_index =
+      BytesReadByProcess() - read_before - overhead - static_cast<int64_t>(file.index_end);
+  figures.heap_growth = testsupport::HeapPeak() - heap_before;
+  bundle->Unload(true);
+  return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   File();
-  ReportOpenAndLoadFigures();
-  BestRateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.Best("BM_PlainRead");
-  const double unscrambling = reporter.Best("BM_UnscramblingRead");
-  if (plain > 0 && unscrambling > 0)
-    std::printf("unscrambling read / plain read bandwidth, best of 10 each: %.2f (goal >= 0.80)\n",
-                unscrambling / plain);
-  benchmark::Shutdown();
+  const OpenAndLoadFigures open_and_load = MeasureOpenAndLoad();
+  const int status = benchsupport::RunBenchmarks(
+      argc, argv,
+      [&](const benchsupport::RatioReporter& reporter) {
+        const BundleFile& file = File();
+        benchsupport::PrintHeading("open + load one 4 KiB asset of the bundle");
+        benchsupport::PrintFigure("bundle", benchsupport::Bytes(static_cast<double>(file.size)));
+        benchsupport::PrintFigure("index",
+                                  benchsupport::Bytes(static_cast<double>(file.index_end)));
+        benchsupport::PrintFigure(
+            "bytes read from the file beyond the index",
+            benchsupport::Bytes(static_cast<double>(open_and_load.read_beyond_index)), 65536);
+        benchsupport::PrintFigure(
+            "peak heap growth", benchsupport::Bytes(static_cast<double>(open_and_load.heap_growth)),
+            1 << 20);
+        benchsupport::PrintHeading("the whole bundle read in 64 KiB reads");
+        benchsupport::PrintRatio(
+            "unscrambling read vs plain read, best of 10 each",
+            benchsupport::Bandwidth(reporter.Best("BM_UnscramblingRead").bytes_per_second),
+            benchsupport::Bandwidth(reporter.Best("BM_PlainRead").bytes_per_second), 0.8);
+      },
+      {.interleave = true});
   std::error_code ec;
   fs::remove(File().path, ec);
-  return 0;
+  return status;
 }

@@ -12,7 +12,8 @@
 
 #include "bench/board/bench_boards.h"
 #include "bench/board/lua_bench.h"
-#include "bench/board/ratio_table.h"
+#include "bench/support/ratio_printer.h"
+#include "bench/support/ratio_reporter.h"
 #include "board/cs_element_pattern_helper.h"
 #include "tests/board/pattern_oracle.h"
 #include "tests/board/random_boards.h"
@@ -88,28 +89,31 @@ bool SameResults() {
   return true;
 }
 
+void PrintRatios(const benchsupport::RatioReporter& reporter) {
+  benchsupport::PrintHeading(
+      "The product against the literal search, speed per board (ratio: oracle time / product "
+      "time)");
+  auto speed = [&](const std::string& name) {
+    return benchsupport::Speed(reporter.Of(name).real_time_ns);
+  };
+  for (int s = 0; s < kShapeCount; ++s) {
+    const board_bench::Shape& shape = kShapes[s];
+    const std::string arg = "/" + std::to_string(s);
+    const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                             ", " + std::to_string(shape.codes) + " codes";
+    benchsupport::PrintRatio("FindAllPatternsOnBoardCS, " + size, speed("BM_FindProduct" + arg),
+                             speed("BM_FindOracle" + arg), 20);
+    benchsupport::PrintRatio("EstimateBoardValueCS, " + size, speed("BM_EstimateProduct" + arg),
+                             speed("BM_EstimateOracle" + arg), 20);
+  }
+  board_bench::PrintLuaRatios(reporter);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!SameResults() || !board_bench::LuaBenchReady()) return 1;
-  board_bench::RatioTable table;
-  benchmark::RunSpecifiedBenchmarks(&table);
-  std::printf("\nProduct against the literal search, per board (oracle time / product time):\n");
-  for (int s = 0; s < kShapeCount; ++s) {
-    const board_bench::Shape& shape = kShapes[s];
-    char arg[16];
-    std::snprintf(arg, sizeof arg, "/%d", s);
-    char size[64];
-    std::snprintf(size, sizeof size, "%dx%d, %d codes", shape.width, shape.height, shape.codes);
-    table.PrintRatio(std::string("BM_FindProduct") + arg, std::string("BM_FindOracle") + arg, 20,
-                     (std::string("FindAllPatternsOnBoardCS, ") + size).c_str());
-    table.PrintRatio(std::string("BM_EstimateProduct") + arg,
-                     std::string("BM_EstimateOracle") + arg, 20,
-                     (std::string("EstimateBoardValueCS, ") + size).c_str());
-  }
-  board_bench::PrintLuaRatios(table);
-  benchmark::Shutdown();
-  return 0;
+  const int status = benchsupport::RunBenchmarks(argc, argv, PrintRatios);
+  board_bench::EndLuaBench();
+  return status;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/board/bench_boards.h"
+#include "bench/support/ratio_printer.h"
 #include "board/board_lua.h"
 #include "scripting/scripting.h"
 
@@ -173,46 +174,50 @@ bool LuaBenchReady() {
   return true;
 }
 
-void PrintLuaRatios(const RatioTable& table) {
-  std::printf("\nCalls from Lua against plain Lua, per board (plain time / call time):\n");
+void PrintLuaRatios(const benchsupport::RatioReporter& reporter) {
+  // Times per board: an iteration makes one call per board of its shape.
+  auto each = [&](const std::string& name) {
+    return reporter.Of(name).real_time_ns / kBoardsPerShape;
+  };
+  auto size = [](int s) {
+    return std::to_string(kShapes[s].width) + "x" + std::to_string(kShapes[s].height);
+  };
+  benchsupport::PrintHeading(
+      "Calls from Lua against plain Lua, speed per board (ratio: plain time / call time)");
   for (int s = 0; s < kShapeCount; ++s) {
-    char arg[16];
-    std::snprintf(arg, sizeof arg, "/%d", s);
-    char size[64];
-    std::snprintf(size, sizeof size, "%dx%d, %d codes", kShapes[s].width, kShapes[s].height,
-                  kShapes[s].codes);
-    table.PrintRatio(std::string("BM_LuaFindProduct") + arg, std::string("BM_LuaFindPlain") + arg,
-                     30, (std::string("FindAllPatternsOnBoardCS from Lua, ") + size).c_str(),
-                     kBoardsPerShape);
-    table.PrintRatio(
-        std::string("BM_LuaEstimateProduct") + arg, std::string("BM_LuaEstimatePlain") + arg, 30,
-        (std::string("EstimateBoardValueCS from Lua, ") + size).c_str(), kBoardsPerShape);
+    const std::string arg = "/" + std::to_string(s);
+    const std::string shape = size(s) + ", " + std::to_string(kShapes[s].codes) + " codes";
+    benchsupport::PrintRatio("FindAllPatternsOnBoardCS from Lua, " + shape,
+                             benchsupport::Speed(each("BM_LuaFindProduct" + arg)),
+                             benchsupport::Speed(each("BM_LuaFindPlain" + arg)), 30);
+    benchsupport::PrintRatio("EstimateBoardValueCS from Lua, " + shape,
+                             benchsupport::Speed(each("BM_LuaEstimateProduct" + arg)),
+                             benchsupport::Speed(each("BM_LuaEstimatePlain" + arg)), 30);
   }
-  std::printf(
-      "\nEstimateBoardValueCS from Lua against the floor (call time / reading the "
-      "entries alone):\n");
+  benchsupport::PrintHeading(
+      "EstimateBoardValueCS from Lua against the floor, time per board (ratio: call time / "
+      "reading the entries alone)");
   for (int s = 0; s < kShapeCount; ++s) {
-    char arg[16];
-    std::snprintf(arg, sizeof arg, "/%d", s);
-    char size[64];
-    std::snprintf(size, sizeof size, "%dx%d", kShapes[s].width, kShapes[s].height);
-    table.PrintRatio(
-        std::string("BM_LuaReadFloor") + arg, std::string("BM_LuaEstimateProduct") + arg, 0,
-        (std::string("EstimateBoardValueCS / floor, ") + size).c_str(), kBoardsPerShape);
+    const std::string arg = "/" + std::to_string(s);
+    benchsupport::PrintRatio("EstimateBoardValueCS vs floor, " + size(s),
+                             benchsupport::Time(each("BM_LuaEstimateProduct" + arg)),
+                             benchsupport::Time(each("BM_LuaReadFloor" + arg)));
   }
-  std::printf(
-      "\nA full collection with nothing to collect, charged to each iteration of the "
-      "benchmarks that collect:\n");
+  benchsupport::PrintHeading(
+      "A full collection with nothing to collect, charged to each iteration of the benchmarks "
+      "that collect, time per board (ratio: call time / collection time)");
   for (int s = 0; s < kShapeCount; ++s) {
-    char arg[16];
-    std::snprintf(arg, sizeof arg, "/%d", s);
-    table.PrintRatio(std::string("BM_LuaCollectionAlone") + arg,
-                     std::string("BM_LuaFindProduct") + arg, 0,
-                     "collection / FindAllPatternsOnBoardCS from Lua (per board)", kBoardsPerShape);
+    const std::string arg = "/" + std::to_string(s);
+    benchsupport::PrintRatio("FindAllPatternsOnBoardCS from Lua vs collection, " + size(s),
+                             benchsupport::Time(each("BM_LuaFindProduct" + arg)),
+                             benchsupport::Time(each("BM_LuaCollectionAlone" + arg)));
   }
+}
+
+void EndLuaBench() {
   // Lua's references go before the environment.
   Side().bench = {};
-  Side().env->Dispose();
+  if (Side().env) Side().env->Dispose();
 }
 
 }  // namespace board_bench

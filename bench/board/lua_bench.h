@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/board/ratio_table.h"
+#include "bench/support/ratio_reporter.h"
 
 namespace board_bench {
 
@@ -8,6 +8,9 @@ namespace board_bench {
 // product's results on every board; false (with a message) when it does not.
 bool LuaBenchReady();
 
-void PrintLuaRatios(const RatioTable& table);
+void PrintLuaRatios(const benchsupport::RatioReporter& reporter);
+
+// Lets go of the Lua side, after the benchmarks.
+void EndLuaBench();
 
 }  // namespace board_bench

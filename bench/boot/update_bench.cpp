@@ -26,13 +26,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "app/boot_scene.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
@@ -219,23 +219,21 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
-    const double bare = reporter.Of("BareCurl_200Gets").real_time_ns;
-    const double in_process = reporter.Of("Update_200Files_InProcess").real_time_ns;
-    const double runner = reporter.Of("Update_200Files_Runner").real_time_ns;
-    const double on_disk = reporter.Of("Update_200Files_InProcess_DataOnDisk").real_time_ns;
-    if (bare > 0 && in_process > 0)
-      std::printf("update in process / bare libcurl loop: %.3f (goal <= 1.5)\n", in_process / bare);
-    if (bare > 0 && runner > 0)
-      std::printf("m3shell --fast process / bare libcurl loop: %.3f\n", runner / bare);
-    const double current = reporter.Of("Start_EverythingCurrent_InProcess").real_time_ns;
-    const double client = reporter.Of("NetworkClient_200SequentialGets").real_time_ns;
-    if (bare > 0 && client > 0)
-      std::printf("network client alone / bare libcurl loop: %.3f\n", client / bare);
-    if (in_process > 0 && current > 0)
-      std::printf("per file: update %.1f us, bare GET %.1f us\n",
-                  (in_process - current) / kFiles / 1e3, bare / kFiles / 1e3);
-    if (bare > 0 && on_disk > 0)
-      std::printf("update in process, data folder on disk / bare libcurl loop: %.3f\n",
-                  on_disk / bare);
+    const auto time = [&](const char* name) { return reporter.Of(name).real_time_ns; };
+    using benchsupport::PrintRatio;
+    using benchsupport::Time;
+    const double bare = time("BareCurl_200Gets");
+    const double in_process = time("Update_200Files_InProcess");
+    PrintRatio("update in process vs bare libcurl loop", Time(in_process), Time(bare), 1.5);
+    PrintRatio("m3shell --fast process vs bare libcurl loop", Time(time("Update_200Files_Runner")),
+               Time(bare));
+    PrintRatio("network client alone vs bare libcurl loop",
+               Time(time("NetworkClient_200SequentialGets")), Time(bare));
+    // The start without the 200 files, taken off the update: what one file costs.
+    if (const double current = time("Start_EverythingCurrent_InProcess"); current > 0)
+      PrintRatio("per file, update vs bare GET", Time((in_process - current) / kFiles),
+                 Time(bare / kFiles));
+    PrintRatio("update in process, data folder on disk vs bare libcurl loop",
+               Time(time("Update_200Files_InProcess_DataOnDisk")), Time(bare));
   });
 }

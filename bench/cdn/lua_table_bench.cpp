@@ -7,11 +7,11 @@
 
 #include <re2/re2.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <tuple>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "cdn/lua_table.h"
 
@@ -84,12 +84,12 @@ int main(int argc, char** argv) {
                                std::tuple{"Parser_16MiB", &Parser, size_t{16}}})
     benchmark::RegisterBenchmark(name, fn, mib)->Unit(benchmark::kMillisecond)->UseRealTime();
   return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
-    const double bare = reporter.Of("BareScan_8MiB").real_time_ns;
-    const double parser8 = reporter.Of("Parser_8MiB").real_time_ns;
-    const double parser16 = reporter.Of("Parser_16MiB").real_time_ns;
-    if (bare > 0 && parser8 > 0)
-      std::printf("parser / bare RE2 scan, 8 MiB: %.3f (goal <= 1.2)\n", parser8 / bare);
-    if (parser8 > 0 && parser16 > 0)
-      std::printf("parser 16 MiB / 8 MiB: %.3f (goal <= 2.2)\n", parser16 / parser8);
+    const auto time = [&](const char* name) {
+      return benchsupport::Time(reporter.Of(name).real_time_ns);
+    };
+    benchsupport::PrintRatio("parser vs bare RE2 scan, 8 MiB", time("Parser_8MiB"),
+                             time("BareScan_8MiB"), 1.2);
+    benchsupport::PrintRatio("parser, 16 MiB vs 8 MiB", time("Parser_16MiB"), time("Parser_8MiB"),
+                             2.2);
   });
 }

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "bench/engine/bench_objects.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "tests/support/allocation_count.h"
@@ -100,19 +100,17 @@ int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(
       argc, argv,
       [](const benchsupport::RatioReporter& reporter) {
-        const double plain = reporter.Of("BM_PlainVirtualCalls").real_time_ns;
-        const double on_behaviours = reporter.Of("BM_VirtualCallsOnBehaviours").real_time_ns;
-        const double frame = reporter.Of("BM_EngineFrame").real_time_ns;
-        if (plain > 0 && frame > 0)
-          std::printf("engine frame / plain virtual calls (%d each): %.2f (goal <= 1.50: %s)\n",
-                      kBehaviours, frame / plain, frame / plain <= 1.5 ? "met" : "NOT MET");
-        if (on_behaviours > 0 && frame > 0)
-          std::printf("engine frame / one virtual call on each behaviour: %.2f\n",
-                      frame / on_behaviours);
+        const auto time = [&](const char* name) {
+          return benchsupport::Time(reporter.Of(name).real_time_ns);
+        };
+        benchsupport::PrintRatio(
+            "engine frame vs plain virtual calls (" + std::to_string(kBehaviours) + " each)",
+            time("BM_EngineFrame"), time("BM_PlainVirtualCalls"), 1.5);
+        benchsupport::PrintRatio("engine frame vs one virtual call on each behaviour",
+                                 time("BM_EngineFrame"), time("BM_VirtualCallsOnBehaviours"));
         if (g_most_allocations_per_frame >= 0)
-          std::printf("allocations per steady frame (most of any run): %.2f (goal 0: %s)\n",
-                      g_most_allocations_per_frame,
-                      g_most_allocations_per_frame == 0 ? "met" : "NOT MET");
+          benchsupport::PrintFigure("allocations per steady frame (most of any run)",
+                                    benchsupport::Count(g_most_allocations_per_frame), 0);
       },
-      15);
+      {.repetitions = 15});
 }

@@ -7,11 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/events/event_system.h"
@@ -131,10 +132,10 @@ BENCHMARK(BM_BareRectangleLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
-    const double frame = reporter.Of("BM_PointerMoveThroughTheEventSystem").real_time_ns;
-    const double loop = reporter.Of("BM_BareRectangleLoop").real_time_ns;
-    if (frame > 0 && loop > 0)
-      std::printf("pointer move over %d graphics / bare rectangle loop: %.2f (goal <= 2.00: %s)\n",
-                  kColumns * kRows, frame / loop, frame / loop <= 2 ? "met" : "NOT MET");
+    benchsupport::PrintRatio(
+        "pointer move over " + std::to_string(kColumns * kRows) +
+            " graphics vs bare rectangle loop",
+        benchsupport::Time(reporter.Of("BM_PointerMoveThroughTheEventSystem").real_time_ns),
+        benchsupport::Time(reporter.Of("BM_BareRectangleLoop").real_time_ns), 2);
   });
 }

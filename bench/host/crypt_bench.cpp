@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
 
@@ -74,14 +74,12 @@ BENCHMARK(BM_CryptBytesAllocating)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
-    const double memcpy_rate = reporter.Of("BM_Memcpy").bytes_per_second;
-    const double crypt_rate = reporter.Of("BM_CryptBytes").bytes_per_second;
-    const double alloc_rate = reporter.Of("BM_CryptBytesAllocating").bytes_per_second;
-    if (memcpy_rate > 0 && crypt_rate > 0) {
-      std::printf("CryptBytes / memcpy bandwidth: %.2f (goal >= 0.70)\n", crypt_rate / memcpy_rate);
-      if (alloc_rate > 0)
-        std::printf("CryptBytes with a new array / memcpy bandwidth: %.2f\n",
-                    alloc_rate / memcpy_rate);
-    }
+    const auto bandwidth = [&](const char* name) {
+      return benchsupport::Bandwidth(reporter.Of(name).bytes_per_second);
+    };
+    benchsupport::PrintRatio("CryptBytes vs memcpy", bandwidth("BM_CryptBytes"),
+                             bandwidth("BM_Memcpy"), 0.7);
+    benchsupport::PrintRatio("CryptBytes with a new array vs memcpy",
+                             bandwidth("BM_CryptBytesAllocating"), bandwidth("BM_Memcpy"));
   });
 }

@@ -1,19 +1,19 @@
 // require of a 1 MiB ciphered module from the code store, and its parts:
 // reading the stored file, deciphering it, compiling the source. The full
 // require also runs the module's main chunk; the report prints each part as
-// a share of the full require.
+// a share of the parts together (a ratio: 0.25 is a quarter).
 
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -124,23 +124,22 @@ BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
+    using benchsupport::Time;
     const double total = reporter.Of("BM_Require").real_time_ns;
-    if (total > 0) {
-      const double read = reporter.Of("BM_ReadStoredFile").real_time_ns;
-      const double decipher = reporter.Of("BM_Decipher").real_time_ns;
-      const double compile = reporter.Of("BM_Compile").real_time_ns;
-      // The parts are measured on their own, so their sum need not match the
-      // whole require; the shares are of the sum, and the sum is set against it.
-      const double parts = read + decipher + compile;
-      std::printf("require of a %zu-byte ciphered module: %.3f ms\n", Shared().ciphered.size(),
-                  total / 1e6);
-      std::printf("  read     %.3f ms  %5.1f %% of the parts\n", read / 1e6, 100 * read / parts);
-      std::printf("  decipher %.3f ms  %5.1f %% of the parts\n", decipher / 1e6,
-                  100 * decipher / parts);
-      std::printf("  compile  %.3f ms  %5.1f %% of the parts\n", compile / 1e6,
-                  100 * compile / parts);
-      std::printf("  the parts measured alone add up to %.1f %% of the whole require\n",
-                  100 * parts / total);
-    }
+    if (total <= 0) return;
+    const double read = reporter.Of("BM_ReadStoredFile").real_time_ns;
+    const double decipher = reporter.Of("BM_Decipher").real_time_ns;
+    const double compile = reporter.Of("BM_Compile").real_time_ns;
+    // The parts are measured on their own, so their sum need not match the
+    // whole require; the shares are of the sum, and the sum is set against it.
+    const double parts = read + decipher + compile;
+    benchsupport::PrintHeading("require of a " + std::to_string(Shared().ciphered.size()) +
+                               "-byte ciphered module");
+    benchsupport::PrintFigure("require", Time(total));
+    benchsupport::PrintRatio("read vs the parts", Time(read), Time(parts));
+    benchsupport::PrintRatio("decipher vs the parts", Time(decipher), Time(parts));
+    benchsupport::PrintRatio("compile vs the parts", Time(compile), Time(parts));
+    benchsupport::PrintRatio("the parts measured alone vs the whole require", Time(parts),
+                             Time(total));
   });
 }

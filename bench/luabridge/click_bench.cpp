@@ -16,13 +16,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "bench/luabridge/lua_manager_scene.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/events/event_routing.h"
@@ -35,7 +35,6 @@
 #include "tests/luabridge/rectangle_raycaster.h"
 
 namespace {
-
 
 constexpr const char* kEntry = R"(
   clicks = 0
@@ -137,21 +136,23 @@ BENCHMARK(FrameTap);
 BENCHMARK(EmptyFrame);
 
 void PrintRatios(const benchsupport::RatioReporter& medians) {
-  const double direct = medians.Of("DirectCall").real_time_ns;
+  const auto time = [&](const char* name) { return medians.Of(name).real_time_ns; };
+  using benchsupport::Time;
+  const double direct = time("DirectCall");
   if (direct <= 0) return;
-  std::printf("\none click reaching the Lua function             ns   vs the direct call\n");
+  benchsupport::PrintHeading("one click reaching the Lua function, against the direct call");
   for (const char* name : {"DirectCall", "MemberCall", "RoutedClick", "TouchTap", "FrameTap"})
-    if (const double t = medians.Of(name).real_time_ns; t > 0)
-      std::printf("%-40s %10.0f   %6.2fx\n", name, t, t / direct);
-  const double frame = medians.Of("FrameTap").real_time_ns;
-  const double empty = medians.Of("EmptyFrame").real_time_ns;
-  if (frame > 0 && empty > 0)
-    std::printf("%-40s %10.0f   %6.2fx  (EmptyFrame %.0f ns)\n", "FrameTap less the empty frame",
-                frame - empty, (frame - empty) / direct, empty);
+    benchsupport::PrintRatio(name, Time(time(name)), Time(direct));
+  const double frame = time("FrameTap");
+  const double empty = time("EmptyFrame");
+  if (frame > 0 && empty > 0) {
+    benchsupport::PrintRatio("FrameTap less the empty frame", Time(frame - empty), Time(direct));
+    benchsupport::PrintFigure("EmptyFrame", Time(empty));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, 7);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, {.repetitions = 7});
 }

@@ -16,20 +16,19 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/luabridge/lua_manager_scene.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "host/lua_manager.h"
 
 namespace {
-
 
 constexpr int kComponents = 10000;
 constexpr const char* kGroups[] = {"one", "hundred", "idle", "idle_single", "idle_hundred"};
@@ -158,32 +157,33 @@ BENCHMARK(NoUpdate_HundredObjects);
 BENCHMARK(EmptyFrame);
 
 void PrintRatios(const benchsupport::RatioReporter& medians) {
-  auto Of = [&](const std::string& name) { return medians.Of(name).real_time_ns; };
-  const double plain = Of("PlainLuaLoop");
+  const auto time = [&](const std::string& name) { return medians.Of(name).real_time_ns; };
+  using benchsupport::Time;
+  const double plain = time("PlainLuaLoop");
   if (plain <= 0) return;
-  std::printf("\nper frame, 10,000 components                   frame ns   vs the plain loop\n");
+  benchsupport::PrintHeading("per frame, 10,000 components, against the plain loop");
   for (const char* name : {"Dispatch_OneObject", "Dispatch_HundredObjects"})
-    if (const double t = Of(name); t > 0)
-      std::printf("%-44s %10.0f   %5.2fx  (goal <= 1.5: %s)\n", name, t, t / plain,
-                  t / plain <= 1.5 ? "met" : "NOT MET");
+    benchsupport::PrintRatio(name, Time(time(name)), Time(plain), 1.5);
   for (const char* name : {"PlainLuaLoop", "NoUpdate_OneObject", "NoUpdate_SingleComponent",
                            "NoUpdate_HundredObjects", "EmptyFrame"})
-    std::printf("%-44s %10.0f\n", name, Of(name));
-  const double idle = Of("NoUpdate_OneObject");
-  const double single = Of("NoUpdate_SingleComponent");
-  if (idle > 0 && single > 0)
-    std::printf("without Update, 10,000 components vs 1: %+.0f ns a frame (%+.3f ns each)\n",
-                idle - single, (idle - single) / (kComponents - 1));
-  const double spread = Of("Dispatch_HundredObjects");
-  const double spread_idle = Of("NoUpdate_HundredObjects");
+    benchsupport::PrintFigure(name, Time(time(name)));
+  const double idle = time("NoUpdate_OneObject");
+  const double single = time("NoUpdate_SingleComponent");
+  if (idle > 0 && single > 0) {
+    benchsupport::PrintFigure("without Update, 10,000 components vs 1, a frame",
+                              Time(idle - single));
+    benchsupport::PrintFigure("without Update, 10,000 components vs 1, each",
+                              Time((idle - single) / (kComponents - 1)));
+  }
+  const double spread = time("Dispatch_HundredObjects");
+  const double spread_idle = time("NoUpdate_HundredObjects");
   if (spread > 0 && spread_idle > 0)
-    std::printf("hundred objects, less their frame work without Update: %.0f ns, %.2fx\n",
-                spread - spread_idle + Of("EmptyFrame"),
-                (spread - spread_idle + Of("EmptyFrame")) / plain);
+    benchsupport::PrintRatio("hundred objects, less their frame work without Update",
+                             Time(spread - spread_idle + time("EmptyFrame")), Time(plain));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, 7);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios, {.repetitions = 7});
 }

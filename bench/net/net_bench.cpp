@@ -5,7 +5,7 @@
 // completions are drained by Engine::Step on the virtual clock; the bare loop
 // drives one multi handle on the calling thread. Each iteration runs both arms
 // back to back; the counters give requests per second of each and the ratio
-// client / bare (goal: at least 0.8).
+// client / bare (goal: at least 0.8), which the report prints after the table.
 //
 // Memory: one 64 MiB download in a child process; the rise of its resident
 // set's high-water mark during the download, divided by the body size
@@ -17,13 +17,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "bench/support/ratio_printer.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "net/network_client_object.h"
 #include "tests/net/loopback_server.h"
@@ -230,6 +232,25 @@ void BM_PeakMemory64MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemory64MiB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void PrintRatios(const benchsupport::RatioReporter& reporter) {
+  const auto get = reporter.Of("BM_Get1KiB_ClientBesideBareCurl");
+  benchsupport::PrintRatio(std::to_string(kRequests) + " GETs of 1 KiB, " +
+                               std::to_string(kInFlight) +
+                               " in flight, NetworkClient vs bare libcurl multi loop",
+                           benchsupport::Rate(get.Counter("client_req_per_s"), "requests"),
+                           benchsupport::Rate(get.Counter("bare_req_per_s"), "requests"), 0.8);
+  for (const auto& [arg, body] : {std::pair{"0", "declared length"}, std::pair{"1", "chunked"}}) {
+    const double peak_over_body =
+        reporter.Of(std::string("BM_PeakMemory64MiB/") + arg).Counter("peak_over_body");
+    benchsupport::PrintRatio(
+        std::string("one 64 MiB download, ") + body + ", resident-set rise vs body",
+        benchsupport::Bytes(peak_over_body * static_cast<double>(kLargeBody)),
+        benchsupport::Bytes(static_cast<double>(kLargeBody)), 2.5);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatios);
+}

@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "bench/scripting/hand_written_bindings.h"
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "scripting/scripting.h"
 
@@ -159,19 +159,16 @@ void LuaCallback_hand(benchmark::State& state) {
 }
 BENCHMARK(LuaCallback_hand);
 
-// Prints time(bound) / time(hand) for every pair after the usual table
-// (real time; medians when repeated).
-// Each bound benchmark against its hand-written twin: name_bound / name_hand.
+// Each bound benchmark against its hand-written twin, name_bound vs name_hand,
+// after the usual table (real time; medians when repeated).
 void PrintPairs(const benchsupport::RatioReporter& reporter) {
-  std::printf("\n%-22s %12s %12s %8s\n", "pair", "bound ns", "hand ns", "ratio");
+  benchsupport::PrintHeading("bound vs hand-written");
   for (const std::string& name : reporter.Names()) {
     const auto cut = name.rfind("_bound");
     if (cut == std::string::npos) continue;
     const std::string base = name.substr(0, cut);
-    const double bound = reporter.Of(name).real_time_ns;
-    const double hand = reporter.Of(base + "_hand").real_time_ns;
-    if (hand <= 0) continue;
-    std::printf("%-22s %12.1f %12.1f %7.2fx\n", base.c_str(), bound, hand, bound / hand);
+    benchsupport::PrintRatio(base, benchsupport::Time(reporter.Of(name).real_time_ns),
+                             benchsupport::Time(reporter.Of(base + "_hand").real_time_ns));
   }
 }
 

@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "luabridge/engine_lua.h"
 #include "scripting/scripting.h"
@@ -86,18 +86,14 @@ BENCHMARK(EngineVector3);
 BENCHMARK(LuaTableVector);
 
 void PrintRatio(const benchsupport::RatioReporter& medians) {
-  const double engine = medians.Of("EngineVector3").real_time_ns / kLoop;
-  const double tables = medians.Of("LuaTableVector").real_time_ns / kLoop;
-  if (engine <= 0 || tables <= 0) return;
-  std::printf("\na + b * 2            ns each\n");
-  std::printf("engine Vector3       %7.1f\n", engine);
-  std::printf("Lua table vectors    %7.1f\n", tables);
-  std::printf("ratio                %7.2fx  (goal <= 1.5: %s)\n", engine / tables,
-              engine / tables <= 1.5 ? "met" : "NOT MET");
+  benchsupport::PrintRatio("a + b * 2, engine Vector3 vs Lua table vectors, each",
+                           benchsupport::Time(medians.Of("EngineVector3").real_time_ns / kLoop),
+                           benchsupport::Time(medians.Of("LuaTableVector").real_time_ns / kLoop),
+                           1.5);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunBenchmarks(argc, argv, PrintRatio, 7);
+  return benchsupport::RunBenchmarks(argc, argv, PrintRatio, {.repetitions = 7});
 }

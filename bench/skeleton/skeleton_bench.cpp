@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -149,17 +149,15 @@ BENCHMARK(BM_EngineFrameSteadyGeometry)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   engine::Log::SetConsole(false);
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
-    const double steady = reporter.Of("BM_SteadyGeometry").real_time_ns;
-    const double changing = reporter.Of("BM_ChangingGeometry").real_time_ns;
-    if (steady > 0 && changing > 0) {
-      std::printf(
-          "steady geometry: %.2f triangle rebuilds and %.2f heap allocations per frame "
-          "(goal 0 and 0: %s)\n",
-          g_steady.rebuilds, g_steady.allocations,
-          g_steady.rebuilds == 0 && g_steady.allocations == 0 ? "met" : "NOT met");
-      std::printf("changing geometry: %.2f rebuilds and %.2f allocations per frame\n",
-                  g_changing.rebuilds, g_changing.allocations);
-      std::printf("time per frame, steady / changing geometry: %.2f\n", steady / changing);
-    }
+    if (!reporter.Ran("BM_SteadyGeometry") || !reporter.Ran("BM_ChangingGeometry")) return;
+    using benchsupport::Count;
+    using benchsupport::PrintFigure;
+    PrintFigure("steady geometry, triangle rebuilds per frame", Count(g_steady.rebuilds), 0);
+    PrintFigure("steady geometry, heap allocations per frame", Count(g_steady.allocations), 0);
+    PrintFigure("changing geometry, triangle rebuilds per frame", Count(g_changing.rebuilds));
+    PrintFigure("changing geometry, heap allocations per frame", Count(g_changing.allocations));
+    benchsupport::PrintRatio("time per frame, steady vs changing geometry",
+                             benchsupport::Time(reporter.Of("BM_SteadyGeometry").real_time_ns),
+                             benchsupport::Time(reporter.Of("BM_ChangingGeometry").real_time_ns));
   });
 }

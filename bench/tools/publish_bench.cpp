@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
 #include "tools/cdn_publish.h"
@@ -93,10 +93,9 @@ BENCHMARK(BM_Sha1sumAndCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
-    const double publish = reporter.Of("BM_Publish").real_time_ns;
-    const double baseline = reporter.Of("BM_Sha1sumAndCp").real_time_ns;
-    if (publish > 0 && baseline > 0)
-      std::printf("m3pack publish / (sha1sum + cp) time, %d files of 4 KiB: %.2f (goal <= 2.00)\n",
-                  kFiles, publish / baseline);
+    benchsupport::PrintRatio(
+        "m3pack publish vs sha1sum + cp, " + std::to_string(kFiles) + " files of 4 KiB",
+        benchsupport::Time(reporter.Of("BM_Publish").real_time_ns),
+        benchsupport::Time(reporter.Of("BM_Sha1sumAndCp").real_time_ns), 2);
   });
 }

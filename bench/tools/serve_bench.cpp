@@ -7,11 +7,12 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "host/crypt.h"
 #include "tests/tools/child_process.h"
@@ -109,12 +110,13 @@ BENCHMARK(BM_M3cdn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
-    const double m3cdn = reporter.Of("BM_M3cdn").real_time_ns;
-    const double nginx = reporter.Of("BM_Nginx").real_time_ns;
-    if (m3cdn > 0 && nginx > 0)
-      std::printf(
-          "m3cdn / nginx throughput, %d GETs of 4 KiB objects, %d in flight: %.2f "
-          "(goal >= 0.50)\n",
-          kRequests, kInFlight, nginx / m3cdn);
+    const auto throughput = [&](const char* name) {
+      const double ns = reporter.Of(name).real_time_ns;
+      return benchsupport::Rate(ns > 0 ? kRequests * 1e9 / ns : 0, "GETs");
+    };
+    benchsupport::PrintRatio("m3cdn vs nginx throughput, " + std::to_string(kRequests) +
+                                 " GETs of 4 KiB objects, " + std::to_string(kInFlight) +
+                                 " in flight",
+                             throughput("BM_M3cdn"), throughput("BM_Nginx"), 0.5);
   });
 }

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_rectangle.h"
@@ -86,21 +86,15 @@ BENCHMARK(BM_MoveOneItem)->Arg(100)->Arg(100000)->Repetitions(7)->ReportAggregat
 
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [](const benchsupport::RatioReporter& reporter) {
-    if (reporter.Ran("BM_MoveOneItem/100") && reporter.Ran("BM_MoveOneItem/100000")) {
-      const auto small = reporter.Of("BM_MoveOneItem/100");
-      const auto large = reporter.Of("BM_MoveOneItem/100000");
-      const double ratio = large.real_time_ns / small.real_time_ns;
-      std::printf(
-          "\nmove by one item height: %.1f ns with 100,000 items, %.1f ns with 100: "
-          "ratio %.2f (goal <= 1.3: %s)\n",
-          large.real_time_ns, small.real_time_ns, ratio, ratio <= 1.3 ? "met" : "NOT MET");
-      const double small_calls = small.Counter("updates_per_move");
-      const double large_calls = large.Counter("updates_per_move");
-      const double calls = std::max(small_calls, large_calls);
-      std::printf(
-          "update-function calls per move: %.2f with 100, %.2f with 100,000 "
-          "(goal <= 1: %s)\n",
-          small_calls, large_calls, calls <= 1 ? "met" : "NOT MET");
-    }
+    if (!reporter.Ran("BM_MoveOneItem/100") || !reporter.Ran("BM_MoveOneItem/100000")) return;
+    const auto small = reporter.Of("BM_MoveOneItem/100");
+    const auto large = reporter.Of("BM_MoveOneItem/100000");
+    benchsupport::PrintHeading("move by one item height");
+    benchsupport::PrintRatio("time, 100,000 items vs 100", benchsupport::Time(large.real_time_ns),
+                             benchsupport::Time(small.real_time_ns), 1.3);
+    benchsupport::PrintFigure("update-function calls per move with 100 items",
+                              benchsupport::Count(small.Counter("updates_per_move")), 1);
+    benchsupport::PrintFigure("update-function calls per move with 100,000 items",
+                              benchsupport::Count(large.Counter("updates_per_move")), 1);
   });
 }

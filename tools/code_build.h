@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cdn/code_catalogue.h"
 #include "tools/lua_sources.h"
 
 namespace tools {

@@ -13,6 +13,7 @@
 
 #include "engine/whole_file.h"
 #include "library/zip_archive.h"
+#include "library/zip_entry_path.h"
 #include "tests/library/zip_test_archives.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"link to an absolute path", {{"l", "/etc", true}}, "l"},
         HostileCase{"link that climbs out", {{"a/l", "../../x", true}}, "a/l"},
         HostileCase{"link that climbs after descending", {{"l", "a/../..", true}}, "l"},
+        // The file system would be given ".." (the bytes up to the NUL).
+        HostileCase{"link whose target holds a NUL", {{"l", std::string("..\0x", 4), true}}, "l"},
+        HostileCase{"link whose target ends in a NUL", {{"l", std::string("..\0", 3), true}}, "l"},
         HostileCase{"file through a link of the archive",
                     {{"d/x", "through the link"}, {"d", "sub", true}},
                     "d/x"}),
@@ -97,6 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(info.param.what)) name += std::isalnum(c) ? c : '_';
       return name;
     });
+
+// libzip reads a NUL in a stored name as a space, so the rule is checked here
+// on the names it is given.
+TEST(ZipExtractTest, ANulInANameOrLinkTargetIsRefused) {
+  const std::string_view with_nul("a\0b", 3);
+  EXPECT_THROW(library::ZipEntryDestination(with_nul), std::runtime_error);
+  EXPECT_THROW(library::CheckZipLinkTarget("d/l", "d/l", with_nul), std::runtime_error);
+  EXPECT_EQ(library::ZipEntryDestination("a b"), fs::path("a b"));
+  EXPECT_NO_THROW(library::CheckZipLinkTarget("d/l", "d/l", "a b"));
+}
 
 TEST(ZipExtractTest, LinksThatStayInsideAreMadeAndWorkAsLinks) {
   testsupport::TempDir sandbox;

@@ -20,11 +20,11 @@ std::string ErrorText(int code) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::string& path) : path_(path) {
+ZipArchive::ZipArchive(const std::filesystem::path& path) : path_(path.string()) {
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive_ == nullptr) {
-    throw std::runtime_error("cannot open the archive " + path + ": " + ErrorText(code));
+    throw std::runtime_error("cannot open the archive " + path_ + ": " + ErrorText(code));
   }
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -32,7 +32,7 @@ ZipArchive::ZipArchive(const std::string& path) : path_(path) {
     if (name == nullptr) {
       const std::string why = zip_strerror(archive_);
       zip_discard(archive_);
-      throw std::runtime_error("cannot read the entry names of " + path + ": " + why);
+      throw std::runtime_error("cannot read the entry names of " + path_ + ": " + why);
     }
     names_.emplace_back(name);
   }
@@ -42,7 +42,7 @@ ZipArchive::~ZipArchive() {
   Dispose();
 }
 
-std::shared_ptr<ZipArchive> ZipArchive::Open(const std::string& path) {
+std::shared_ptr<ZipArchive> ZipArchive::Open(const std::filesystem::path& path) {
   return std::make_shared<ZipArchive>(path);
 }
 

@@ -5,6 +5,7 @@
 // are std::runtime_error naming the archive or the entry and the reason.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,12 +29,12 @@ class ZipArchive {
   enum class EntryKind { File, Folder, Link };
 
   // Opens an existing archive for reading; its consistency is checked first.
-  explicit ZipArchive(const std::string& path);
+  explicit ZipArchive(const std::filesystem::path& path);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
 
-  static std::shared_ptr<ZipArchive> Open(const std::string& path);
+  static std::shared_ptr<ZipArchive> Open(const std::filesystem::path& path);
 
   // The entries' names in archive order; folders end with "/".
   const std::vector<std::string>& EntryNames() const { return names_; }
@@ -56,8 +57,8 @@ class ZipArchive {
   // A new archive at `archive_path` (it must not exist) holding everything
   // below `source_folder`, named relative to it; links are stored as links,
   // never followed. The archive appears whole or not at all.
-  static void CreateFromDirectory(const std::string& source_folder,
-                                  const std::string& archive_path);
+  static void CreateFromDirectory(const std::filesystem::path& source_folder,
+                                  const std::filesystem::path& archive_path);
   // Unpacks the archive below `target_folder` (created when missing). Every
   // entry is checked before anything is written: entries that would land
   // outside the folder (see zip_entry_path.h), entries below a link entry,
@@ -66,8 +67,9 @@ class ZipArchive {
   // writing, a link already in the folder is never written through, and an
   // entry whose bytes go beyond `limits` is refused when they get there.
   // Files are streamed to disk in pieces and put in place whole, atomically.
-  static void ExtractToDirectory(const std::string& archive_path, const std::string& target_folder,
-                                 bool overwrite, const ZipLimits& limits = {});
+  static void ExtractToDirectory(const std::filesystem::path& archive_path,
+                                 const std::filesystem::path& target_folder, bool overwrite,
+                                 const ZipLimits& limits = {});
 
  private:
   zip* Handle() const;  // throws once disposed

@@ -40,13 +40,13 @@ struct OpenArchive {
   OpenArchive& operator=(const OpenArchive&) = delete;
 };
 
-[[noreturn]] void Fail(const std::string& archive_path, const std::string& why) {
-  throw std::runtime_error("cannot create the archive " + archive_path + ": " + why);
+[[noreturn]] void Fail(const fs::path& archive_path, const std::string& why) {
+  throw std::runtime_error("cannot create the archive " + archive_path.string() + ": " + why);
 }
 
 // What the closed archive wrote into its memory source; the empty archive
 // when it wrote nothing (libzip writes no archive without entries).
-std::string BytesOf(zip_source_t* memory, const std::string& archive_path) {
+std::string BytesOf(zip_source_t* memory, const fs::path& archive_path) {
   if (zip_source_open(memory) != 0) return std::string(kEmptyArchive);
   std::string bytes;
   char buffer[1 << 14];
@@ -66,7 +66,7 @@ struct SourceEntry {
   fs::file_type type;
 };
 
-std::vector<SourceEntry> ListTree(const fs::path& source, const std::string& archive_path) {
+std::vector<SourceEntry> ListTree(const fs::path& source, const fs::path& archive_path) {
   std::vector<SourceEntry> entries;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
@@ -82,10 +82,10 @@ std::vector<SourceEntry> ListTree(const fs::path& source, const std::string& arc
 
 }  // namespace
 
-void ZipArchive::CreateFromDirectory(const std::string& source_folder,
-                                     const std::string& archive_path) {
+void ZipArchive::CreateFromDirectory(const fs::path& source_folder, const fs::path& archive_path) {
   std::error_code ec;
-  if (!fs::is_directory(source_folder, ec)) Fail(archive_path, source_folder + " is no folder");
+  if (!fs::is_directory(source_folder, ec))
+    Fail(archive_path, source_folder.string() + " is no folder");
   if (fs::exists(fs::symlink_status(archive_path, ec))) Fail(archive_path, "it exists");
   const std::vector<SourceEntry> entries = ListTree(source_folder, archive_path);
 

@@ -164,9 +164,8 @@ void Write(const ZipArchive& archive, const fs::path& target, const PlannedEntry
 
 }  // namespace
 
-void ZipArchive::ExtractToDirectory(const std::string& archive_path,
-                                    const std::string& target_folder, bool overwrite,
-                                    const ZipLimits& limits) {
+void ZipArchive::ExtractToDirectory(const fs::path& archive_path, const fs::path& target_folder,
+                                    bool overwrite, const ZipLimits& limits) {
   const ZipArchive archive(archive_path);
   const fs::path target = target_folder;
   Budget budget(limits);
@@ -174,7 +173,7 @@ void ZipArchive::ExtractToDirectory(const std::string& archive_path,
   std::error_code ec;
   fs::create_directories(target, ec);
   if (ec || !fs::is_directory(target)) {
-    throw std::runtime_error("cannot create the folder " + target_folder + ": " +
+    throw std::runtime_error("cannot create the folder " + target_folder.string() + ": " +
                              (ec ? ec.message() : "a file is in the way"));
   }
   for (const PlannedEntry& entry : plan) Write(archive, target, entry, budget);

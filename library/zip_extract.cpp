@@ -1,11 +1,12 @@
 // ZipArchive::ExtractToDirectory: every entry checked first, then written.
 
-#include <limits.h>
-
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/atomic_file.h"

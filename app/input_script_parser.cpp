@@ -77,7 +77,11 @@ class StepParser {
     }
     if (step == "drag") {
       Arguments(5, 5);
-      return Drag{Point(1), Point(3), Count(5, 1)};
+      const uint64_t frames = Count(5, 1);
+      if (frames > kMaxDragFrames)
+        Fail("drag expects at most " + std::to_string(kMaxDragFrames) +
+             " frames (an hour at 60 frames a second), got '" + line_.words[5] + "'");
+      return Drag{Point(1), Point(3), frames};
     }
     if (step == "scroll") {
       Arguments(3, 3);

@@ -12,7 +12,8 @@
 //   tap PATH                    press and release at the centre of the
 //                               object's UI rectangle
 //   tap X Y                     press and release at a screen point
-//   drag X1 Y1 X2 Y2 FRAMES     press, move in FRAMES frames (1 or more), release
+//   drag X1 Y1 X2 Y2 FRAMES     press, move in FRAMES frames (1 to
+//                               kMaxDragFrames), release
 //   scroll X Y DELTA            a vertical scroll of DELTA at a screen point
 //   key up|down|left|right|submit|cancel
 //   pause | resume              the application goes to the background or back
@@ -39,6 +40,8 @@ enum class ScriptKey { Up, Down, Left, Right, Submit, Cancel };
 enum class ScriptSwitch { Pause, Resume, Offline, Online, Quit };
 
 inline constexpr double kDefaultShownTimeout = 10;
+// The longest drag: an hour at 60 frames a second.
+inline constexpr uint64_t kMaxDragFrames = 216000;
 
 struct WaitFrames {
   uint64_t frames = 0;

@@ -150,11 +150,18 @@ void InputScriptRunner::Begin(const ScriptStep& step) {
             input->SetMousePosition(from);
             input->PressMouseButton(0);
           });
-          for (uint64_t k = 1; k <= action.frames; ++k) {
-            Frames(1);
-            const float t = static_cast<float>(double(k) / double(action.frames));
-            Do([input, point = from + (to - from) * t] { input->SetMousePosition(point); });
-          }
+          // One move a frame, each position made when its frame comes.
+          actions_.push_back([input, from, to, frames = action.frames, moved = uint64_t{0},
+                              waited = false]() mutable {
+            if (!waited) {
+              waited = true;  // the press has its frame first
+              return Progress::Waiting;
+            }
+            ++moved;
+            const float t = static_cast<float>(double(moved) / double(frames));
+            input->SetMousePosition(from + (to - from) * t);
+            return moved == frames ? Progress::Done : Progress::Waiting;
+          });
           Frames(1);
           Do([input] { input->ReleaseMouseButton(0); });
           Frames(1);

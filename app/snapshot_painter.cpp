@@ -82,9 +82,7 @@ Picture PaintScreen(const engine::Engine& engine) {
 
 void WriteSnapshot(const engine::Engine& engine, const std::filesystem::path& file) {
   const std::string png = PaintScreen(engine).Png();
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  try {
+  try {  // the atomic write makes the missing folders, or says why it cannot
     engine::WriteFileAtomically(file, png);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(std::string("snapshot: ") + e.what());

@@ -18,8 +18,9 @@ inline constexpr engine::Color32 kScreenBackground{128, 128, 128, 255};
 
 Picture PaintScreen(const engine::Engine& engine);
 
-// PaintScreen as a PNG file, written whole (its folder is made when missing).
-// Throws std::runtime_error naming the file when it cannot be written.
+// PaintScreen as a PNG file, written whole; the folders above it are made
+// when missing. Throws std::runtime_error naming the file (or the folder in
+// the way) when it cannot be written.
 void WriteSnapshot(const engine::Engine& engine, const std::filesystem::path& file);
 
 }  // namespace app

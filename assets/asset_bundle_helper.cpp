@@ -60,7 +60,7 @@ std::shared_ptr<AssetBundleMap> AssetBundleHelper::LoadFromAssetPack(
 }
 
 engine::Ref<engine::AssetBundle> AssetBundleHelper::LoadFromPersistentData(
-    const std::string& path) {
+    const std::filesystem::path& path) {
   auto stream = std::make_shared<AssetBundleFileStream>(path, engine::FileOpenMode::Open,
                                                         engine::FileAccess::Read);
   return engine::AssetBundle::LoadFromStream(std::move(stream));

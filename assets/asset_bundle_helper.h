@@ -4,6 +4,7 @@
 // persistent storage, and the build's streaming files. All are static and
 // run on the main thread, when Lua calls them.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,7 @@ class AssetBundleHelper {
   // The file at `path` (used unchanged) opened as an AssetBundleFileStream for
   // reading, which stays with the loaded bundle. Throws when it cannot be
   // opened; null when it holds no bundle.
-  static engine::Ref<engine::AssetBundle> LoadFromPersistentData(const std::string& path);
+  static engine::Ref<engine::AssetBundle> LoadFromPersistentData(const std::filesystem::path& path);
 
   // The streaming file at `path`: "File not found" + path logged and null when
   // there is none; null without a message when it is empty; otherwise read

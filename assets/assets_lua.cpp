@@ -1,5 +1,6 @@
 #include "assets/assets_lua.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -79,8 +80,8 @@ void RegisterStreams() {
 
   scripting::RegisterHostType<AssetBundleFileStream>("AssetBundleFileStream", [](auto& t) {
     t.template Base<SeekableStream>();
-    t.template Constructor<std::string, engine::FileOpenMode, engine::FileAccess>();
-    t.template Constructor<std::string, engine::FileOpenMode>();
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode, engine::FileAccess>();
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode>();
     t.StaticField("KEY", &AssetBundleFileStream::KEY);
     t.Method("Write",
              [](AssetBundleFileStream& s, std::string buffer, int64_t offset, int64_t count) {

@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -18,7 +19,57 @@ LogState& State() {
   return *state;
 }
 
+// The length of the valid UTF-8 sequence at the start of `text` that is no
+// control character, or 0.
+size_t PlainSequenceAt(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return (lead >= 0x20 && lead != 0x7f) || lead == '\n' || lead == '\t' ? 1 : 0;
+  size_t length;
+  uint32_t code;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3f);
+  }
+  const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < shortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+  if (code >= 0x80 && code <= 0x9f) return 0;  // the C1 control characters
+  return length;
+}
+
 }  // namespace
+
+std::string Log::Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (const size_t plain = PlainSequenceAt(text.substr(i))) {
+      out.append(text.substr(i, plain));
+      i += plain;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i++]);
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
 
 void Log::Line(std::string_view text) {
   Write(LogKind::Line, text);
@@ -28,7 +79,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogKind kind, std::string_view text) {
-  LogEntry entry{kind, std::string(text)};
+  LogEntry entry{kind, Escaped(text)};
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.console) {

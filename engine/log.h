@@ -1,6 +1,12 @@
 #pragma once
 // The engine's log: plain lines and error lines, safe to write from any thread.
 // The runner sends them to stdout/stderr; tests capture them with LogCapture.
+//
+// Text reaches the log as written, except what could upset a terminal or a
+// reader of the log: control characters other than line feed and tab (which
+// keep their meaning: lines and columns), and bytes that are not valid UTF-8,
+// become "\xHH" for each of their bytes. Valid UTF-8 text stays as it is.
+// Raw bytes (bundle names, input scripts, CDN ids) are therefore safe to log.
 
 #include <functional>
 #include <mutex>
@@ -24,6 +30,8 @@ class Log {
   static void Line(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogKind kind, std::string_view text);
+  // The text as the log writes it (see above).
+  static std::string Escaped(std::string_view text);
 
   // Sinks get every entry, on the writing thread, under the log's lock.
   // Returns a handle for RemoveSink.

@@ -8,20 +8,34 @@
 
 namespace engine {
 
+namespace {
+
+// The bytes of a texture of that size, checked before they are allocated.
+size_t PixelBytes(int width, int height) {
+  if (auto problem = Texture::SizeProblem(width, height); !problem.empty())
+    throw std::invalid_argument(problem);
+  return size_t(width) * size_t(height) * 4;
+}
+
+}  // namespace
+
+std::string Texture::SizeProblem(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return "a texture needs a positive size";
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+    return "a texture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is too large: its sides are at most " + std::to_string(kMaxSide) +
+           " pixels, its pixels at most " + std::to_string(kMaxPixels);
+  return {};
+}
+
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {
-  if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a positive size");
-  if (width > kMaxSide || height > kMaxSide)
-    throw std::invalid_argument("a texture's sides are at most " + std::to_string(kMaxSide) +
-                                " pixels");
-  if (pixels_.size() != size_t(width) * size_t(height) * 4)
+  if (pixels_.size() != PixelBytes(width, height))
     throw std::invalid_argument("a texture's pixels must be width * height * 4 bytes");
 }
 
 Texture::Texture(int width, int height)
-    : Texture(
-          width, height,
-          std::vector<uint8_t>(width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0)) {}
+    : Texture(width, height, std::vector<uint8_t>(PixelBytes(width, height))) {}
 
 Ref<Texture> Texture::FromPng(std::string_view bytes) {
   // libpng's simplified reader reports failures in image.message instead of
@@ -33,10 +47,9 @@ Ref<Texture> Texture::FromPng(std::string_view bytes) {
   image.format = PNG_FORMAT_RGBA;
   // Decoding needs width * height * 4 bytes; refuse sizes that would not fit
   // in memory rather than letting a tiny file ask for gigabytes.
-  if (image.width > png_uint_32{kMaxSide} || image.height > png_uint_32{kMaxSide}) {
+  if (auto problem = SizeProblem(image.width, image.height); !problem.empty()) {
     png_image_free(&image);
-    throw std::runtime_error("PNG image too large: " + std::to_string(image.width) + " x " +
-                             std::to_string(image.height));
+    throw std::runtime_error("PNG image too large: " + problem);
   }
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   // A negative row stride writes the top row last: bottom row first.

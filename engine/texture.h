@@ -16,15 +16,21 @@ namespace engine {
 
 class Texture : public Object {
  public:
-  // The longest side a texture may have: larger ones would not fit in memory.
+  // The largest texture: its longest side, and its most pixels (256 MiB of
+  // them). Larger sizes, as Lua or a PNG file may ask for, are refused before
+  // anything is allocated.
   static constexpr int kMaxSide = 16384;
+  static constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
   // pixels holds width * height * 4 bytes, bottom row first; throws
   // std::invalid_argument when the size does not match, is not positive or
-  // has a side above kMaxSide.
+  // is beyond kMaxSide or kMaxPixels.
   Texture(int width, int height, std::vector<uint8_t> pixels);
-  // Every pixel clear black (0, 0, 0, 0); the same size checks.
+  // Every pixel clear black (0, 0, 0, 0); the same size checks, made first.
   Texture(int width, int height);
+
+  // Empty when a texture can have that size, otherwise why not.
+  static std::string SizeProblem(int64_t width, int64_t height);
 
   // Decodes a PNG file's bytes (any colour type, converted to RGBA); throws
   // std::runtime_error with the decoder's reason when they are no PNG image.

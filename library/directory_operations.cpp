@@ -11,11 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& why) {
-  throw std::runtime_error(what + " " + path + ": " + why);
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::string& why) {
+  throw std::runtime_error(what + " " + path.string() + ": " + why);
 }
 
-void RequireFolder(const std::string& what, const std::string& path) {
+void RequireFolder(const std::string& what, const fs::path& path) {
   std::error_code ec;
   const auto status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) Fail(what, path, "no such folder");
@@ -25,7 +25,7 @@ void RequireFolder(const std::string& what, const std::string& path) {
 
 enum class Kind { Files, Folders };
 
-std::vector<std::string> List(const std::string& path, const std::string& pattern, bool recursive,
+std::vector<std::string> List(const fs::path& path, const std::string& pattern, bool recursive,
                               Kind kind) {
   RequireFolder("cannot list", path);
   std::vector<std::string> found;
@@ -51,19 +51,19 @@ std::vector<std::string> List(const std::string& path, const std::string& patter
 
 }  // namespace
 
-bool DirectoryOperations::Exists(const std::string& path) {
+bool DirectoryOperations::Exists(const fs::path& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-void DirectoryOperations::CreateDirectory(const std::string& path) {
+void DirectoryOperations::CreateDirectory(const fs::path& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (ec) Fail("cannot create the folder", path, ec.message());
   if (!Exists(path)) Fail("cannot create the folder", path, "a file is in the way");
 }
 
-void DirectoryOperations::Delete(const std::string& path, bool recursive) {
+void DirectoryOperations::Delete(const fs::path& path, bool recursive) {
   std::error_code ec;
   const auto status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found) Fail("cannot delete", path, "no such folder");
@@ -78,23 +78,23 @@ void DirectoryOperations::Delete(const std::string& path, bool recursive) {
   if (ec) Fail("cannot delete", path, ec.message());
 }
 
-std::vector<std::string> DirectoryOperations::GetFiles(const std::string& path,
+std::vector<std::string> DirectoryOperations::GetFiles(const fs::path& path,
                                                        const std::string& pattern, bool recursive) {
   return List(path, pattern, recursive, Kind::Files);
 }
 
-std::vector<std::string> DirectoryOperations::GetDirectories(const std::string& path,
+std::vector<std::string> DirectoryOperations::GetDirectories(const fs::path& path,
                                                              const std::string& pattern,
                                                              bool recursive) {
   return List(path, pattern, recursive, Kind::Folders);
 }
 
-void DirectoryOperations::Move(const std::string& from, const std::string& to) {
+void DirectoryOperations::Move(const fs::path& from, const fs::path& to) {
   RequireFolder("cannot move", from);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(to, ec))) Fail("cannot move to", to, "it exists");
   fs::rename(from, to, ec);
-  if (ec) Fail("cannot move " + from + " to", to, ec.message());
+  if (ec) Fail("cannot move " + from.string() + " to", to, ec.message());
 }
 
 std::string DirectoryOperations::GetCurrentDirectory() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -103,6 +104,7 @@ void RegisterStopwatch() {
 
 void RegisterFiles() {
   using F = FileOperations;
+  using Path = std::filesystem::path;
   scripting::RegisterStaticClass("Library.File", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Exists", &F::Exists);
     t.StaticMethod("ReadAllText", &F::ReadAllBytes);
@@ -112,21 +114,19 @@ void RegisterFiles() {
     t.StaticMethod("WriteAllBytes", &F::WriteAllBytes);
     t.StaticMethod("AppendAllText", &F::AppendAllText);
     t.StaticMethod("Delete", &F::Delete);
-    t.StaticMethod(
-        "Copy", [](const std::string& from, const std::string& to, std::optional<bool> overwrite) {
-          F::Copy(from, to, overwrite.value_or(false));
-        });
+    t.StaticMethod("Copy", [](const Path& from, const Path& to, std::optional<bool> overwrite) {
+      F::Copy(from, to, overwrite.value_or(false));
+    });
     t.StaticMethod("Move", &F::Move);
     t.StaticMethod("GetLastWriteTime", &F::GetLastWriteTime);
-    t.StaticMethod("Open", [](const std::string& path, engine::FileOpenMode mode,
+    t.StaticMethod("Open", [](const Path& path, engine::FileOpenMode mode,
                               engine::FileAccess access) { return F::Open(path, mode, access); });
-    t.StaticMethod("Open", [](const std::string& path, engine::FileOpenMode mode) {
-      return F::Open(path, mode);
-    });
-    t.StaticMethod("OpenRead", [](const std::string& path) {
+    t.StaticMethod("Open",
+                   [](const Path& path, engine::FileOpenMode mode) { return F::Open(path, mode); });
+    t.StaticMethod("OpenRead", [](const Path& path) {
       return F::Open(path, engine::FileOpenMode::Open, engine::FileAccess::Read);
     });
-    t.StaticMethod("OpenWrite", [](const std::string& path) {
+    t.StaticMethod("OpenWrite", [](const Path& path) {
       return F::Open(path, engine::FileOpenMode::OpenOrCreate, engine::FileAccess::Write);
     });
   });
@@ -172,18 +172,18 @@ void RegisterFileStream() {
 void RegisterDirectories() {
   using D = DirectoryOperations;
   using Text = std::optional<std::string>;
+  using Path = std::filesystem::path;
   scripting::RegisterStaticClass("Library.Directory", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("Exists", &D::Exists);
     t.StaticMethod("CreateDirectory", &D::CreateDirectory);
-    t.StaticMethod("Delete", [](const std::string& path, std::optional<bool> recursive) {
+    t.StaticMethod("Delete", [](const Path& path, std::optional<bool> recursive) {
       D::Delete(path, recursive.value_or(false));
     });
-    t.StaticMethod("GetFiles",
-                   [](const std::string& path, Text pattern, std::optional<bool> recursive) {
-                     return D::GetFiles(path, pattern.value_or("*"), recursive.value_or(false));
-                   });
+    t.StaticMethod("GetFiles", [](const Path& path, Text pattern, std::optional<bool> recursive) {
+      return D::GetFiles(path, pattern.value_or("*"), recursive.value_or(false));
+    });
     t.StaticMethod(
-        "GetDirectories", [](const std::string& path, Text pattern, std::optional<bool> recursive) {
+        "GetDirectories", [](const Path& path, Text pattern, std::optional<bool> recursive) {
           return D::GetDirectories(path, pattern.value_or("*"), recursive.value_or(false));
         });
     t.StaticMethod("Move", &D::Move);
@@ -210,10 +210,11 @@ void RegisterZipArchive() {
   scripting::RegisterHostType<ZipArchive>("Library.ZipArchive", [](auto& t) {
     t.StaticMethod("Open", &ZipArchive::Open);
     t.StaticMethod("CreateFromDirectory", &ZipArchive::CreateFromDirectory);
-    t.StaticMethod("ExtractToDirectory", [](const std::string& archive, const std::string& folder,
-                                            std::optional<bool> overwrite) {
-      ZipArchive::ExtractToDirectory(archive, folder, overwrite.value_or(false));
-    });
+    t.StaticMethod("ExtractToDirectory",
+                   [](const std::filesystem::path& archive, const std::filesystem::path& folder,
+                      std::optional<bool> overwrite) {
+                     ZipArchive::ExtractToDirectory(archive, folder, overwrite.value_or(false));
+                   });
     t.Property("Entries", [](const ZipArchive& z) { return z.EntryNames(); });
     t.Property("Count", &ZipArchive::Count);
     t.Method("Contains", &ZipArchive::Contains);

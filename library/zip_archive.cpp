@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace library {
 namespace {
@@ -18,11 +20,11 @@ std::string ErrorText(int code) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::string& path) : path_(path) {
+ZipArchive::ZipArchive(const std::filesystem::path& path) : path_(path.string()) {
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive_ == nullptr) {
-    throw std::runtime_error("cannot open the archive " + path + ": " + ErrorText(code));
+    throw std::runtime_error("cannot open the archive " + path_ + ": " + ErrorText(code));
   }
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -30,7 +32,7 @@ ZipArchive::ZipArchive(const std::string& path) : path_(path) {
     if (name == nullptr) {
       const std::string why = zip_strerror(archive_);
       zip_discard(archive_);
-      throw std::runtime_error("cannot read the entry names of " + path + ": " + why);
+      throw std::runtime_error("cannot read the entry names of " + path_ + ": " + why);
     }
     names_.emplace_back(name);
   }
@@ -40,7 +42,7 @@ ZipArchive::~ZipArchive() {
   Dispose();
 }
 
-std::shared_ptr<ZipArchive> ZipArchive::Open(const std::string& path) {
+std::shared_ptr<ZipArchive> ZipArchive::Open(const std::filesystem::path& path) {
   return std::make_shared<ZipArchive>(path);
 }
 
@@ -65,26 +67,41 @@ std::string ZipArchive::ReadEntry(const std::string& name) const {
 }
 
 std::string ZipArchive::ReadEntryAt(size_t index) const {
+  const uint64_t limit = ZipLimits{}.entry_bytes;
+  std::string bytes;
+  ReadEntryPieces(index, [&](std::string_view piece) {
+    if (piece.size() > limit - bytes.size()) {
+      throw std::runtime_error("cannot read the entry \"" + names_.at(index) + "\" of " + path_ +
+                               ": it unpacks to more than " + std::to_string(limit) + " bytes");
+    }
+    bytes.append(piece);
+  });
+  return bytes;
+}
+
+void ZipArchive::ReadEntryPieces(size_t index,
+                                 const std::function<void(std::string_view)>& piece) const {
   const std::string& name = names_.at(index);
-  zip_file_t* file = zip_fopen_index(Handle(), index, 0);
   const auto fail = [&](const std::string& why) {
     return std::runtime_error("cannot read the entry \"" + name + "\" of " + path_ + ": " + why);
   };
-  if (file == nullptr) throw fail(zip_strerror(archive_));
+  // Closed however the reading ends, a piece that throws included.
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(Handle(), index, 0),
+                                                               &zip_fclose);
+  if (!file) throw fail(zip_strerror(archive_));
   // Read to the end rather than trust the recorded size; the CRC is checked there.
-  std::string bytes;
   char buffer[1 << 14];
   zip_int64_t got;
-  while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-  if (got < 0) {
-    const std::string why = zip_file_strerror(file);
-    zip_fclose(file);
-    throw fail(why);
-  }
-  zip_fclose(file);
-  return bytes;
+  while ((got = zip_fread(file.get(), buffer, sizeof buffer)) > 0)
+    piece(std::string_view(buffer, static_cast<size_t>(got)));
+  if (got < 0) throw fail(zip_file_strerror(file.get()));
+}
+
+uint64_t ZipArchive::RecordedSizeAt(size_t index) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(Handle(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
+  return stat.size;
 }
 
 ZipArchive::EntryKind ZipArchive::KindAt(size_t index) const {

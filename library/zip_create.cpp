@@ -24,16 +24,40 @@ namespace fs = std::filesystem;
 // would be: an end-of-central-directory record that counts nothing.
 constexpr std::string_view kEmptyArchive{"PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22};
 
-// Discards the archive (nothing written) unless it was closed.
+// An archive written into a memory source. Discarded unless it was closed;
+// the source is kept (zip_source_keep) for its bytes to be read after closing.
 struct OpenArchive {
   zip_t* handle = nullptr;
+  zip_source_t* memory = nullptr;
+  OpenArchive(zip_t* h, zip_source_t* m) : handle(h), memory(m) {
+    if (memory != nullptr && handle != nullptr) zip_source_keep(memory);
+  }
   ~OpenArchive() {
     if (handle != nullptr) zip_discard(handle);
+    if (memory != nullptr) zip_source_free(memory);
   }
+  OpenArchive(const OpenArchive&) = delete;
+  OpenArchive& operator=(const OpenArchive&) = delete;
 };
 
-[[noreturn]] void Fail(const std::string& archive_path, const std::string& why) {
-  throw std::runtime_error("cannot create the archive " + archive_path + ": " + why);
+[[noreturn]] void Fail(const fs::path& archive_path, const std::string& why) {
+  throw std::runtime_error("cannot create the archive " + archive_path.string() + ": " + why);
+}
+
+// What the closed archive wrote into its memory source; the empty archive
+// when it wrote nothing (libzip writes no archive without entries).
+std::string BytesOf(zip_source_t* memory, const fs::path& archive_path) {
+  if (zip_source_open(memory) != 0) return std::string(kEmptyArchive);
+  std::string bytes;
+  char buffer[1 << 14];
+  zip_int64_t got;
+  while ((got = zip_source_read(memory, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(got));
+  const bool failed = got < 0;
+  const std::string why = failed ? zip_error_strerror(zip_source_error(memory)) : "";
+  zip_source_close(memory);
+  if (failed) Fail(archive_path, why);
+  return bytes.empty() ? std::string(kEmptyArchive) : bytes;
 }
 
 struct SourceEntry {
@@ -42,7 +66,7 @@ struct SourceEntry {
   fs::file_type type;
 };
 
-std::vector<SourceEntry> ListTree(const fs::path& source, const std::string& archive_path) {
+std::vector<SourceEntry> ListTree(const fs::path& source, const fs::path& archive_path) {
   std::vector<SourceEntry> entries;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
@@ -58,22 +82,26 @@ std::vector<SourceEntry> ListTree(const fs::path& source, const std::string& arc
 
 }  // namespace
 
-void ZipArchive::CreateFromDirectory(const std::string& source_folder,
-                                     const std::string& archive_path) {
+void ZipArchive::CreateFromDirectory(const fs::path& source_folder, const fs::path& archive_path) {
   std::error_code ec;
-  if (!fs::is_directory(source_folder, ec)) Fail(archive_path, source_folder + " is no folder");
+  if (!fs::is_directory(source_folder, ec))
+    Fail(archive_path, source_folder.string() + " is no folder");
   if (fs::exists(fs::symlink_status(archive_path, ec))) Fail(archive_path, "it exists");
   const std::vector<SourceEntry> entries = ListTree(source_folder, archive_path);
 
-  int code = 0;
-  OpenArchive archive{zip_open(archive_path.c_str(), ZIP_CREATE | ZIP_EXCL, &code)};
+  // The archive is made in memory and written through the atomic writer, so
+  // a killed process leaves a temporary file of the one naming it cleans.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  OpenArchive archive{memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr,
+                      memory};
   if (archive.handle == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
     const std::string why = zip_error_strerror(&error);
     zip_error_fini(&error);
     Fail(archive_path, why);
   }
+  zip_error_fini(&error);
   // libzip reads the sources when it writes the archive, at zip_close.
   std::deque<std::string> contents;
   const auto add_bytes = [&](const SourceEntry& entry, std::string bytes) -> zip_int64_t {
@@ -103,11 +131,9 @@ void ZipArchive::CreateFromDirectory(const std::string& source_folder,
       add_bytes(entry, engine::ReadExistingFile(entry.path));
     }  // sockets, pipes and devices have no content to keep
   }
-  // libzip writes a temporary file beside the archive and renames it.
   if (zip_close(archive.handle) != 0) Fail(archive_path, zip_strerror(archive.handle));
   archive.handle = nullptr;
-  if (!fs::exists(fs::symlink_status(archive_path, ec)))
-    engine::WriteFileAtomically(archive_path, kEmptyArchive);
+  engine::WriteFileAtomically(archive_path, BytesOf(archive.memory, archive_path));
 }
 
 }  // namespace library

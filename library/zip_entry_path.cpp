@@ -28,9 +28,17 @@ std::vector<std::string_view> PartsOf(std::string_view text) {
   throw std::runtime_error("refused archive entry \"" + std::string(entry_name) + "\": " + why);
 }
 
+// The file system reads a path up to its first NUL: a name or target holding
+// one would be checked as one path and used as another, shorter one.
+void RefuseNul(std::string_view entry_name, std::string_view text, const char* what) {
+  if (text.find('\0') != std::string_view::npos)
+    Refuse(entry_name, std::string("a NUL byte in ") + what);
+}
+
 }  // namespace
 
 std::filesystem::path ZipEntryDestination(std::string_view entry_name) {
+  RefuseNul(entry_name, entry_name, "its name");
   if (!entry_name.empty() && IsSeparator(entry_name.front()))
     Refuse(entry_name, "an absolute name");
   std::filesystem::path destination;
@@ -43,6 +51,7 @@ std::filesystem::path ZipEntryDestination(std::string_view entry_name) {
 
 void CheckZipLinkTarget(std::string_view entry_name, const std::filesystem::path& destination,
                         std::string_view target) {
+  RefuseNul(entry_name, target, "its link's target");
   if (target.empty()) Refuse(entry_name, "a link to nothing");
   if (IsSeparator(target.front())) Refuse(entry_name, "a link to an absolute path");
   // The link's own folder is as deep as its destination has parts, less one.

@@ -1,8 +1,9 @@
 #pragma once
 // The rule that keeps an extracted archive inside its target folder. Entry
 // names and link targets are read part by part ('/' and '\' both separate
-// parts); "." and empty parts are dropped. Refusals are std::runtime_error
-// naming the entry.
+// parts); "." and empty parts are dropped. A NUL byte in either is refused:
+// the file system would stop reading the path there. Refusals are
+// std::runtime_error naming the entry.
 
 #include <filesystem>
 #include <string_view>

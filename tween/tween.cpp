@@ -15,6 +15,19 @@ namespace {
 // there, so a tween ends on the frame its time runs out.
 constexpr double kSnap = 1e-9;
 
+// The most loops one move shows and reports: a far go-to, or a long frame
+// over tiny loops, reports the last ones it passed rather than stall.
+constexpr int64_t kMostLoopsPerMove = 10000;
+
+// A count of loops, as a whole number a loop index can be built from: far
+// positions (a huge GoTo, an endless tween of a tiny duration) count as 2^62
+// loops, so that converting, adding and subtracting one stay defined.
+int64_t WholeLoops(double loops) {
+  constexpr double kFar = 0x1p62;
+  if (std::isnan(loops)) return 0;
+  return static_cast<int64_t>(std::clamp(loops, -kFar, kFar));
+}
+
 }  // namespace
 
 void Tween::SetDelay(double seconds) {
@@ -48,7 +61,7 @@ int Tween::CompletedLoops() const {
 int64_t Tween::CompletedAt(double position) const {
   const double length = LoopDuration();
   if (length <= 0) return 0;
-  auto done = static_cast<int64_t>(std::floor(position / length + kSnap));
+  auto done = WholeLoops(std::floor(position / length + kSnap));
   if (loops_ > 0) done = std::min<int64_t>(done, loops_);
   return std::max<int64_t>(done, 0);
 }
@@ -56,7 +69,7 @@ int64_t Tween::CompletedAt(double position) const {
 int64_t Tween::ShownLoopAt(double position) const {
   const double length = LoopDuration();
   if (length <= 0) return 0;
-  auto loop = static_cast<int64_t>(std::ceil(position / length - kSnap)) - 1;
+  auto loop = WholeLoops(std::ceil(position / length - kSnap)) - 1;
   if (loops_ > 0) loop = std::min<int64_t>(loop, loops_ - 1);
   return std::max<int64_t>(loop, 0);
 }
@@ -113,17 +126,20 @@ bool Tween::MoveTo(double position, bool fire) {
     const bool backwards = loop_kind_ == LoopKind::BackAndForth && loop % 2 == 1;
     const double local = backwards ? length - in_loop : in_loop;
     const float eased = length > 0 ? tweening::Ease(ease_, static_cast<float>(local / length)) : 1;
-    const int increments = loop_kind_ == LoopKind::Incremental ? static_cast<int>(loop) : 0;
+    const int increments = loop_kind_ == LoopKind::Incremental
+                               ? static_cast<int>(std::min<int64_t>(loop, INT32_MAX))
+                               : 0;
     return Guarded("Tween value", [&] { Show(local, eased, increments, backwards); });
   };
 
-  // Loops passed on the way forwards end shown and reported, each once; a
-  // position right at a loop's end shows that loop ended (the next one
-  // begins with the next move).
+  // Loops passed on the way forwards end shown and reported, each once (the
+  // last kMostLoopsPerMove of them); a position right at a loop's end shows
+  // that loop ended (the next one begins with the next move).
   const double previous = position_;
   const int64_t target_loop = ShownLoopAt(position);
   const int64_t reported = CompletedAt(previous);
-  for (int64_t loop = shown_loop_; position > previous && loop < target_loop; ++loop) {
+  const int64_t first_loop = std::max(shown_loop_, target_loop - kMostLoopsPerMove);
+  for (int64_t loop = first_loop; position > previous && loop < target_loop; ++loop) {
     if (loop >= reported) {
       if (!show(double(loop + 1) * length, loop)) return false;
       position_ = double(loop + 1) * length;

@@ -10,6 +10,7 @@ void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& ins
   if (instances.empty() && !merge_sub_meshes)
     throw std::invalid_argument("combining meshes into sub-meshes needs at least one mesh");
   bool any_uvs = false, any_colors = false;
+  size_t vertex_count = 0, index_count = 0;
   for (size_t i = 0; i < instances.size(); ++i) {
     const auto& instance = instances[i];
     const std::string which = "mesh combine instance " + std::to_string(i);
@@ -24,7 +25,16 @@ void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& ins
       throw std::invalid_argument(which + ": " + problem);
     any_uvs |= !instance.mesh->UVs().empty();
     any_colors |= !instance.mesh->Colors().empty();
+    vertex_count += instance.mesh->Vertices().size();
+    index_count += instance.mesh->Triangles(instance.subMeshIndex).size();
   }
+  // The whole is checked before it is built: combining a mesh's copies again
+  // and again would otherwise grow it without end.
+  if (vertex_count > ui::Mesh::kMaxVertices || index_count > ui::Mesh::kMaxTriangleIndexes ||
+      (!merge_sub_meshes && instances.size() > size_t(ui::Mesh::kMaxSubMeshes)))
+    throw std::invalid_argument(
+        "the combined mesh would be too large: " + std::to_string(vertex_count) + " vertices, " +
+        std::to_string(index_count) + " triangle indexes");
   std::vector<Vector3> vertices;
   std::vector<Vector2> uvs;
   std::vector<Color> colors;

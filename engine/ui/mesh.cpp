@@ -11,8 +11,52 @@ void Mesh::Clear() {
   sub_meshes_.assign(1, {});
 }
 
+namespace {
+
+void CheckVertexCount(size_t count, const char* what) {
+  if (count > Mesh::kMaxVertices)
+    throw std::invalid_argument(std::string("a mesh holds at most ") +
+                                std::to_string(Mesh::kMaxVertices) + " " + what + ", not " +
+                                std::to_string(count));
+}
+
+}  // namespace
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+  CheckVertexCount(vertices.size(), "vertices");
+  vertices_ = std::move(vertices);
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uvs) {
+  CheckVertexCount(uvs.size(), "texture coordinates");
+  uvs_ = std::move(uvs);
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+  CheckVertexCount(colors.size(), "colours");
+  colors_ = std::move(colors);
+}
+
+void Mesh::AssignVertices(std::span<const Vector3> v) {
+  CheckVertexCount(v.size(), "vertices");
+  vertices_.assign(v.begin(), v.end());
+}
+
+void Mesh::AssignUVs(std::span<const Vector2> uvs) {
+  CheckVertexCount(uvs.size(), "texture coordinates");
+  uvs_.assign(uvs.begin(), uvs.end());
+}
+
+void Mesh::AssignColors(std::span<const Color> colors) {
+  CheckVertexCount(colors.size(), "colours");
+  colors_.assign(colors.begin(), colors.end());
+}
+
 void Mesh::SetSubMeshCount(int count) {
   if (count < 1) throw std::invalid_argument("a mesh has at least one sub-mesh");
+  if (count > kMaxSubMeshes)
+    throw std::invalid_argument("a mesh has at most " + std::to_string(kMaxSubMeshes) +
+                                " sub-meshes, not " + std::to_string(count));
   sub_meshes_.resize(size_t(count));
 }
 
@@ -27,6 +71,13 @@ void CheckTriangles(const Mesh& mesh, std::span<const int> triangles, int sub_me
   if (sub_mesh < 0 || sub_mesh >= mesh.SubMeshCount()) throw std::out_of_range("no such sub-mesh");
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument("a triangle list needs three indexes per triangle");
+  size_t others = 0;
+  for (int i = 0; i < mesh.SubMeshCount(); ++i)
+    if (i != sub_mesh) others += mesh.Triangles(i).size();
+  if (triangles.size() > Mesh::kMaxTriangleIndexes - others)
+    throw std::invalid_argument(
+        "a mesh holds at most " + std::to_string(Mesh::kMaxTriangleIndexes) +
+        " triangle indexes in all, not " + std::to_string(others + triangles.size()));
   for (int index : triangles)
     if (index < 0) throw std::invalid_argument("a triangle index cannot be negative");
 }

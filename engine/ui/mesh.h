@@ -3,7 +3,8 @@
 // space, optional texture coordinates and vertex colours (one per vertex when
 // present), and one or more sub-meshes of triangles (three vertex indexes
 // each). The arrays may disagree while a mesh is being filled; Validate says
-// whether the whole is usable.
+// whether the whole is usable. Sizes beyond the limits below are refused with
+// std::invalid_argument, whoever asks (Lua, combining meshes).
 
 #include <span>
 #include <string>
@@ -16,27 +17,35 @@ namespace engine::ui {
 
 class Mesh : public Object {
  public:
+  // The largest mesh: vertices (each array: positions, texture coordinates,
+  // colours), triangle indexes of all sub-meshes together, sub-meshes.
+  static constexpr size_t kMaxVertices = size_t{1} << 22;
+  static constexpr size_t kMaxTriangleIndexes = size_t{3} << 22;
+  static constexpr int kMaxSubMeshes = 1 << 16;
+
   // Empties every array and leaves one empty sub-mesh.
   void Clear();
 
+  // The setters throw std::invalid_argument beyond kMaxVertices.
   const std::vector<Vector3>& Vertices() const { return vertices_; }
-  void SetVertices(std::vector<Vector3> vertices) { vertices_ = std::move(vertices); }
+  void SetVertices(std::vector<Vector3> vertices);
   const std::vector<Vector2>& UVs() const { return uvs_; }
-  void SetUVs(std::vector<Vector2> uvs) { uvs_ = std::move(uvs); }
+  void SetUVs(std::vector<Vector2> uvs);
   const std::vector<Color>& Colors() const { return colors_; }
-  void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+  void SetColors(std::vector<Color> colors);
   // Copies into the arrays the mesh already holds, so a mesh refilled every
   // frame keeps its storage instead of allocating anew.
-  void AssignVertices(std::span<const Vector3> v) { vertices_.assign(v.begin(), v.end()); }
-  void AssignUVs(std::span<const Vector2> uvs) { uvs_.assign(uvs.begin(), uvs.end()); }
-  void AssignColors(std::span<const Color> colors) { colors_.assign(colors.begin(), colors.end()); }
+  void AssignVertices(std::span<const Vector3> v);
+  void AssignUVs(std::span<const Vector2> uvs);
+  void AssignColors(std::span<const Color> colors);
 
   int SubMeshCount() const { return static_cast<int>(sub_meshes_.size()); }
-  // Adds empty sub-meshes or drops the last ones; throws std::invalid_argument below 1.
+  // Adds empty sub-meshes or drops the last ones; throws std::invalid_argument
+  // below 1 or above kMaxSubMeshes.
   void SetSubMeshCount(int count);
   // Throws std::out_of_range for a sub-mesh that does not exist, and
-  // std::invalid_argument for a count that is not a multiple of three or a
-  // negative index.
+  // std::invalid_argument for a count that is not a multiple of three, a
+  // negative index, or more indexes than kMaxTriangleIndexes in all.
   const std::vector<int>& Triangles(int sub_mesh = 0) const;
   void SetTriangles(std::vector<int> triangles, int sub_mesh = 0);
   // The same checks; copies into the sub-mesh's storage.

@@ -10,6 +10,7 @@
 //
 // Supported: bool; integral types (a Lua number that is integral and in the
 // type's range); float and double; std::string, std::string_view, const char*;
+// std::filesystem::path (a Lua string without NUL bytes);
 // std::vector<uint8_t> as a Lua string of raw bytes; enumerations registered
 // with RegisterEnum; registered value records (copied) and host objects
 // (std::shared_ptr, shared); std::vector<T> (copied to and from a list object,
@@ -18,9 +19,11 @@
 // LuaFunction<Sig> and std::function<Sig> (lua_table.h, lua_function.h).
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -276,6 +279,26 @@ struct Convert<std::string> {
     return std::string(p, n);
   }
   static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+  static std::string Name() { return "string"; }
+};
+
+// A file path: the file system reads a path up to its first NUL, so a string
+// holding one would name another, shorter path; it is refused, a Lua error
+// of the call. Every host member that takes a path from Lua takes it as one.
+template <>
+struct Convert<std::filesystem::path> {
+  static bool Fits(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
+  static std::filesystem::path Get(lua_State* L, int idx) {
+    size_t n = 0;
+    const char* p = lua_tolstring(L, idx, &n);
+    const std::string_view text(p, n);
+    if (text.find('\0') != std::string_view::npos)
+      throw std::invalid_argument("a file path must not hold a NUL byte");
+    return std::filesystem::path(text);
+  }
+  static void Push(lua_State* L, const std::filesystem::path& v) {
+    lua_pushlstring(L, v.native().data(), v.native().size());
+  }
   static std::string Name() { return "string"; }
 };
 

@@ -62,6 +62,7 @@ TEST(InputScriptParserTest, EachStepAsWritten) {
       {"tap 5", "tap [5] 1"},  // one word is a path
       {"tap 120 -4.5", "tap 120,-4.5"},
       {"drag 0 0 100 50 4", "drag 0,0 100,50 4"},
+      {"drag 0 0 1 1 216000", "drag 0,0 1,1 216000"},  // the longest
       {"scroll 10 20 -3", "scroll 10,20 -3"},
       {"key up", "key 0"},
       {"key cancel", "key 5"},
@@ -129,6 +130,9 @@ TEST(InputScriptParserTest, BadLinesAreRefusedWithTheirNumber) {
       {"tap Canvas/Retry Window", 1, "tap expects PATH or X Y, got 'Canvas/Retry Window'"},
       {"drag 0 0 10 10", 1, "drag expects 5 arguments, got 4"},
       {"drag 0 0 10 10 0", 1, "drag expects a whole number of frames (1 or more), got '0'"},
+      {"drag 0 0 10 10 1000000000000", 1,
+       "drag expects at most 216000 frames (an hour at 60 frames a second), got "
+       "'1000000000000'"},
       {"drag 0 0 ten 10 3", 1, "drag expects a number, got 'ten'"},
       {"scroll 1 2", 1, "scroll expects 3 arguments, got 2"},
       {"key jump", 1, "key expects up, down, left, right, submit or cancel, got 'jump'"},

@@ -457,6 +457,21 @@ TEST_F(RunnerTest, SnapshotAtTheEndShowsTheLastFrame) {
       RunShell(Args(build, "--fast --frames 100 --snapshot '" + taken.string() + "'"));
   EXPECT_EQ(failed.exit_code, 1) << failed.output;
   EXPECT_NE(failed.output.find("m3shell: snapshot: "), std::string::npos) << failed.output;
+
+  // The folders above a picture are made when they do not exist; a file in
+  // the way of one fails the run with the reason.
+  const fs::path nested = folder_.Path() / "shots" / "today" / "end.png";
+  const Outcome made =
+      RunShell(Args(build, "--fast --frames 100 --snapshot '" + nested.string() + "'"));
+  EXPECT_EQ(made.exit_code, 0) << made.output;
+  EXPECT_EQ(engine::Texture::FromPng(engine::ReadExistingFile(nested))->Width(), 1080);
+  std::ofstream(folder_.Path() / "plain") << "a file, not a folder";
+  const Outcome blocked =
+      RunShell(Args(build, "--fast --frames 100 --snapshot '" +
+                               (folder_.Path() / "plain" / "end.png").string() + "'"));
+  EXPECT_EQ(blocked.exit_code, 1) << blocked.output;
+  EXPECT_NE(blocked.output.find("m3shell: snapshot: "), std::string::npos) << blocked.output;
+  EXPECT_NE(blocked.output.find("plain"), std::string::npos) << blocked.output;
 }
 
 // A toggle and a dropdown made by Lua: taps through the input script flip

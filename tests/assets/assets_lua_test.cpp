@@ -142,6 +142,17 @@ TEST_F(AssetsLuaTest, FileStreamsReadAndWriteFromLua) {
             std::string::npos);
 }
 
+// The file system would read the path up to the NUL and open p.bundle.
+TEST_F(AssetsLuaTest, APathHoldingANulIsALuaError) {
+  for (const char* call :
+       {"CS.AssetBundleHelper.LoadFromPersistentData(persistent .. 'p.bundle\\0x')",
+        "CS.AssetBundleFileStream(persistent .. 'p.bundle\\0x', CS.Library.FileMode.Open)"}) {
+    EXPECT_NE(ErrorOf(call).find("a file path must not hold a NUL byte"), std::string::npos)
+        << call;
+  }
+  EXPECT_EQ(Eval("#CS.Engine.AssetBundle.AllLoaded()"), "0");
+}
+
 TEST_F(AssetsLuaTest, TheHelpersFailuresReachLua) {
   EXPECT_NE(ErrorOf("CS.AssetBundleHelper.LoadFromPersistentData(persistent .. 'missing')")
                 .find("missing"),

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "tests/assets/bundle_fixture.h"
@@ -81,10 +87,33 @@ TEST(WebReadTest, TheCompletionRunsFromTheMainThreadQueue) {
   EXPECT_EQ(ran_on, main_thread);
 }
 
+// The worker reads a FIFO, so it is held in the read until the test writes.
+// The last reference to the read is dropped meanwhile on another thread: the
+// drop returns only once the worker has ended (its completion posted), so no
+// worker outlives the state it writes into.
 TEST(WebReadTest, DroppingAReadWaitsForItsWorker) {
   testsupport::TempDir dir;
-  WriteFile(dir / "big", std::string(8 << 20, 'b'));
-  for (int i = 0; i < 20; ++i) WebRead::Start(WebRead::FileUrl(dir / "big"));
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  auto read = WebRead::Start(WebRead::FileUrl(fifo), queue, [] {});
+
+  std::atomic<bool> dropped{false};
+  size_t posted_when_dropped = 0;
+  std::thread dropper([&] {
+    read.reset();
+    posted_when_dropped = queue->PendingCount();
+    dropped = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(dropped) << "the drop returned while the worker was still reading";
+
+  {
+    std::ofstream writer(fifo, std::ios::binary);  // lets the worker's open return
+    writer << "bytes";
+  }
+  dropper.join();
+  EXPECT_EQ(posted_when_dropped, 1u) << "the worker had ended when the drop returned";
 }
 
 }  // namespace

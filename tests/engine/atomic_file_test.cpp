@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/whole_file.h"
 #include "tests/support/temp_dir.h"
@@ -53,6 +56,45 @@ TEST(AtomicFileTest, StaleTemporaryFilesAreThoseOfTheTargetAndOfNoRunningProcess
   EXPECT_TRUE(fs::exists(dir / folder));
   // A target whose folder does not exist has nothing to clean.
   EXPECT_EQ(engine::RemoveStaleTemporaryFiles(dir / "none" / "f.txt"), 0u);
+}
+
+// The first write into a folder removes the temporary files that killed
+// writers of any target left there; those of running processes, of this
+// process (another thread may be writing) and whatever is not a regular file
+// of that naming stay.
+TEST(AtomicFileTest, TheFirstWriteIntoAFolderRemovesTemporaryFilesOfKilledWriters) {
+  testsupport::TempDir dir;
+  const std::string dead = std::to_string(INT_MAX);
+  const std::vector<std::string> stale = {"f.txt.tmp." + dead, "g.bin.tmp." + dead};
+  const std::vector<std::string> kept = {"g.bin.tmp.1", "g.bin.tmp." + std::to_string(::getpid()),
+                                         ".tmp." + dead, "g.bin.tmp.12x", "g.tmp." + dead + ".bak"};
+  for (auto& name : stale) std::ofstream(dir / name) << "x";
+  for (auto& name : kept) std::ofstream(dir / name) << "x";
+  fs::create_directories(dir / ("h.tmp." + dead));
+  engine::WriteFileAtomically(dir / "new.txt", "new");
+  for (auto& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / ("h.tmp." + dead)));
+  EXPECT_EQ(engine::RemoveStaleTemporaryFilesIn(dir / "none"), 0u);
+}
+
+TEST(AtomicFileTest, AWriterPutsItsPiecesInPlaceOnlyWhenCommitted) {
+  testsupport::TempDir dir;
+  {
+    engine::AtomicFileWriter writer(dir / "f.txt");
+    writer.Write("one ");
+    writer.Write("two");
+    EXPECT_FALSE(fs::exists(dir / "f.txt"));
+    writer.Commit();
+    EXPECT_THROW(writer.Write("more"), std::logic_error);
+  }
+  EXPECT_EQ(engine::ReadExistingFile(dir / "f.txt"), "one two");
+  {
+    engine::AtomicFileWriter abandoned(dir / "f.txt");
+    abandoned.Write("never seen");
+  }
+  EXPECT_EQ(engine::ReadExistingFile(dir / "f.txt"), "one two");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

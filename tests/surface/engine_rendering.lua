@@ -64,6 +64,16 @@ surface.equal(loaded.width, 3, "a refused LoadImage keeps the texture")
 surface.fails(function() loaded:GetPixel(3, 0) end, "outside the texture", "a pixel off the edge")
 surface.fails(function() E.Texture(0, 4) end, "positive size", "an empty texture")
 surface.fails(function() E.Texture(20000, 4) end, "at most 16384", "a texture too large for memory")
+-- Sizes beyond the limits are refused before any pixel is allocated.
+for _, size in ipairs({ { 1, 2147483647 }, { 2147483647, 1 }, { 16384, 16384 } }) do
+  local w, h = size[1], size[2]
+  local what = w .. " x " .. h
+  surface.fails(function() E.Texture(w, h) end, "too large", "a texture of " .. what)
+  surface.fails(function() E.RenderTexture(w, h) end, "too large", "a render texture of " .. what)
+  surface.fails(function() E.RenderTexture.GetTemporary(w, h) end, "too large",
+    "a temporary render texture of " .. what)
+end
+surface.equal(E.Texture(16384, 4096).height, 4096, "a texture at the limits")
 
 -- Render textures: created and released, a pool of temporaries, the active one.
 local rt = E.RenderTexture.GetTemporary(8, 8)
@@ -155,6 +165,8 @@ surface.check(rawequal(own_atlas:GetSprite(sheet.name), sprite), "an atlas of gi
 surface.fails(function() own_atlas:Add(sprite) end, "already has", "a second sprite of one name")
 
 -- Meshes, and combining them.
+surface.fails(function() E.Mesh().subMeshCount = 2147483647 end, "at most 65536",
+  "a mesh of too many sub-meshes")
 local quad = E.Mesh()
 quad.vertices = { V3(0, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(1, 0, 0) }
 quad.uv = { V2(0, 0), V2(0, 1), V2(1, 1), V2(1, 0) }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "tests/tween/tween_fixture.h"
 
 namespace tween_test {
@@ -120,6 +123,33 @@ TEST_F(TweenTest, EndlessLoopsPlayOnUntilCompleted) {
   EXPECT_EQ(value, 1.0f);
   EXPECT_FALSE(tween->IsActive());
   EXPECT_EQ(Count("complete"), 1);
+}
+
+// Positions too many loops along for a whole number of them (a huge go-to, a
+// tiny loop) count as very many loops; completing still ends the current one.
+TEST_F(TweenTest, EndlessLoopsFarAlongCompleteAtTheEndOfALoop) {
+  struct Case {
+    const char* what;
+    double loop_seconds;
+    double go_to;  // 0: only the frames
+  };
+  const Case cases[] = {{"a go-to far along", 1, 1e300},
+                        {"a go-to to infinity", 1, INFINITY},
+                        {"tiny loops", 1e-300, 0},
+                        {"tiny loops and a go-to", 1e-300, 1e10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    auto tween = Tracked(1, c.loop_seconds);
+    tween->SetLoops(-1);
+    Frames(2);
+    if (c.go_to > 0) tween->GoTo(c.go_to, true);
+    EXPECT_EQ(tween->CompletedLoops(), INT32_MAX);
+    tween->Complete();
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(tween->IsActive());
+    EXPECT_EQ(Count("complete"), 1);
+  }
 }
 
 TEST_F(TweenTest, TimeScaleSlowsScaledTweensOnly) {

@@ -96,4 +96,32 @@ TEST(MeshCombineTest, BadInstancesAreRefusedAndTheTargetKept) {
   EXPECT_EQ(target->SubMeshCount(), 1);
 }
 
+// Combining copies of a mesh again and again would double it each time; the
+// limits stop it before anything is built, and a mesh cannot be given more.
+TEST(MeshCombineTest, MeshesBeyondTheLimitsAreRefused) {
+  auto half = std::make_shared<Mesh>();
+  half->SetVertices(std::vector<Vector3>(Mesh::kMaxVertices / 2 + 1));
+  Mesh target;
+  EXPECT_THROW(engine::CombineMeshes(target, {{half, {}, 0}, {half, {}, 0}}),
+               std::invalid_argument);
+  EXPECT_TRUE(target.Vertices().empty());
+  engine::CombineMeshes(target, {{half, {}, 0}});
+  EXPECT_EQ(target.Vertices().size(), Mesh::kMaxVertices / 2 + 1);
+
+  auto indexes = std::make_shared<Mesh>();
+  indexes->SetVertices({{0, 0, 0}});
+  indexes->SetTriangles(std::vector<int>(Mesh::kMaxTriangleIndexes / 2 + 3, 0));
+  EXPECT_THROW(engine::CombineMeshes(target, {{indexes, {}, 0}, {indexes, {}, 0}}),
+               std::invalid_argument);
+
+  Mesh mesh;
+  EXPECT_THROW(mesh.SetVertices(std::vector<Vector3>(Mesh::kMaxVertices + 1)),
+               std::invalid_argument);
+  EXPECT_THROW(mesh.SetUVs(std::vector<Vector2>(Mesh::kMaxVertices + 1)), std::invalid_argument);
+  EXPECT_THROW(mesh.SetSubMeshCount(Mesh::kMaxSubMeshes + 1), std::invalid_argument);
+  EXPECT_THROW(mesh.SetTriangles(std::vector<int>(Mesh::kMaxTriangleIndexes + 3)),
+               std::invalid_argument);
+  EXPECT_TRUE(mesh.Vertices().empty());
+}
+
 }  // namespace

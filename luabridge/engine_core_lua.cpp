@@ -90,13 +90,20 @@ void RegisterTransform() {
     t.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
     t.Property("worldScale", &Transform::WorldScale);
     // Setting the parent keeps the world placement, as SetParent does by default.
-    t.Property("parent", &ParentOf,
-               [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
-    t.Method("SetParent",
-             [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
-    t.Method("SetParent", [](Transform& tr, const TransformRef& parent, bool world_stays) {
-      tr.SetParent(parent.get(), world_stays);
-    });
+    t.Property(
+        "parent", &ParentOf,
+        [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
+        scripting::Nullable<1>);
+    t.Method(
+        "SetParent",
+        [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
+        scripting::Nullable<1>);
+    t.Method(
+        "SetParent",
+        [](Transform& tr, const TransformRef& parent, bool world_stays) {
+          tr.SetParent(parent.get(), world_stays);
+        },
+        scripting::Nullable<1>);
     t.Property("childCount",
                [](const Transform& tr) { return static_cast<int64_t>(tr.ChildCount()); });
     t.Method("GetChild", [](const Transform& tr, int64_t index) {

@@ -82,7 +82,7 @@ void RegisterUIToolkit() {
       });
   RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed, [](auto& t) {
     t.template Base<MaskableGraphic>();
-    t.Property("sprite", &Image::GetSprite, &Image::SetSprite);
+    t.Property("sprite", &Image::GetSprite, &Image::SetSprite, scripting::Nullable<1>);
     t.Property("type", &Image::Type, &Image::SetType);
     t.Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod);
     t.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);

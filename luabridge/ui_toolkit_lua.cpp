@@ -67,7 +67,7 @@ void RegisterGraphics() {
   RegisterComponentType<Text>("Engine.UI.Text", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::ui::MaskableGraphic>();
     t.Property("text", &Text::GetText, &Text::SetText);
-    t.Property("font", &Text::GetFont, &Text::SetFont);
+    t.Property("font", &Text::GetFont, &Text::SetFont, scripting::Nullable<1>);
     t.Property("fontStyle", &Text::Style, &Text::SetStyle);
     t.Property("fontSize", &Text::FontSize, &Text::SetFontSize);
     t.Property("alignment", &Text::Alignment, &Text::SetAlignment);

@@ -101,7 +101,7 @@ void RegisterAudioEvents(std::vector<ComponentKind>& kinds) {
 
   scripting::RegisterHostType<AudioListener>("AudioEvents.Listener", [](auto& t) {
     t.template Base<engine::Behaviour>();
-    t.Field("attenuationObject", &AudioListener::attenuationObject);
+    t.Field("attenuationObject", &AudioListener::attenuationObject, scripting::Nullable<1>);
   });
   kinds.push_back(KindOf<AudioListener>("AudioEvents.Listener"));
 }

@@ -83,6 +83,7 @@ struct Counter {
   scripting::HostList<int> list = scripting::MakeHostList<int>({10, 20, 30});
   scripting::LuaFunction<int(int)> stored;
   std::function<int(int)> transform;
+  std::shared_ptr<Counter> partner;  // nullable from Lua
 
   int Add(int a) {
     ++calls;

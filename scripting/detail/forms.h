@@ -359,7 +359,9 @@ std::remove_cvref_t<V> ValueArg(lua_State* L, const Property* p) {
   try {
     return Arg<D>::Take(L, 3, 1);
   } catch (const BadArgument&) {
-    ThrowBadValue(L, p, Arg<V>::Name() + (p->value_takes_nil ? "?" : ""));
+    std::string expected = Arg<V>::Name();
+    if (p->value_takes_nil && !expected.ends_with('?')) expected += '?';
+    ThrowBadValue(L, p, expected);
   }
 }
 
@@ -404,6 +406,7 @@ struct FieldProperty final : Property {
     get = &Get;
     type_name = &Convert<M>::Name;
     set = writable ? &Set : nullptr;
+    value_takes_nil = writable && AcceptsNil<M>::value;
   }
   static int Get(lua_State* L, const Property* p) {
     T& self = SelfAs<T>(L, p);
@@ -426,7 +429,10 @@ struct AccessorProperty final : Property {
   AccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
     type_name = ResultNameOf<typename Signature<G>::Ret>();
-    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      set = &Set;
+      value_takes_nil = AcceptsNil<Value>::value;
+    }
   }
   static int Get(lua_State* L, const Property* p) {
     auto* self = static_cast<const AccessorProperty*>(p);
@@ -469,6 +475,7 @@ struct StaticFieldProperty final : Property {
     get = &Get;
     type_name = &Convert<std::remove_const_t<V>>::Name;
     set = writable ? &Set : nullptr;
+    value_takes_nil = writable && AcceptsNil<Value>::value;
   }
   static int Get(lua_State* L, const Property* p) {
     Convert<std::remove_const_t<V>>::Push(L, *static_cast<const StaticFieldProperty*>(p)->variable);
@@ -489,7 +496,10 @@ struct StaticAccessorProperty final : Property {
   StaticAccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
     type_name = ResultNameOf<typename Signature<G>::Ret>();
-    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      set = &Set;
+      value_takes_nil = AcceptsNil<Value>::value;
+    }
   }
   static int Get(lua_State* L, const Property* p) {
     using R = typename Signature<G>::Ret;

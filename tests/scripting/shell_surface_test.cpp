@@ -4,9 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "app/boot_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "tests/scripting/member_fuzz.h"
 #include "tests/scripting/metamethod_fuzz.h"
 #include "tests/scripting/test_types.h"
 #include "tests/support/temp_dir.h"
@@ -118,6 +121,95 @@ TEST_F(ShellSurfaceTest, EveryMetamethodTakesEveryKindOfValueWithoutHarm) {
   env->CollectGarbage();
   env->Tick();
   EXPECT_EQ(Eval<int>("CS.Tavik.Net.HeaderCollection().Count"), 0);
+}
+
+// Objects for the member fuzz: the test types' samples, a canvas, and one
+// component of every kind Lua may add, each on a scene object of its own.
+std::string ShellSamples() {
+  return R"((function()
+    local E = CS.Engine
+    local values = table.pack()
+    local function keep(v) values.n = values.n + 1 values[values.n] = v end
+    local canvas = E.SceneObject("Fuzz Canvas")
+    keep(canvas:AddComponent(E.UI.Canvas))
+    for _, name in ipairs(__fuzz_types) do
+      pcall(function()
+        local t = CS
+        for part in name:gmatch("[^.]+") do t = t[part] end
+        local object = E.SceneObject("Fuzz " .. name, canvas)
+        keep(object:AddComponent(t))
+      end)
+    end
+    -- Objects no constructor without arguments gives.
+    local Library, Skeletal = CS.Library, CS.Skeletal
+    local made = {
+      function() return E.Vector2(1, 2) end,
+      function() return E.Vector3(1, 2, 3) end,
+      function() return E.Color(1, 0, 0, 1) end,
+      function() return E.Rect(0, 0, 1, 1) end,
+      function() return E.Ray(E.Vector3(), E.Vector3(0, 0, 1)) end,
+      function() return E.Material(E.Shader.Find("Default")) end,
+      function() return CS.Tweening.Tweens.Sequence() end,
+      function() return CS.AudioEvents.RuntimeManager.CreateInstance("event:/fuzz") end,
+      function() return CS.AudioEvents.RuntimeManager.GetBus("bus:/") end,
+      function() return CS.Tavik.Net.HttpRequest("GET", "http://127.0.0.1:9/") end,
+      function()
+        Library.Directory.CreateDirectory("zipped")
+        Library.File.WriteAllText("zipped/a.txt", "a")
+        Library.ZipArchive.CreateFromDirectory("zipped", "a.zip")
+        return Library.ZipArchive.Open("a.zip")
+      end,
+      function()
+        local asset = Skeletal.SkeletonDataAsset("fuzz", '{"format": 1, "name": "s", ' ..
+          '"bones": [{"name": "root"}, {"name": "b", "parent": "root", "length": 2}], ' ..
+          '"animations": {"a": {"bones": {"b": {"rotate": [{"time": 0, "angle": 0}, ' ..
+          '{"time": 1, "angle": 90}]}}}}}')
+        local data = asset:GetSkeletonData()
+        local state = Skeletal.AnimationState(asset:GetAnimationStateData())
+        return asset, data, Skeletal.Skeleton(data), state, data:FindAnimation("a"),
+          state:SetAnimation(0, "a", true)
+      end,
+    }
+    for _, make in ipairs(made) do
+      local results = table.pack(pcall(make))
+      for i = 2, results.n do keep(results[i]) end
+    end
+    local samples = )" +
+         TestTypeSamples() + R"(
+    for i = 1, samples.n do keep(samples[i]) end
+    return values
+  end)())";
+}
+
+// Every constructor, function and method of every type the shell registers,
+// given nil and wrong values: Lua errors or results, never harm. Files the
+// calls write land in a folder of the test's own.
+TEST_F(ShellSurfaceEngineTest, EveryMemberTakesNilAndWrongValuesWithoutHarm) {
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::create_directories(folder_.Path() / "work");
+  std::filesystem::current_path(folder_.Path() / "work");
+  MemberFuzzCounts counts;
+  try {
+    // Between the two rounds, and after them: the frames that run what the
+    // calls left for later (loads, destroys, tweens, callbacks).
+    auto frames = [this] {
+      for (int frame = 0; frame < 3; ++frame) engine_->Step();
+    };
+    counts = CallEveryMember(*env, ShellSamples(), frames);
+    frames();
+  } catch (...) {
+    std::filesystem::current_path(working);
+    throw;
+  }
+  std::filesystem::current_path(working);
+  EXPECT_GT(counts.calls, 20000u) << counts.calls;
+  EXPECT_GT(counts.fitted_forms * 10, counts.forms * 8)
+      << counts.fitted_forms << " of " << counts.forms << " forms given fitting arguments";
+  // Left out: the boot scene's managers and what needs files of their kinds.
+  EXPECT_LT(counts.skipped_methods * 10, counts.forms) << counts.skipped_methods;
+  env->CollectGarbage();
+  env->Tick();
+  EXPECT_EQ(Eval<int>("CS.Tavik.Net.HeaderCollection().Count"), 0);  // the state still works
 }
 
 }  // namespace

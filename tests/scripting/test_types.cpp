@@ -146,7 +146,10 @@ void RegisterTestTypes() {
       for (const auto& c : all) total += c->value;
       return total;
     });
-    t.Field("partner", &Counter::partner, scripting::Nullable<1>);
+    t.Property(
+        "partner", [](const Counter& c) { return c.partner.lock(); },
+        [](Counter& c, const std::shared_ptr<Counter>& p) { c.partner = p; },
+        scripting::Nullable<1>);
     t.Method("MaybeName", [](Counter& c) -> std::optional<std::string> {
       if (c.last.empty()) return std::nullopt;
       return c.last;

@@ -142,9 +142,12 @@ void RegisterAssetBundle() {
     t.template Base<engine::Object>();
     t.StaticMethod("LoadFromMemory",
                    [](std::string bytes) { return AssetBundle::LoadFromMemory(std::move(bytes)); });
-    t.StaticMethod("LoadFromStream", [](std::shared_ptr<engine::SeekableStream> stream) {
-      return AssetBundle::LoadFromStream(std::move(stream));
-    });
+    t.StaticMethod(
+        "LoadFromStream",
+        [](std::shared_ptr<engine::SeekableStream> stream) {
+          return AssetBundle::LoadFromStream(std::move(stream));
+        },
+        scripting::Nullable<1>);
     t.StaticMethod("AllLoaded", &AssetBundle::AllLoaded);
     t.StaticMethod("UnloadAll", &AssetBundle::UnloadAll);
     t.Property("name", [](const engine::Object& b) { return b.Name(); });

@@ -82,7 +82,7 @@ struct scripting::Convert<board::LuaElementCodes> {
     return {{buffer.data(), buffer.size(), true}, nullptr};
   }
 
-  static std::string Name() { return "List<int32>"; }
+  static std::string Name() { return "List<int32>?"; }
 };
 
 namespace board {
@@ -92,8 +92,8 @@ void RegisterLuaTypes() {
     t.Constructor();
     t.Field("Type", &CSMatchPatternInfo::Type);
     t.Field("Element", &CSMatchPatternInfo::Element);
-    t.Field("XList", &CSMatchPatternInfo::XList);
-    t.Field("YList", &CSMatchPatternInfo::YList);
+    t.Field("XList", &CSMatchPatternInfo::XList, scripting::Nullable<1>);
+    t.Field("YList", &CSMatchPatternInfo::YList, scripting::Nullable<1>);
   });
 
   scripting::RegisterStaticClass("CSElementPatternHelper", [](scripting::StaticClassBuilder& t) {

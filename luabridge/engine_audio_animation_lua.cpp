@@ -82,7 +82,7 @@ void RegisterAudio() {
   using engine::AudioSource;
   RegisterComponentType<AudioSource>("Engine.AudioSource", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Behaviour>();
-    t.Property("clip", &AudioSource::Clip, &AudioSource::SetClip);
+    t.Property("clip", &AudioSource::Clip, &AudioSource::SetClip, scripting::Nullable<1>);
     t.Property("volume", &AudioSource::Volume, &AudioSource::SetVolume);
     t.Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch);
     t.Field("mute", &AudioSource::mute);

@@ -70,18 +70,24 @@ void RegisterSceneObjects() {
     t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
     // With a delay: gone in the first frame that starts that many seconds
     // later (no delay: at the end of this frame).
-    t.StaticMethod("Destroy", [](const std::shared_ptr<engine::Object>& o, double seconds) {
-      engine::Engine::Current().DestroyAfter(o, seconds);
-    });
+    t.StaticMethod(
+        "Destroy",
+        [](const std::shared_ptr<engine::Object>& o, double seconds) {
+          engine::Engine::Current().DestroyAfter(o, seconds);
+        },
+        scripting::Nullable<1>);
     t.StaticMethod("KeepAcrossScenes", [](engine::Object& o) {
       engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
     });
     t.StaticMethod("Instantiate", [](const SceneObject& original) {
       return engine::Instantiate(original, nullptr);
     });
-    t.StaticMethod("Instantiate", [](const SceneObject& original, const ObjectRef& parent) {
-      return engine::Instantiate(original, parent);
-    });
+    t.StaticMethod(
+        "Instantiate",
+        [](const SceneObject& original, const ObjectRef& parent) {
+          return engine::Instantiate(original, parent);
+        },
+        scripting::Nullable<2>);
     t.Method("GetInstanceID",
              [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
   });
@@ -89,9 +95,11 @@ void RegisterSceneObjects() {
   scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
     t.template Base<engine::Object>();
     t.Factory([](const std::string& name) { return engine::Engine::Current().CreateObject(name); });
-    t.Factory([](const std::string& name, const ObjectRef& parent) {
-      return engine::Engine::Current().CreateObject(name, parent);
-    });
+    t.Factory(
+        [](const std::string& name, const ObjectRef& parent) {
+          return engine::Engine::Current().CreateObject(name, parent);
+        },
+        scripting::Nullable<2>);
     t.StaticMethod("Find",
                    [](const std::string& name) { return engine::Engine::Current().Find(name); });
     t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
@@ -99,7 +107,7 @@ void RegisterSceneObjects() {
     t.Method("SetActive", &SceneObject::SetActive);
     t.Property("transform", [](SceneObject& o) { return TransformOf(o); });
     t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
-    t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent);
+    t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent, scripting::Nullable<1>);
     t.Property("childCount",
                [](const SceneObject& o) { return static_cast<int64_t>(o.Children().size()); });
     t.Method("GetChild", [](const SceneObject& o, int64_t index) {
@@ -175,13 +183,20 @@ void RegisterTransform() {
     t.Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
     t.Property("worldScale", &Transform::WorldScale);
     // Setting the parent keeps the world placement, as SetParent does by default.
-    t.Property("parent", &ParentOf,
-               [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
-    t.Method("SetParent",
-             [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); });
-    t.Method("SetParent", [](Transform& tr, const TransformRef& parent, bool world_stays) {
-      tr.SetParent(parent.get(), world_stays);
-    });
+    t.Property(
+        "parent", &ParentOf,
+        [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
+        scripting::Nullable<1>);
+    t.Method(
+        "SetParent",
+        [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
+        scripting::Nullable<1>);
+    t.Method(
+        "SetParent",
+        [](Transform& tr, const TransformRef& parent, bool world_stays) {
+          tr.SetParent(parent.get(), world_stays);
+        },
+        scripting::Nullable<1>);
     t.Property("childCount",
                [](const Transform& tr) { return static_cast<int64_t>(tr.ChildCount()); });
     t.Method("GetChild", [](const Transform& tr, int64_t index) {

@@ -125,8 +125,8 @@ void RegisterEventRecords() {
   scripting::RegisterValueType<engine::RaycastResult>("Engine.Events.RaycastResult", [](auto& t) {
     using R = engine::RaycastResult;
     t.Constructor();
-    t.Field("object", &R::object);
-    t.Field("module", &R::module);
+    t.Field("object", &R::object, scripting::Nullable<1>);
+    t.Field("module", &R::module, scripting::Nullable<1>);
     t.Field("distance", &R::distance);
     t.Field("index", &R::index);
     t.Field("depth", &R::depth);
@@ -142,23 +142,24 @@ void RegisterEventRecords() {
   scripting::RegisterListType<engine::RaycastResult>("Engine.Events.RaycastResultList");
 
   scripting::RegisterHostType<BaseEventData>("Engine.Events.BaseEventData", [](auto& t) {
-    t.template Constructor<SystemRef>();
+    t.template Constructor<SystemRef>(scripting::Nullable<1>);
     t.Property("used", &BaseEventData::Used);
     t.Method("Use", &BaseEventData::Use);
     t.Method("Reset", &BaseEventData::Reset);
-    t.Property("selectedObject", &BaseEventData::SelectedObject, &BaseEventData::SetSelectedObject);
+    t.Property("selectedObject", &BaseEventData::SelectedObject, &BaseEventData::SetSelectedObject,
+               scripting::Nullable<1>);
     t.Property("currentInputModule", &BaseEventData::CurrentInputModule);
   });
 
   scripting::RegisterHostType<PointerEventData>("Engine.Events.PointerEventData", [](auto& t) {
     using P = PointerEventData;
     t.template Base<BaseEventData>();
-    t.template Constructor<SystemRef>();
-    t.Field("pointerEnter", &P::pointerEnter);
-    t.Field("rawPointerPress", &P::rawPointerPress);
-    t.Field("pointerDrag", &P::pointerDrag);
-    t.Field("pointerClick", &P::pointerClick);
-    t.Property("pointerPress", &P::PointerPress, &P::SetPointerPress);
+    t.template Constructor<SystemRef>(scripting::Nullable<1>);
+    t.Field("pointerEnter", &P::pointerEnter, scripting::Nullable<1>);
+    t.Field("rawPointerPress", &P::rawPointerPress, scripting::Nullable<1>);
+    t.Field("pointerDrag", &P::pointerDrag, scripting::Nullable<1>);
+    t.Field("pointerClick", &P::pointerClick, scripting::Nullable<1>);
+    t.Property("pointerPress", &P::PointerPress, &P::SetPointerPress, scripting::Nullable<1>);
     t.Property("lastPress", &P::LastPress);
     t.Field("pointerCurrentRaycast", &P::pointerCurrentRaycast);
     t.Field("pointerPressRaycast", &P::pointerPressRaycast);
@@ -182,7 +183,7 @@ void RegisterEventRecords() {
 
   scripting::RegisterHostType<AxisEventData>("Engine.Events.AxisEventData", [](auto& t) {
     t.template Base<BaseEventData>();
-    t.template Constructor<SystemRef>();
+    t.template Constructor<SystemRef>(scripting::Nullable<1>);
     t.Field("moveVector", &AxisEventData::moveVector);
     t.Field("moveDir", &AxisEventData::moveDir);
   });
@@ -215,13 +216,16 @@ void RegisterEventSystem() {
     t.template Base<engine::Behaviour>();
     t.StaticProperty("current", &EventSystem::Current);
     t.Property("currentSelectedObject", &EventSystem::CurrentSelectedObject);
-    t.Method("SetSelectedObject",
-             [](EventSystem& s, const ObjectRef& o) { s.SetSelectedObject(o); });
-    t.Method("SetSelectedObject",
-             [](EventSystem& s, const ObjectRef& o, engine::BaseEventData& data) {
-               s.SetSelectedObject(o, data);
-             });
-    t.Field("firstSelectedObject", &EventSystem::firstSelectedObject);
+    t.Method(
+        "SetSelectedObject", [](EventSystem& s, const ObjectRef& o) { s.SetSelectedObject(o); },
+        scripting::Nullable<1>);
+    t.Method(
+        "SetSelectedObject",
+        [](EventSystem& s, const ObjectRef& o, engine::BaseEventData& data) {
+          s.SetSelectedObject(o, data);
+        },
+        scripting::Nullable<1>);
+    t.Field("firstSelectedObject", &EventSystem::firstSelectedObject, scripting::Nullable<1>);
     t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
     t.Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
     t.Property("alreadySelecting", &EventSystem::AlreadySelecting);
@@ -229,13 +233,15 @@ void RegisterEventSystem() {
     t.Method("IsPointerOverObject", [](const EventSystem& s) { return s.IsPointerOverObject(); });
     t.Method("IsPointerOverObject", &EventSystem::IsPointerOverObject);
     // Fills the given list (emptied first), best hit first; without one, a new list.
-    t.Method("RaycastAll",
-             [](const EventSystem& s, engine::PointerEventData& data, const Results& results) {
-               Results out = results ? results : scripting::MakeHostList<engine::RaycastResult>();
-               out->clear();
-               s.RaycastAll(data, *out);
-               return out;
-             });
+    t.Method(
+        "RaycastAll",
+        [](const EventSystem& s, engine::PointerEventData& data, const Results& results) {
+          Results out = results ? results : scripting::MakeHostList<engine::RaycastResult>();
+          out->clear();
+          s.RaycastAll(data, *out);
+          return out;
+        },
+        scripting::Nullable<2>);
   });
 
   RegisterComponentType<engine::BaseInputModule>(

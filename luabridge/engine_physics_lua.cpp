@@ -126,7 +126,7 @@ void RegisterCamera() {
         [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask & 0xFFFFFFFF); });
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("targetTexture", &Camera::targetTexture);
+    t.Field("targetTexture", &Camera::targetTexture, scripting::Nullable<1>);
     t.Property("aspect", &Camera::Aspect);
     t.Method("ScreenPointToRay", &Camera::ScreenPointToRay);
     t.Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);

@@ -46,8 +46,9 @@ void RegisterRenderTexturesAndMaterials() {
     t.StaticMethod("GetTemporary", [](int width, int height, std::optional<int> depth) {
       return RenderTexture::GetTemporary(width, height, depth.value_or(0));
     });
-    t.StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
-    t.StaticProperty("active", &RenderTexture::Active, &RenderTexture::SetActive);
+    t.StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary, scripting::Nullable<1>);
+    t.StaticProperty("active", &RenderTexture::Active, &RenderTexture::SetActive,
+                     scripting::Nullable<1>);
   });
 
   using engine::Shader;
@@ -63,14 +64,15 @@ void RegisterRenderTexturesAndMaterials() {
     t.Factory([](const Ref<Shader>& shader) { return std::make_shared<Material>(shader); });
     t.Factory([](const Material& other) { return other.Copy(); });
     t.Property("color", &Material::GetColor, &Material::SetColor);
-    t.Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture);
-    t.Property("shader", &Material::GetShader, &Material::SetShader);
+    t.Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture,
+               scripting::Nullable<1>);
+    t.Property("shader", &Material::GetShader, &Material::SetShader, scripting::Nullable<1>);
     t.Property("renderQueue", &Material::RenderQueue, &Material::SetRenderQueue);
     t.Method("SetFloat", &Material::SetFloat);
     t.Method("GetFloat", &Material::GetFloat);
     t.Method("SetColor", &Material::SetNamedColor);
     t.Method("GetColor", &Material::GetNamedColor);
-    t.Method("SetTexture", &Material::SetTexture);
+    t.Method("SetTexture", &Material::SetTexture, scripting::Nullable<2>);
     t.Method("GetTexture", &Material::GetTexture);
     t.Method("HasProperty", &Material::HasProperty);
   });
@@ -86,7 +88,8 @@ void RegisterSprites() {
   using engine::SpriteRenderer;
   RegisterComponentType<SpriteRenderer>("Engine.SpriteRenderer", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Renderer>();
-    t.Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite);
+    t.Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite,
+               scripting::Nullable<1>);
     t.Field("color", &SpriteRenderer::color);
     t.Field("flipX", &SpriteRenderer::flipX);
     t.Field("flipY", &SpriteRenderer::flipY);
@@ -96,7 +99,7 @@ void RegisterSprites() {
   using engine::SpriteMask;
   RegisterComponentType<SpriteMask>("Engine.SpriteMask", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Renderer>();
-    t.Field("sprite", &SpriteMask::sprite);
+    t.Field("sprite", &SpriteMask::sprite, scripting::Nullable<1>);
     t.Property(
         "alphaCutoff", [](const SpriteMask& m) { return m.alphaCutoff; },
         [](SpriteMask& m, float v) {
@@ -128,8 +131,9 @@ void RegisterRenderersAndMeshes() {
     t.Property("enabled", &Renderer::Enabled, &Renderer::SetEnabled);
     t.Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder);
     t.Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName);
-    t.Property("sharedMaterial", &Renderer::GetMaterial, &Renderer::SetMaterial);
-    t.Property("material", &Renderer::OwnMaterial, &Renderer::SetMaterial);
+    t.Property("sharedMaterial", &Renderer::GetMaterial, &Renderer::SetMaterial,
+               scripting::Nullable<1>);
+    t.Property("material", &Renderer::OwnMaterial, &Renderer::SetMaterial, scripting::Nullable<1>);
     t.Property("bounds", &Renderer::WorldBounds);
   });
   RegisterComponentType<engine::MeshRenderer>("Engine.MeshRenderer", LuaAdding::Allowed,
@@ -138,7 +142,7 @@ void RegisterRenderersAndMeshes() {
   using engine::MeshCombineInstance;
   scripting::RegisterValueType<MeshCombineInstance>("Engine.MeshCombineInstance", [](auto& t) {
     t.Constructor();
-    t.Field("mesh", &MeshCombineInstance::mesh);
+    t.Field("mesh", &MeshCombineInstance::mesh, scripting::Nullable<1>);
     t.Field("transform", &MeshCombineInstance::transform);
     t.Field("subMeshIndex", &MeshCombineInstance::subMeshIndex);
   });

@@ -49,8 +49,8 @@ void RegisterToggles() {
     t.template Base<Selectable>();
     t.Property("isOn", &Toggle::IsOn, &Toggle::SetIsOn);
     t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
-    t.Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic);
-    t.Property("group", &Toggle::Group, &Toggle::SetGroup);
+    t.Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic, scripting::Nullable<1>);
+    t.Property("group", &Toggle::Group, &Toggle::SetGroup, scripting::Nullable<1>);
     t.Property("onValueChanged", UIEventOf<Toggle, bool>(&Toggle::OnValueChanged));
     t.Method("Click", &Toggle::Click);
   });
@@ -80,8 +80,8 @@ void RegisterSliders() {
     t.Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
     t.Property("normalizedValue", &Slider::NormalizedValue, &Slider::SetNormalizedValue);
     t.Property("direction", &Slider::Direction, &Slider::SetDirection);
-    t.Property("fillRect", &Slider::FillRect, &Slider::SetFillRect);
-    t.Property("handleRect", &Slider::HandleRect, &Slider::SetHandleRect);
+    t.Property("fillRect", &Slider::FillRect, &Slider::SetFillRect, scripting::Nullable<1>);
+    t.Property("handleRect", &Slider::HandleRect, &Slider::SetHandleRect, scripting::Nullable<1>);
     t.Property("onValueChanged", UIEventOf<Slider, float>(&Slider::OnValueChanged));
   });
 
@@ -98,7 +98,8 @@ void RegisterSliders() {
     t.Property("size", &ScrollBar::Size, &ScrollBar::SetSize);
     t.Property("numberOfSteps", &ScrollBar::NumberOfSteps, &ScrollBar::SetNumberOfSteps);
     t.Property("direction", &ScrollBar::Direction, &ScrollBar::SetDirection);
-    t.Property("handleRect", &ScrollBar::HandleRect, &ScrollBar::SetHandleRect);
+    t.Property("handleRect", &ScrollBar::HandleRect, &ScrollBar::SetHandleRect,
+               scripting::Nullable<1>);
     t.Property("onValueChanged", UIEventOf<ScrollBar, float>(&ScrollBar::OnValueChanged));
   });
 }
@@ -113,8 +114,8 @@ void RegisterScrollRectangle() {
       "Engine.UI.ScrollRectangle", LuaAdding::Allowed, [](auto& t) {
         using S = ScrollRectangle;
         t.template Base<UIBehaviour>();
-        t.Property("content", &S::Content, &S::SetContent);
-        t.Property("viewport", &S::Viewport, &S::SetViewport);
+        t.Property("content", &S::Content, &S::SetContent, scripting::Nullable<1>);
+        t.Property("viewport", &S::Viewport, &S::SetViewport, scripting::Nullable<1>);
         t.Property("horizontal", &S::Horizontal, &S::SetHorizontal);
         t.Property("vertical", &S::Vertical, &S::SetVertical);
         t.Property("movementType", &S::Movement, &S::SetMovement);
@@ -137,19 +138,21 @@ void RegisterDropdown() {
   scripting::RegisterHostType<DropdownOption>("Engine.UI.DropdownOption", [](auto& t) {
     t.Constructor();
     t.template Constructor<std::string>();
-    t.template Constructor<std::string, engine::Ref<engine::Sprite>>();
+    t.template Constructor<std::string, engine::Ref<engine::Sprite>>(scripting::Nullable<2>);
     t.Field("text", &DropdownOption::text);
-    t.Field("image", &DropdownOption::image);
+    t.Field("image", &DropdownOption::image, scripting::Nullable<1>);
   });
   RegisterUIEventType<Dropdown, int>("Engine.UI.DropdownEvent");
   RegisterComponentType<Dropdown>("Engine.UI.Dropdown", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
     // The dropdown's own list: dropdown.options:Add(...), then RefreshShownValue().
-    t.Property("options", &Dropdown::Options, &Dropdown::SetOptions);
+    t.Property("options", &Dropdown::Options, &Dropdown::SetOptions, scripting::Nullable<1>);
     t.Property("value", &Dropdown::Value, &Dropdown::SetValue);
     t.Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
-    t.Property("captionText", &Dropdown::CaptionText, &Dropdown::SetCaptionText);
-    t.Property("captionImage", &Dropdown::CaptionImage, &Dropdown::SetCaptionImage);
+    t.Property("captionText", &Dropdown::CaptionText, &Dropdown::SetCaptionText,
+               scripting::Nullable<1>);
+    t.Property("captionImage", &Dropdown::CaptionImage, &Dropdown::SetCaptionImage,
+               scripting::Nullable<1>);
     t.Method("RefreshShownValue", &Dropdown::RefreshShownValue);
     t.Method("AddOptions",
              [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); });
@@ -189,8 +192,8 @@ void RegisterInputField() {
     t.Property("characterLimit", &F::CharacterLimit, &F::SetCharacterLimit);
     t.Property("contentType", &F::GetContentType, &F::SetContentType);
     t.Property("lineType", &F::GetLineType, &F::SetLineType);
-    t.Property("textComponent", &F::TextComponent, &F::SetTextComponent);
-    t.Property("placeholder", &F::Placeholder, &F::SetPlaceholder);
+    t.Property("textComponent", &F::TextComponent, &F::SetTextComponent, scripting::Nullable<1>);
+    t.Property("placeholder", &F::Placeholder, &F::SetPlaceholder, scripting::Nullable<1>);
     t.Property("isFocused", &F::IsFocused);
     t.Method("ActivateInputField", &F::ActivateInputField);
     t.Method("DeactivateInputField", &F::DeactivateInputField);

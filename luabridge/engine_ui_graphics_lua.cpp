@@ -66,7 +66,7 @@ void RegisterGraphics() {
       });
   RegisterComponentType<Image>("Engine.UI.Image", LuaAdding::Allowed, [](auto& t) {
     t.template Base<MaskableGraphic>();
-    t.Property("sprite", &Image::GetSprite, &Image::SetSprite);
+    t.Property("sprite", &Image::GetSprite, &Image::SetSprite, scripting::Nullable<1>);
     t.Property("type", &Image::Type, &Image::SetType);
     t.Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod);
     t.Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
@@ -92,7 +92,7 @@ void RegisterText() {
   RegisterComponentType<Text>("Engine.UI.Text", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::ui::MaskableGraphic>();
     t.Property("text", &Text::GetText, &Text::SetText);
-    t.Property("font", &Text::GetFont, &Text::SetFont);
+    t.Property("font", &Text::GetFont, &Text::SetFont, scripting::Nullable<1>);
     t.Property("fontStyle", &Text::Style, &Text::SetStyle);
     t.Property("fontSize", &Text::FontSize, &Text::SetFontSize);
     t.Property("alignment", &Text::Alignment, &Text::SetAlignment);

@@ -73,7 +73,7 @@ void RegisterEventForwardingLuaTypes() {
           RefuseIfDestroyed(f, "OnLuaIsRaycastLocationValid", predicate);
           f.OnLuaIsRaycastLocationValid = std::move(predicate);
         });
-    t.Method("IsRaycastLocationValid", &Filter::IsRaycastLocationValid);
+    t.Method("IsRaycastLocationValid", &Filter::IsRaycastLocationValid, scripting::Nullable<2>);
     t.Method("LuaDispose", &Filter::LuaDispose);
   });
 

@@ -31,7 +31,7 @@ struct scripting::Convert<Tavik::Net::Bytes> {
       lua_pushlstring(L, bytes.data(), bytes.size());
     }
   }
-  static std::string Name() { return "bytes"; }
+  static std::string Name() { return "bytes?"; }
 };
 
 namespace Tavik::Net {
@@ -85,9 +85,9 @@ void RegisterRecords() {
     t.Constructor();
     t.Field("rcode", &LuaResponse::rcode);
     t.Field("statusCode", &LuaResponse::statusCode);
-    t.Field("message", &LuaResponse::message);
+    t.Field("message", &LuaResponse::message, scripting::Nullable<1>);
     t.Field("content", &LuaResponse::content);
-    t.Field("headers", &LuaResponse::headers);
+    t.Field("headers", &LuaResponse::headers, scripting::Nullable<1>);
     t.Field("contentType", &LuaResponse::contentType);
     t.Field("contentLength", &LuaResponse::contentLength);
   });

@@ -103,7 +103,7 @@ void RegisterAudioEvents() {
 
   scripting::RegisterHostType<AudioListener>("AudioEvents.Listener", [](auto& t) {
     t.template Base<engine::Behaviour>();
-    t.Field("attenuationObject", &AudioListener::attenuationObject);
+    t.Field("attenuationObject", &AudioListener::attenuationObject, scripting::Nullable<1>);
   });
   engine::AddComponentKind(engine::ComponentKindOf<AudioListener>("AudioEvents.Listener",
                                                                   engine::AddingByName::Allowed));

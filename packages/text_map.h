@@ -68,5 +68,5 @@ struct scripting::Convert<packages::TextMap> {
       lua_rawset(L, -3);
     }
   }
-  static std::string Name() { return "table of texts"; }
+  static std::string Name() { return "table of texts?"; }
 };

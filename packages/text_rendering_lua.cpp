@@ -55,7 +55,7 @@ void RegisterTextRendering() {
     t.Method("SetText", &TextBase::SetFormattedText);
     t.Property("fontSize", &TextBase::FontSize, &TextBase::SetFontSize);
     t.Property("alignment", &TextBase::Alignment, &TextBase::SetAlignment);
-    t.Property("font", &TextBase::Font, &TextBase::SetFont);
+    t.Property("font", &TextBase::Font, &TextBase::SetFont, scripting::Nullable<1>);
     t.Property("enableWordWrapping", &TextBase::WordWrapping, &TextBase::SetWordWrapping);
     t.Property("overflowMode", &TextBase::Overflow, &TextBase::SetOverflow);
     t.Property("richText", &TextBase::RichText, &TextBase::SetRichText);

@@ -19,7 +19,8 @@ using Qorvex::PlatformInterface;
 void RegisterPlatformInterface() {
   scripting::RegisterHostType<PlatformInterface>("Qorvex.PlatformInterface", [](auto& t) {
     t.Constructor();
-    t.StaticProperty("Instance", &PlatformInterface::Instance, &PlatformInterface::SetInstance);
+    t.StaticProperty("Instance", &PlatformInterface::Instance, &PlatformInterface::SetInstance,
+                     scripting::Nullable<1>);
     t.StaticMethod("createInstance", &PlatformInterface::createInstance);
     t.Method("IMEI", &PlatformInterface::IMEI);
     t.Method("AndroidID", &PlatformInterface::AndroidID);

@@ -14,9 +14,11 @@ using detail::TypeKind;
 
 ApiForm FormOf(const detail::Overload& form, bool has_self) {
   ApiForm out;
-  for (size_t i = has_self ? 1 : 0; i < form.param_names.size(); ++i) {
+  const size_t self = has_self ? 1 : 0;
+  for (size_t i = self; i < form.param_names.size(); ++i) {
     out.parameters.push_back(form.param_names[i]());
   }
+  out.required = static_cast<size_t>(form.min_arity) > self ? form.min_arity - self : 0;
   if (form.result_name != nullptr) out.result = form.result_name();
   return out;
 }
@@ -34,7 +36,9 @@ std::vector<ApiMember> MembersOf(const std::vector<std::unique_ptr<detail::Membe
 std::vector<ApiProperty> PropertiesOf(const std::vector<std::unique_ptr<detail::Property>>& list) {
   std::vector<ApiProperty> out;
   for (const auto& p : list) {
-    out.push_back({p->name, p->type_name != nullptr ? p->type_name() : "", p->set != nullptr});
+    std::string type = p->type_name != nullptr ? p->type_name() : "";
+    if (p->value_takes_nil && !type.ends_with('?')) type += '?';
+    out.push_back({p->name, std::move(type), p->set != nullptr});
   }
   return out;
 }
@@ -77,6 +81,9 @@ std::vector<ApiType> DescribeLuaApi() {
     type.properties = PropertiesOf(t->properties);
     type.static_properties = PropertiesOf(t->static_properties);
     type.operators = MembersOf(t->operators);
+    for (ApiMember& op : type.operators) {
+      for (ApiForm& form : op.forms) form.required = form.parameters.size();  // Lua gives both
+    }
     type.enum_members = t->enum_members;
     type.indexed = t->indexer != nullptr;
     out.push_back(std::move(type));

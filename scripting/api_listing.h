@@ -13,8 +13,12 @@
 namespace scripting {
 
 struct ApiForm {
-  std::vector<std::string> parameters;  // type names, the object left out
-  std::string result;                   // empty: no result
+  // Type names, the object left out; "T?" where nil is taken.
+  std::vector<std::string> parameters;
+  // How many of them a call must give: the others, at the end, may be left
+  // out (they read as nil).
+  size_t required = 0;
+  std::string result;  // empty: no result
 };
 
 struct ApiMember {
@@ -24,7 +28,7 @@ struct ApiMember {
 
 struct ApiProperty {
   std::string name;
-  std::string type;
+  std::string type;  // "T?" where a write may give nil
   bool writable = false;
 };
 
@@ -40,7 +44,7 @@ struct ApiType {
   std::vector<ApiProperty> static_properties;
   std::vector<std::pair<std::string, int64_t>> enum_members;
   std::vector<ApiMember> operators;  // by metamethod, "__add"; both operands in the forms
-  bool indexed = false;                // list[0] ... list[Count-1]
+  bool indexed = false;              // list[0] ... list[Count-1]
 };
 
 // Every type placed under CS, sorted by full name.

@@ -24,7 +24,8 @@ class StubWriter {
   void Header() {
     out_ << "---@meta\n"
          << "-- m3shell's Lua API for lua-language-server, written by `m3shell --lua-api=luals`.\n"
-         << "-- Indexes count from 0; byte arrays are strings.\n\n"
+         << "-- Indexes count from 0; byte arrays are strings; `name?` may be left out,\n"
+         << "-- `T?` also takes nil.\n\n"
          << "---@class " << kListClass << "\n"
          << "---@field Count integer\n"
          << "---@field [integer] any\n"
@@ -87,7 +88,8 @@ class StubWriter {
       out_ << "---@overload " << FunctionType(m.forms[i], self) << "\n";
     }
     for (size_t i = 0; i < first.parameters.size(); ++i) {
-      out_ << "---@param " << ParameterName(i) << " " << LuaType(first.parameters[i]) << "\n";
+      out_ << "---@param " << ParameterName(i) << (i >= first.required ? "?" : "") << " "
+           << LuaType(first.parameters[i]) << "\n";
     }
     for (const std::string& r : Results(first.result)) out_ << "---@return " << LuaType(r) << "\n";
     out_ << "function " << callee << "(";
@@ -105,7 +107,8 @@ class StubWriter {
       first = false;
     }
     for (size_t i = 0; i < form.parameters.size(); ++i) {
-      out += (first ? "" : ", ") + ParameterName(i) + ": " + LuaType(form.parameters[i]);
+      out += (first ? "" : ", ") + ParameterName(i) + (i >= form.required ? "?" : "") + ": " +
+             LuaType(form.parameters[i]);
       first = false;
     }
     out += ")";

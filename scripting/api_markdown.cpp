@@ -22,10 +22,17 @@ const char* KindName(ApiType::Kind kind) {
   }
 }
 
+// "obj:Name(string, [function?])": the arguments that may be left out in
+// brackets, nested as Lua would drop them from the end.
 std::string Call(const std::string& callee, const ApiForm& form) {
   std::string out = callee + "(";
   for (size_t i = 0; i < form.parameters.size(); ++i) {
-    out += (i > 0 ? ", " : "") + form.parameters[i];
+    out += i > 0 ? ", " : "";
+    if (i >= form.required) out += "[";
+    out += form.parameters[i];
+  }
+  if (form.parameters.size() > form.required) {
+    out += std::string(form.parameters.size() - form.required, ']');
   }
   out += ")";
   if (!form.result.empty()) out += " -> " + form.result;
@@ -114,7 +121,8 @@ void WriteLuaApiMarkdown(std::ostream& out) {
   out << "# The Lua API of m3shell\n\n"
       << "Every host type Lua reaches under `CS`, by namespace (" << types.size()
       << " types). Written from the binding registry by `m3shell --lua-api`.\n"
-      << "Indexes count from 0; byte arrays are Lua strings; `T?` also takes nil.\n";
+      << "Indexes count from 0; byte arrays are Lua strings; `T?` also takes nil;\n"
+      << "arguments in [brackets] may be left out (they read as nil).\n";
   for (const auto& [ns, list] : by_namespace) {
     out << "\n## " << (ns.empty() ? "CS" : "CS." + ns) << "\n";
     for (const ApiType* t : list) WriteType(out, *t);

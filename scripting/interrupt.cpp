@@ -12,8 +12,10 @@ namespace {
 // enough to answer within a fraction of a millisecond.
 constexpr int kInstructionsPerCheck = 10000;
 
-// The registry key of the state's interrupt userdata.
+// The registry keys of the state's interrupt userdata and of the
+// debug.sethook it stands in for.
 const char kKey = 0;
+const char kLuaSetHookKey = 0;
 
 struct Interrupt {
   std::function<bool()> should_stop;
@@ -67,6 +69,65 @@ int Collect(lua_State* L) {
   return 0;
 }
 
+// debug.sethook while the interrupt is set. A thread has one hook, so Lua's
+// would replace the interrupt's; chaining the two would not do either, as a
+// Lua hook function runs with hooks off, out of the interrupt's reach.
+int RefuseSetHook(lua_State* L) {
+  return luaL_error(L,
+                    "debug.sethook is refused: the host's interrupt holds the hook of this "
+                    "Lua state");
+}
+
+// Pushes the debug library's table (package.loaded.debug), or nil when it
+// is not loaded. Raw access only: Lua code may have given these tables
+// metamethods, and nothing here may raise.
+void PushDebugLibrary(lua_State* L) {
+  lua_pushliteral(L, LUA_LOADED_TABLE);
+  if (lua_rawget(L, LUA_REGISTRYINDEX) != LUA_TTABLE) return;  // nil or whatever stands there
+  lua_pushliteral(L, LUA_DBLIBNAME);
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+}
+
+// Puts RefuseSetHook in place of debug.sethook, keeping Lua's own for
+// ClearInterrupt (once: setting the interrupt again keeps the first).
+void GuardSetHook(lua_State* L) {
+  PushDebugLibrary(L);
+  if (lua_type(L, -1) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushliteral(L, "sethook");
+  lua_rawget(L, -2);
+  if (lua_tocfunction(L, -1) != &RefuseSetHook) {
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kLuaSetHookKey);
+    lua_pushliteral(L, "sethook");
+    lua_pushcfunction(L, &RefuseSetHook);
+    lua_rawset(L, -3);
+  } else {
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+void RestoreSetHook(lua_State* L) {
+  PushDebugLibrary(L);
+  if (lua_type(L, -1) == LUA_TTABLE) {
+    lua_pushliteral(L, "sethook");
+    lua_rawget(L, -2);
+    const bool guarded = lua_tocfunction(L, -1) == &RefuseSetHook;
+    lua_pop(L, 1);
+    if (guarded) {
+      lua_pushliteral(L, "sethook");
+      lua_rawgetp(L, LUA_REGISTRYINDEX, &kLuaSetHookKey);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_pop(L, 1);
+  lua_pushnil(L);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kLuaSetHookKey);
+}
+
 }  // namespace
 
 void SetInterrupt(LuaEnvironment& env, std::function<bool()> should_stop, std::string message) {
@@ -78,6 +139,7 @@ void SetInterrupt(LuaEnvironment& env, std::function<bool()> should_stop, std::s
   lua_setfield(L, -2, "__gc");
   lua_setmetatable(L, -2);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kKey);
+  GuardSetHook(L);
   lua_sethook(L, &Hook, LUA_MASKCOUNT, kInstructionsPerCheck);
 }
 
@@ -86,6 +148,7 @@ void ClearInterrupt(LuaEnvironment& env) {
   lua_sethook(L, nullptr, 0, 0);
   lua_pushnil(L);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kKey);
+  RestoreSetHook(L);
 }
 
 bool IsInterrupted(const LuaEnvironment& env) {

@@ -13,6 +13,12 @@
 // the setting; should_stop is never asked again once it said true, and an
 // exception from it counts as true.
 //
+// A Lua state has one hook per thread, and the interrupt holds it: while it is
+// set, debug.sethook raises a Lua error rather than replace it (and a hook Lua
+// set before is gone). ClearInterrupt gives Lua its debug.sethook back. Set it
+// before Lua code runs: a script that kept debug.sethook from before could
+// still replace the hook.
+//
 // Main thread only, like the environment.
 
 #include <functional>

@@ -68,10 +68,14 @@
 //                              replaces the default (value or identity equality,
 //                              the type name, a list's count); == with operands
 //                              that fit no Eq form falls back to the default.
+// Method, StaticMethod, Constructor, Factory and the writable properties take
+// a trailing scripting::Nullable<positions...>: the parameters there that
+// could hold null (pointer, shared_ptr, host list, const char*) take nil;
+// elsewhere nil does not fit them (see Nullable below).
 // Overloads (and an operator's forms) are tried in the order they were
 // declared; the first whose arity and argument types fit is called. Trailing
 // arguments left out read as nil, so a parameter that takes nil
-// (std::optional, pointer, shared_ptr, LuaFunction, std::function, LuaTable)
+// (std::optional, LuaFunction, std::function, LuaTable, one declared Nullable)
 // may be left out: no second form is needed for it. When none fits Lua gets
 // an error naming the member (for an operator: the operator and the operands'
 // types) and nothing is called. Integer parameters take only integral numbers
@@ -177,21 +181,31 @@ void FillValueTraits(TypeInfo& info) {
 template <class... A>
 inline constexpr detail::TypeList<A...> Args{};
 
+// The arguments of one declared form that take nil although the host could
+// not otherwise be given null there (raw and shared pointers, host lists, C
+// strings), by position as Lua code writes the call: obj:Name(a1, a2),
+// CS.X.Name(a1, a2) and CS.X(a1, a2) count a1 as 1; 0 is the object of an
+// extension class's function, CS.Ext.Name(obj, ...). The host gets null.
+//   t.Method("IsRaycastLocationValid", &Filter::IsRaycastLocationValid, scripting::Nullable<2>);
+template <int... Positions>
+inline constexpr detail::NullableAt<Positions...> Nullable{};
+
 // Class-wide members, shared by every builder.
 template <class Self>
 class StaticMembers {
  public:
-  template <class F>
-  Self& StaticMethod(std::string_view name, F f) {
+  template <class F, int... N>
+  Self& StaticMethod(std::string_view name, F f, detail::NullableAt<N...> = {}) {
     detail::AddForm(detail::MemberNamed(info_->statics, *info_, name, false),
-                    detail::MakeForm(std::move(f)));
+                    detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f)));
     return self();
   }
-  template <class V>
-  Self& StaticField(std::string_view name, V* variable) {
+  template <class V, int... N>
+  Self& StaticField(std::string_view name, V* variable, detail::NullableAt<N...> nil = {}) {
     using P = detail::StaticFieldProperty<V>;
-    detail::AddProperty(info_->static_properties, *info_, name,
-                        std::make_unique<P>(variable, !std::is_const_v<V>));
+    detail::AddProperty(
+        info_->static_properties, *info_, name,
+        detail::WithNullableValue(std::make_unique<P>(variable, !std::is_const_v<V>), nil));
     return self();
   }
   template <class G>
@@ -201,11 +215,13 @@ class StaticMembers {
                         std::make_unique<P>(std::move(getter), nullptr));
     return self();
   }
-  template <class G, class S>
-  Self& StaticProperty(std::string_view name, G getter, S setter) {
+  template <class G, class S, int... N>
+  Self& StaticProperty(std::string_view name, G getter, S setter,
+                       detail::NullableAt<N...> nil = {}) {
     using P = detail::StaticAccessorProperty<G, S>;
-    detail::AddProperty(info_->static_properties, *info_, name,
-                        std::make_unique<P>(std::move(getter), std::move(setter)));
+    detail::AddProperty(
+        info_->static_properties, *info_, name,
+        detail::WithNullableValue(std::make_unique<P>(std::move(getter), std::move(setter)), nil));
     return self();
   }
   template <class V>
@@ -234,31 +250,44 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
  public:
   explicit TypeBuilder(detail::TypeInfo* info) : Base_(info) {}
 
-  // Constructor() or Constructor(scripting::Args<A...>): T(A...).
+  // Constructor() or Constructor(scripting::Args<A...>[, scripting::Nullable<...>]): T(A...);
+  // also t.template Constructor<A...>([scripting::Nullable<...>]).
   template <class... A>
-  TypeBuilder& Constructor(detail::TypeList<A...> = {}) {
+  TypeBuilder& Constructor(detail::TypeList<A...> args = {}) {
+    return Constructor(args, detail::NullableAt<>{});
+  }
+  template <class... A, int... N>
+  TypeBuilder& Constructor(detail::NullableAt<N...> nil) {
+    return Constructor(detail::TypeList<A...>{}, nil);
+  }
+  template <class... A, int... N>
+  TypeBuilder& Constructor(detail::TypeList<A...>, detail::NullableAt<N...>) {
+    using Nil = detail::NullableAt<N...>;
     if (this->info_->kind == detail::TypeKind::Value) {
-      detail::AddForm(Ctors(), std::make_unique<detail::ValueConstructor<T, A...>>());
+      detail::AddForm(Ctors(), detail::MakeValueConstructor<T, Nil, A...>());
     } else {
-      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, A...>());
+      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, Nil, A...>());
     }
     return *this;
   }
-  template <class F>
-  TypeBuilder& Factory(F f) {
-    detail::AddForm(Ctors(), detail::MakeForm(std::move(f)));
+  template <class F, int... N>
+  TypeBuilder& Factory(F f, detail::NullableAt<N...> = {}) {
+    detail::AddForm(Ctors(), detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f)));
     return *this;
   }
-  template <class F>
-  TypeBuilder& Method(std::string_view name, F f) {
+  template <class F, int... N>
+  TypeBuilder& Method(std::string_view name, F f, detail::NullableAt<N...> = {}) {
+    static_assert(!detail::Lists<0>(detail::NullableAt<N...>{}),
+                  "the object of a method is never nil");
     detail::AddForm(detail::MemberNamed(this->info_->methods, *this->info_, name, true),
-                    detail::MakeMethodForm<T>(std::move(f)));
+                    detail::MakeMethodForm<T, detail::NullableAt<N...>>(std::move(f)));
     return *this;
   }
-  template <class M, class C>
-  TypeBuilder& Field(std::string_view name, M C::*member) {
+  template <class M, class C, int... N>
+  TypeBuilder& Field(std::string_view name, M C::*member, detail::NullableAt<N...> nil = {}) {
     static_assert(std::is_base_of_v<C, T>);
-    AddProp(name, std::make_unique<detail::FieldProperty<T, M, C>>(member, true));
+    AddProp(name, detail::WithNullableValue(
+                      std::make_unique<detail::FieldProperty<T, M, C>>(member, true), nil));
     return *this;
   }
   template <class M, class C>
@@ -273,10 +302,12 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
                       std::move(getter), nullptr));
     return *this;
   }
-  template <class G, class S>
-  TypeBuilder& Property(std::string_view name, G getter, S setter) {
-    AddProp(name, std::make_unique<detail::AccessorProperty<T, G, S>>(std::move(getter),
-                                                                      std::move(setter)));
+  template <class G, class S, int... N>
+  TypeBuilder& Property(std::string_view name, G getter, S setter,
+                        detail::NullableAt<N...> nil = {}) {
+    AddProp(name, detail::WithNullableValue(std::make_unique<detail::AccessorProperty<T, G, S>>(
+                                                std::move(getter), std::move(setter)),
+                                            nil));
     return *this;
   }
   // A Lua operator; see the header comment.
@@ -322,20 +353,21 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
 
 // Operations of an extension class on T: obj:Name(...) on every T, and
 // CS.<ExtensionClass>.Name(obj, ...). The function's first parameter is the
-// object (T&, const T&, T* — which also takes nil in the class form — or
-// std::shared_ptr<T>).
+// object (T&, const T&, T* or std::shared_ptr<T>); Nullable<0> lets the class
+// form take nil for it.
 template <class T>
 class ExtensionBuilder {
  public:
   ExtensionBuilder(detail::TypeInfo* target, detail::TypeInfo* extension_class)
       : target_(target), class_(extension_class) {}
 
-  template <class F>
-  ExtensionBuilder& Method(std::string_view name, F f) {
+  template <class F, int... N>
+  ExtensionBuilder& Method(std::string_view name, F f, detail::NullableAt<N...> = {}) {
+    using Nil = detail::NullableAt<N...>;
     detail::AddForm(detail::MemberNamed(target_->methods, *target_, name, true),
-                    detail::MakeMethodForm<T>(f));
+                    detail::MakeMethodForm<T, Nil>(f));
     detail::AddForm(detail::MemberNamed(class_->statics, *class_, name, false),
-                    detail::MakeForm(std::move(f)));
+                    detail::MakeForm<0, Nil>(std::move(f)));
     return *this;
   }
 

@@ -200,7 +200,8 @@ void RegisterComponents() {
             "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
             [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
               r.SetSkeletonDataAsset(std::move(asset));
-            });
+            },
+            scripting::Nullable<1>);
         t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
         t.Property("valid", &SkeletonRenderer::IsValid);
         t.Method("Initialize",

@@ -75,7 +75,8 @@ void RegisterTweens() {
                w.SetLoops(count, kind);
              }));
     t.Method("WithTarget",
-             Setting(+[](Tween& w, const ObjectRef& target) { w.SetTarget(TargetOf(target)); }));
+             Setting(+[](Tween& w, const ObjectRef& target) { w.SetTarget(TargetOf(target)); }),
+             scripting::Nullable<1>);
     t.Method("WithTarget", Setting(+[](Tween& w, const TransformRef& target) {
                w.SetTarget(TargetOf(*target));
              }));
@@ -177,9 +178,12 @@ void RegisterEntryPoint() {
     t.StaticMethod("To", [](std::function<Color()> get, std::function<void(Color)> set, Color end,
                             double duration) { return Tweens::To(get, set, end, duration); });
     t.StaticMethod("Sequence", &Tweens::Sequence);
-    t.StaticMethod("Kill", [](const ObjectRef& target, std::optional<bool> complete) {
-      return Tweens::Kill(target.get(), complete.value_or(false));
-    });
+    t.StaticMethod(
+        "Kill",
+        [](const ObjectRef& target, std::optional<bool> complete) {
+          return Tweens::Kill(target.get(), complete.value_or(false));
+        },
+        scripting::Nullable<1>);
     t.StaticMethod("Kill", [](const TransformRef& target, std::optional<bool> complete) {
       return Tweens::Kill(&target->Owner(), complete.value_or(false));
     });

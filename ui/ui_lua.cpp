@@ -16,8 +16,9 @@ namespace {
 // with the other engine types, by luabridge.
 void RegisterEngineTypes() {
   // Every engine object type that Lua sees declares Base<engine::Object>.
-  scripting::RegisterExtensions<engine::Object>(
-      "EngineObjectExtention", [](auto& t) { t.Method("IsNull", &EngineObjectExtention::IsNull); });
+  scripting::RegisterExtensions<engine::Object>("EngineObjectExtention", [](auto& t) {
+    t.Method("IsNull", &EngineObjectExtention::IsNull, scripting::Nullable<0>);
+  });
 }
 
 void RegisterComponents() {
@@ -30,18 +31,20 @@ void RegisterComponents() {
             "content", [](const ScrollView& v) { return v.Content(); },
             [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
               v.SetContent(std::move(r));
-            });
+            },
+            scripting::Nullable<1>);
         t.Property(
             "viewport", [](const ScrollView& v) { return v.Viewport(); },
             [](ScrollView& v, engine::Ref<engine::ui::UIRectangle> r) {
               v.SetViewport(std::move(r));
-            });
+            },
+            scripting::Nullable<1>);
         t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
         t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
         t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
         t.Method("UpdateData", &ScrollView::UpdateData);
         t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
-        t.Field("itemTemplate", &ScrollView::itemTemplate);
+        t.Field("itemTemplate", &ScrollView::itemTemplate, scripting::Nullable<1>);
       });
   // Writes into the UI text on its object.
   luabridge::RegisterComponentType<FpsDisplay>(

@@ -160,12 +160,32 @@ void PushReferenced(lua_State* L, T& object) {
 template <class T>
 TypeInfo& ListType();
 
+// Types that stand for "no object" when null (raw and shared pointers, host
+// lists, C strings). Nil reaches a parameter of such a type only where its
+// declaration says so (scripting::Nullable), and never a list entry: a null
+// where the host expects an object would be the host's crash, not Lua's error.
+template <class D>
+struct HoldsNull : std::false_type {};
+template <class T>
+struct HoldsNull<T*> : std::true_type {};
+template <class T>
+struct HoldsNull<std::shared_ptr<T>> : std::true_type {};
+
+// Whether the Lua value at idx may become an entry of a std::vector<T>.
+template <class T>
+bool EntryFits(lua_State* L, int idx) {
+  if constexpr (HoldsNull<T>::value) {
+    if (lua_isnil(L, idx)) return false;
+  }
+  return Convert<T>::Fits(L, idx);
+}
+
 template <class T>
 bool ArrayFits(lua_State* L, int idx) {
   const lua_Unsigned n = lua_rawlen(L, idx);
   for (lua_Unsigned i = 1; i <= n; ++i) {
     lua_rawgeti(L, idx, static_cast<lua_Integer>(i));
-    const bool ok = Convert<T>::Fits(L, -1);
+    const bool ok = EntryFits<T>(L, -1);
     lua_pop(L, 1);
     if (!ok) return false;
   }
@@ -380,7 +400,8 @@ struct Convert<std::optional<T>> {
   static std::string Name() { return Convert<T>::Name() + "?"; }
 };
 
-// Shared host objects; nil is null. A value record passed this way is copied.
+// Shared host objects; nil is null (a parameter takes it only where declared
+// Nullable, see HoldsNull). A value record passed this way is copied.
 template <class T>
 struct Convert<std::shared_ptr<T>> {
   using U = std::remove_const_t<T>;

@@ -239,6 +239,7 @@ struct Property {
   const TypeInfo* owner = nullptr;
   Fn get = nullptr;
   Fn set = nullptr;                      // null: read-only
+  bool value_takes_nil = false;          // a write may give nil (by its type, or declared Nullable)
   std::string (*type_name)() = nullptr;  // the value's type, for the API listing
   virtual ~Property() = default;
 };

@@ -23,13 +23,15 @@ class LuaTable;
 
 namespace scripting::detail {
 
+// A parameter declared nullable (scripting::Nullable): nil gives the null P.
+template <class P>
+struct NilOk {};
+
 // Parameter types that take nil, so a call may leave them out at its end.
 template <class P>
 struct AcceptsNil : std::false_type {};
-template <class T>
-struct AcceptsNil<T*> : std::true_type {};
-template <class T>
-struct AcceptsNil<std::shared_ptr<T>> : std::true_type {};
+template <class P>
+struct AcceptsNil<NilOk<P>> : std::true_type {};
 template <class T>
 struct AcceptsNil<std::optional<T>> : std::true_type {};
 template <class Sig>
@@ -49,6 +51,14 @@ constexpr int MinArity() {
   return n;
 }
 
+// The name of a parameter type in messages and the API listing: "T?" when
+// it takes nil.
+template <class P>
+std::string ParamName(std::string name) {
+  if (AcceptsNil<std::remove_cvref_t<P>>::value && !name.ends_with('?')) name += '?';
+  return name;
+}
+
 // One parameter of declared type P: how a Lua argument fits and converts.
 // Take(L, i, pos) checks and converts in one pass and throws BadArgument{pos}
 // when the value does not fit.
@@ -60,18 +70,23 @@ concept TryConvertible = requires(lua_State* L, T& out) {
 template <class P>
 struct Arg {
   using D = std::remove_cvref_t<P>;
-  static bool Fits(lua_State* L, int i) { return Convert<D>::Fits(L, i); }
+  static bool Fits(lua_State* L, int i) {
+    if constexpr (HoldsNull<D>::value) {
+      if (lua_isnil(L, i)) return false;
+    }
+    return Convert<D>::Fits(L, i);
+  }
   static D Take(lua_State* L, int i, int pos) {
     if constexpr (TryConvertible<D>) {
       D out;
       if (!Convert<D>::TryGet(L, i, out)) throw BadArgument{pos};
       return out;
     } else {
-      if (!Convert<D>::Fits(L, i)) throw BadArgument{pos};
+      if (!Fits(L, i)) throw BadArgument{pos};
       return Convert<D>::Get(L, i);
     }
   }
-  static std::string Name() { return Convert<D>::Name(); }
+  static std::string Name() { return ParamName<P>(Convert<D>::Name()); }
 };
 
 // The boxed object at i as T, or null.
@@ -111,11 +126,8 @@ template <class T>
 requires Boxed<std::remove_const_t<T>>
 struct Arg<T*> {
   using U = std::remove_const_t<T>;
-  static bool Fits(lua_State* L, int i) {
-    return lua_isnil(L, i) || BoxedPointer<U>(L, i) != nullptr;
-  }
+  static bool Fits(lua_State* L, int i) { return BoxedPointer<U>(L, i) != nullptr; }
   static T* Take(lua_State* L, int i, int pos) {
-    if (lua_isnil(L, i)) return nullptr;
     U* p = UsablePointer<U>(L, i);
     if (p == nullptr) throw BadArgument{pos};
     return p;
@@ -136,6 +148,19 @@ requires(!std::is_same_v<T, uint8_t>) struct Arg<std::vector<T>&> {
     return *static_cast<std::vector<T>*>(ToBox(L, i)->ptr);
   }
   static std::string Name() { return Convert<std::vector<T>>::Name(); }
+};
+
+template <class P>
+struct Arg<NilOk<P>> {
+  using D = std::remove_cvref_t<P>;
+  static_assert(HoldsNull<D>::value,
+                "Nullable names a parameter that cannot be null (a pointer or shared_ptr can)");
+  static bool Fits(lua_State* L, int i) { return lua_isnil(L, i) || Arg<P>::Fits(L, i); }
+  static D Take(lua_State* L, int i, int pos) {
+    if (lua_isnil(L, i)) return D{};
+    return Arg<P>::Take(L, i, pos);
+  }
+  static std::string Name() { return Arg<P>::Name() + "?"; }
 };
 
 // The Lua arguments from `base` converted to Ps. A braced list is evaluated
@@ -210,53 +235,61 @@ std::unique_ptr<Overload> MakeFormOf(Fn f, TypeList<Ps...>) {
   return std::make_unique<Form<Fn, R, Ps...>>(std::move(f));
 }
 
-// A free function or functor: its parameters as declared.
-template <class F>
+// The Lua positions of the arguments a declaration lets take nil
+// (scripting::Nullable).
+template <int... Positions>
+struct NullableAt {};
+
+template <int Position, int... N>
+constexpr bool Lists(NullableAt<N...>) {
+  return ((N == Position) || ...);
+}
+
+// Params, parameter j standing at Lua position First + j, with the listed
+// ones wrapped in NilOk. The object of a method (kMethod: parameter 0) is
+// never nil.
+template <int First, bool kMethod, class Nil, class Params>
+struct MarkParams;
+template <int First, bool kMethod, int... N, class... Ps>
+struct MarkParams<First, kMethod, NullableAt<N...>, TypeList<Ps...>> {
+  static constexpr int kCount = static_cast<int>(sizeof...(Ps));
+  static_assert(((N >= First && N < First + kCount) && ...),
+                "Nullable names an argument that the function does not take");
+  static constexpr bool Marked(int j) { return (!kMethod || j > 0) && ((N == First + j) || ...); }
+  template <size_t... J>
+  static auto Mark(std::index_sequence<J...>)
+      -> TypeList<std::conditional_t<Marked(static_cast<int>(J)), NilOk<Ps>, Ps>...>;
+  using Type = decltype(Mark(std::index_sequence_for<Ps...>{}));
+};
+
+// A free function or functor: its parameters as declared, the first at Lua
+// position First (1, or 0 for the object of an extension class's function).
+template <int First = 1, class Nil = NullableAt<>, class F>
 std::unique_ptr<Overload> MakeForm(F f) {
   using S = Signature<F>;
   static_assert(!S::kMember, "use Method for member functions");
-  return MakeFormOf<F, typename S::Ret>(std::move(f), typename S::Params{});
+  using Params = typename MarkParams<First, false, Nil, typename S::Params>::Type;
+  return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
 }
 
 template <class T, class Self, class... A>
 TypeList<Self, A...> PrependSelf(TypeList<A...>);
 
-// The object of an instance method whose function takes it as T* or
-// std::shared_ptr<T>: nil does not fit there, so `obj.Method(nil)` is a bad
-// self rather than a null object handed to the host.
-template <class P>
-struct NonNilSelf {};
-
-template <class P>
-struct Arg<NonNilSelf<P>> {
-  static bool Fits(lua_State* L, int i) { return !lua_isnil(L, i) && Arg<P>::Fits(L, i); }
-  static decltype(auto) Take(lua_State* L, int i, int pos) {
-    if (lua_isnil(L, i)) throw BadArgument{pos};
-    return Arg<P>::Take(L, i, pos);
-  }
-  static std::string Name() { return Arg<P>::Name(); }
-};
-
-// The parameter through which a function takes the object.
-template <class P>
-using SelfParam = std::conditional_t<AcceptsNil<std::remove_cvref_t<P>>::value, NonNilSelf<P>, P>;
-
-template <class P0, class... A>
-TypeList<SelfParam<P0>, A...> SelfNeverNil(TypeList<P0, A...>);
-
-// Instance member: the object is the first Lua argument. Member functions
-// take it as T (so members declared on unregistered C++ bases work); free
-// functions and functors take it as their first declared parameter.
-template <class T, class F>
+// Instance member: the object is the first Lua argument (position 0), never
+// nil. Member functions take it as T (so members declared on unregistered C++
+// bases work); free functions and functors take it as their first declared
+// parameter.
+template <class T, class Nil = NullableAt<>, class F>
 std::unique_ptr<Overload> MakeMethodForm(F f) {
   using S = Signature<F>;
   if constexpr (S::kMember) {
     static_assert(std::is_base_of_v<typename S::Class, T>, "member of another class");
     using Self = std::conditional_t<S::kConst, const T&, T&>;
     using Params = decltype(PrependSelf<T, Self>(typename S::Params{}));
-    return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
+    return MakeFormOf<F, typename S::Ret>(std::move(f),
+                                          typename MarkParams<0, true, Nil, Params>::Type{});
   } else {
-    using Params = decltype(SelfNeverNil(typename S::Params{}));
+    using Params = typename MarkParams<0, true, Nil, typename S::Params>::Type;
     return MakeFormOf<F, typename S::Ret>(std::move(f), Params{});
   }
 }
@@ -286,9 +319,21 @@ struct ValueConstructor final : Overload {
 };
 
 template <class T, class... Ps>
+std::unique_ptr<Overload> MakeValueConstructorOf(TypeList<Ps...>) {
+  return std::make_unique<ValueConstructor<T, Ps...>>();
+}
+
+// T(A...), the arguments listed in Nil taking nil.
+template <class T, class Nil, class... A>
+std::unique_ptr<Overload> MakeValueConstructor() {
+  return MakeValueConstructorOf<T>(typename MarkParams<1, false, Nil, TypeList<A...>>::Type{});
+}
+
+template <class T, class Nil, class... A>
 std::unique_ptr<Overload> MakeObjectConstructor() {
-  auto make = [](Ps... a) { return std::make_shared<T>(std::forward<Ps>(a)...); };
-  return std::make_unique<Form<decltype(make), std::shared_ptr<T>, Ps...>>(make);
+  auto make = [](A... a) { return std::make_shared<T>(std::forward<A>(a)...); };
+  return MakeFormOf<decltype(make), std::shared_ptr<T>>(
+      make, typename MarkParams<1, false, Nil, TypeList<A...>>::Type{});
 }
 
 // The object behind `self` as T, or a clear error.
@@ -303,21 +348,63 @@ T& SelfAs(lua_State* L, const Property* p) {
 
 [[noreturn]] void ThrowBadValue(lua_State* L, const Property* p, const std::string& type);
 
-// The new value of a write (index 3), converted to the declared type.
+// The value parameter of a setter: its only one, or the one after the object.
+template <class P>
+struct ParamOf;
+template <class P>
+struct ParamOf<TypeList<P>> {
+  using Type = P;
+};
+template <class S, class P>
+struct ParamOf<TypeList<S, P>> {
+  using Type = P;
+};
+
+// The new value of a write (index 3), converted to the declared type; nil
+// gives null where the property was declared Nullable.
 template <class V>
 std::remove_cvref_t<V> ValueArg(lua_State* L, const Property* p) {
-  try {
-    return Arg<std::remove_cvref_t<V>>::Take(L, 3, 1);
-  } catch (const BadArgument&) {
-    ThrowBadValue(L, p, Arg<V>::Name());
+  using D = std::remove_cvref_t<V>;
+  if constexpr (HoldsNull<D>::value) {
+    if (p->value_takes_nil && lua_isnil(L, 3)) return D{};
   }
+  try {
+    return Arg<D>::Take(L, 3, 1);
+  } catch (const BadArgument&) {
+    std::string expected = Arg<V>::Name();
+    if (p->value_takes_nil && !expected.ends_with('?')) expected += '?';
+    ThrowBadValue(L, p, expected);
+  }
+}
+
+// The type a property's writes take (void: read-only).
+template <class S>
+struct SetterValue {
+  using Type = std::remove_cvref_t<typename ParamOf<typename Signature<S>::Params>::Type>;
+};
+template <>
+struct SetterValue<std::nullptr_t> {
+  using Type = void;
+};
+
+// `property`, taking nil for its value when the declaration lists argument 1
+// (a write's one argument) as Nullable.
+template <class P, int... N>
+std::unique_ptr<P> WithNullableValue(std::unique_ptr<P> property, NullableAt<N...>) {
+  static_assert(((N == 1) && ...), "the value of a property write is argument 1");
+  if constexpr (sizeof...(N) > 0) {
+    static_assert(HoldsNull<typename P::Value>::value,
+                  "Nullable names a value that cannot be null (a pointer or shared_ptr can)");
+    property->value_takes_nil = true;
+  }
+  return property;
 }
 
 // The object of an accessor that takes it as a declared parameter; never nil.
 template <class P0>
 decltype(auto) AccessorSelf(lua_State* L, const Property* p) {
   try {
-    return Arg<SelfParam<P0>>::Take(L, 1, 1);
+    return Arg<P0>::Take(L, 1, 1);
   } catch (const BadArgument&) {
     ThrowBadSelf(L, p, Arg<P0>::Name());
   }
@@ -326,10 +413,12 @@ decltype(auto) AccessorSelf(lua_State* L, const Property* p) {
 // Data members; read-only when `writable` is false.
 template <class T, class M, class C>
 struct FieldProperty final : Property {
+  using Value = M;
   FieldProperty(M C::*m, bool writable) : member(m) {
     get = &Get;
     type_name = &Convert<M>::Name;
     set = writable ? &Set : nullptr;
+    value_takes_nil = writable && AcceptsNil<M>::value;
   }
   static int Get(lua_State* L, const Property* p) {
     T& self = SelfAs<T>(L, p);
@@ -344,25 +433,18 @@ struct FieldProperty final : Property {
   M C::*member;
 };
 
-template <class P>
-struct ParamOf;
-template <class P>
-struct ParamOf<TypeList<P>> {
-  using Type = P;
-};
-template <class S, class P>
-struct ParamOf<TypeList<S, P>> {
-  using Type = P;
-};
-
 // Getter/setter pairs: member functions (`R (C::*)() const`,
 // `void (C::*)(V)`) or functions taking the object first.
 template <class T, class G, class S>
 struct AccessorProperty final : Property {
+  using Value = typename SetterValue<S>::Type;
   AccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
     type_name = ResultNameOf<typename Signature<G>::Ret>();
-    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      set = &Set;
+      value_takes_nil = AcceptsNil<Value>::value;
+    }
   }
   static int Get(lua_State* L, const Property* p) {
     auto* self = static_cast<const AccessorProperty*>(p);
@@ -400,10 +482,12 @@ struct AccessorProperty final : Property {
 // Class-wide state: a variable, a getter/setter pair, or a constant.
 template <class V>
 struct StaticFieldProperty final : Property {
+  using Value = std::remove_const_t<V>;
   StaticFieldProperty(V* v, bool writable) : variable(v) {
     get = &Get;
     type_name = &Convert<std::remove_const_t<V>>::Name;
     set = writable ? &Set : nullptr;
+    value_takes_nil = writable && AcceptsNil<Value>::value;
   }
   static int Get(lua_State* L, const Property* p) {
     Convert<std::remove_const_t<V>>::Push(L, *static_cast<const StaticFieldProperty*>(p)->variable);
@@ -420,10 +504,14 @@ struct StaticFieldProperty final : Property {
 
 template <class G, class S>
 struct StaticAccessorProperty final : Property {
+  using Value = typename SetterValue<S>::Type;
   StaticAccessorProperty(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
     get = &Get;
     type_name = ResultNameOf<typename Signature<G>::Ret>();
-    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      set = &Set;
+      value_takes_nil = AcceptsNil<Value>::value;
+    }
   }
   static int Get(lua_State* L, const Property* p) {
     using R = typename Signature<G>::Ret;

@@ -50,7 +50,7 @@ struct ListIndexer final : Indexer {
   static int Set(lua_State* L, const Indexer*) {
     std::vector<T>& v = Self(L);
     const size_t i = Index(L, v);
-    if (!Convert<T>::Fits(L, 3)) {
+    if (!EntryFits<T>(L, 3)) {
       throw std::runtime_error("bad value for a List<" + Convert<T>::Name() + "> entry (" +
                                Convert<T>::Name() + " expected, got " + DescribeValue(L, 3) + ")");
     }

@@ -85,7 +85,9 @@ TEST(LuaApiTest, AnnotationsAreWellFormed) {
       const std::string rest = line.substr(10);
       const size_t space = rest.find(' ');
       ASSERT_NE(space, std::string::npos) << line;
-      params.push_back(rest.substr(0, space));
+      std::string name = rest.substr(0, space);
+      if (name.ends_with('?')) name.pop_back();  // may be left out
+      params.push_back(name);
     } else if (line.starts_with("function ")) {
       std::string list;
       for (size_t i = 0; i < params.size(); ++i) list += (i > 0 ? ", " : "") + params[i];
@@ -103,6 +105,41 @@ TEST(LuaApiTest, AnnotationsAreWellFormed) {
     }
   }
   EXPECT_EQ(classes, AppSurface().size());
+}
+
+// Every form the binding accepts is listed: trailing arguments that may be
+// left out, and parameters and property writes that take nil.
+TEST(LuaApiTest, BothFormsSayWhichArgumentsMayBeLeftOutOrNil) {
+  const auto markdown = testsupport::RunCommand(M3SHELL_PATH, "--lua-api");
+  ASSERT_EQ(markdown.exit_code, 0) << markdown.output;
+  const char* markdown_lines[] = {
+      "- `obj:ShowAd([function?])`",
+      "- `obj:AddRequest(string, string, [function?])`",
+      "- `obj:IsRaycastLocationValid(Engine.Vector2, [Engine.Camera?]) -> bool`",
+      "- `CS.Engine.Object.Destroy(Engine.Object?, double)`",
+      "- `obj:LookAt(Engine.Transform, [Engine.Vector3?])`",
+      "- `CS.Engine.AssetBundleLoading.LoadAssetAsync(Engine.AssetBundle, string, "
+      "[Engine.AssetKind?]) -> Engine.AssetLoadRequest`",
+      "- `obj.sprite`: Engine.Sprite? (read and write)",
+      "- `obj.OnLuaIsRaycastLocationValid`: function? (read and write)",
+      "- `CS.Qorvex.PlatformInterface.Instance`: Qorvex.PlatformInterface? (read and write)",
+  };
+  for (const char* line : markdown_lines) {
+    EXPECT_NE(markdown.output.find(std::string(line) + "\n"), std::string::npos) << line;
+  }
+  const auto stubs = testsupport::RunCommand(M3SHELL_PATH, "--lua-api=luals");
+  ASSERT_EQ(stubs.exit_code, 0) << stubs.output;
+  const char* stub_lines[] = {
+      "---@param arg1? function?\nfunction CS.ChannelManager:ShowAd(arg1) end",
+      "---@overload fun(self: CS.CodeUpdater, arg1: string, arg2: string, arg3?: function?)",
+      "---@param arg1 CS.Engine.Vector2\n---@param arg2? CS.Engine.Camera?\n",
+      "---@overload fun(arg1: CS.Engine.Object?, arg2: number)\n"
+      "---@param arg1 CS.Engine.Object\nfunction CS.Engine.Object.Destroy(arg1) end",
+      "---@field sprite CS.Engine.Sprite?\n",
+  };
+  for (const char* line : stub_lines) {
+    EXPECT_NE(stubs.output.find(line), std::string::npos) << line;
+  }
 }
 
 TEST(LuaApiTest, UnknownFormatIsABadArgument) {

@@ -39,7 +39,7 @@ TEST_F(LuaTest, ArgumentsThatFitNoFormRaiseAnErrorNamingTheMemberAndCallNothing)
       {"CS.Test.Counter.Sum3(1, 2, 'x')",
        "bad argument #3 to 'Test.Counter.Sum3' (int32 expected, got string)"},
       {"c.Add(1)", "call methods with ':'"},
-      {"c:Apply(5)", "bad argument #1 to 'Test.Counter.Apply' (function expected, got number 5)"},
+      {"c:Apply(5)", "bad argument #1 to 'Test.Counter.Apply' (function? expected, got number 5)"},
   };
   for (const Case& c : cases) {
     EXPECT_THAT(LuaErrorOf(c.code), HasSubstr(c.expected)) << c.code;
@@ -105,6 +105,35 @@ TEST_F(LuaTest, NilIsNeverTheObjectOfAnInstanceMethod) {
   for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
   // The extension class form takes nil where its function does.
   EXPECT_EQ(Eval<std::string>("CS.Test.ShapeExtensions.Describe(nil)"), "none");
+}
+
+// A parameter that can hold null (pointer, shared_ptr, host list, C string)
+// takes nil only where its declaration says so; list entries never do.
+TEST_F(LuaTest, NilReachesAnObjectParameterOnlyWhereDeclaredNullable) {
+  Run("c = CS.Test.Counter(1)  other = CS.Test.Counter(10)  many = CS.Test.Counter.Many()");
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"c:Merge(nil)", "bad argument #1 to 'Test.Counter.Merge' (Test.Counter expected, got nil)"},
+      {"c:Merge()", "no form of 'Test.Counter.Merge' takes ()"},
+      {"c:MergeFrom(nil)", "bad argument #1 to 'Test.Counter.MergeFrom' (Test.Counter expected"},
+      {"CS.Test.Counter.CountOf(nil)", "(List<int32> expected, got nil)"},
+      {"CS.Test.Counter.Length(nil)", "(string expected, got nil)"},
+      {"c.list = nil", "bad value for 'Test.Counter.list' (List<int32> expected, got nil)"},
+      {"CS.Test.Counter.Instance = nil", "bad value for 'Test.Counter.Instance'"},
+      {"c:Options(1, nil, 5)", "bad argument #3 to 'Test.Counter.Options' (Test.Counter? expected"},
+      {"many:Add(nil)", "bad argument #1 to 'List<Test.Counter>.Add' (Test.Counter expected"},
+      {"many:Add(c) many[0] = nil", "bad value for a List<Test.Counter> entry"},
+      {"CS.Test.Counter.Total({c, nil, other})", "bad argument #1 to 'Test.Counter.Total'"},
+      {"c.partner = 5", "bad value for 'Test.Counter.partner' (Test.Counter? expected, got number"},
+  };
+  for (const Case& e : cases) EXPECT_THAT(LuaErrorOf(e.code), HasSubstr(e.expected)) << e.code;
+  EXPECT_EQ(Eval<int>("c.Value"), 1) << "nothing was called";
+  EXPECT_EQ(Eval<int>("c:Merge(other) + c:MergeFrom(other)"), 11 + 21);
+  EXPECT_EQ(Eval<int>("CS.Test.Counter.Total({c, other})"), 31);
+  EXPECT_TRUE(Eval<bool>("c.partner = other c.partner = nil return c.partner == nil"));
 }
 
 TEST_F(LuaTest, IntegerParametersTakeOnlyIntegralNumbersInRange) {

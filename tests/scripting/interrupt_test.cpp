@@ -70,6 +70,46 @@ TEST_F(InterruptTest, CoroutineCreatedAfterwardsIsInterruptedToo) {
               HasSubstr("stopped by the host"));
 }
 
+// Lua's own hook would replace the interrupt's: debug.sethook is refused, in
+// every form, and the interrupt keeps asking while the code runs on.
+TEST_F(InterruptTest, LuaCannotReplaceTheInterruptsHook) {
+  InterruptAfter(1 << 30);
+  const char* calls[] = {
+      "debug.sethook()",
+      "debug.sethook(function() end, 'l')",
+      "debug.sethook(function() end, '', 1000000000)",
+      "debug.sethook(coroutine.running(), function() end, 'c')",
+      "coroutine.wrap(function() debug.sethook(function() end, 'l') end)()",
+      "local co = coroutine.create(function() end) debug.sethook(co, function() end, 'l')",
+  };
+  for (const char* call : calls) {
+    EXPECT_THAT(ErrorOf(call), HasSubstr("debug.sethook is refused")) << call;
+    const int asked = asked_;
+    env_.DoString("for i = 1, 1000000 do end", "loop");
+    EXPECT_GT(asked_, asked) << call << ": the interrupt still asks";
+  }
+  // A coroutine that tries it keeps the interrupt too.
+  const int asked = asked_;
+  env_.DoString("coroutine.wrap(function() pcall(debug.sethook) for i = 1, 1000000 do end end)()",
+                "co");
+  EXPECT_GT(asked_, asked);
+}
+
+TEST_F(InterruptTest, ClearingTheInterruptGivesLuaItsHookBack) {
+  InterruptAfter(1 << 30);
+  scripting::SetInterrupt(
+      env_, [] { return false; }, "set twice");
+  scripting::ClearInterrupt(env_);
+  env_.DoString(
+      "lines = 0\n"
+      "debug.sethook(function() lines = lines + 1 end, 'l')\n"
+      "local a = 1\n"
+      "local b = 2\n"
+      "debug.sethook()",
+      "hooked");
+  EXPECT_GE(env_.GetGlobal<int>("lines"), 2);
+}
+
 TEST_F(InterruptTest, PredicateThatThrowsStops) {
   scripting::SetInterrupt(
       env_, []() -> bool { throw std::runtime_error("clock broke"); }, "no clock");

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/scripting/member_fuzz.h"
 #include "tests/scripting/metamethod_fuzz.h"
 #include "tests/scripting/test_types.h"
 
@@ -88,6 +89,19 @@ TEST_F(LuaTest, AHostValueReleasedByACallOfItsOwnFinaliserIsDeadNotFreedTwice) {
 TEST_F(LuaTest, EveryMetamethodOfEveryTypeTakesEveryKindOfValueWithoutHarm) {
   const size_t calls = CallEveryMetamethod(*env, TestTypeSamples());
   EXPECT_GT(calls, 100000u) << calls;
+  env->CollectGarbage();
+  env->Tick();
+  EXPECT_EQ(Eval<int>("CS.Test.Counter(4):Add(1)"), 5);  // the state still works
+  env.reset();
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST_F(LuaTest, EveryMemberOfEveryTypeTakesNilAndWrongValuesWithoutHarm) {
+  const MemberFuzzCounts counts = CallEveryMember(*env, TestTypeSamples());
+  EXPECT_GT(counts.calls, 2000u) << counts.calls;
+  EXPECT_EQ(counts.skipped_methods, 0u);
+  EXPECT_GT(counts.fitted_forms * 10, counts.forms * 9)
+      << counts.fitted_forms << " of " << counts.forms << " forms given fitting arguments";
   env->CollectGarbage();
   env->Tick();
   EXPECT_EQ(Eval<int>("CS.Test.Counter(4):Add(1)"), 5);  // the state still works

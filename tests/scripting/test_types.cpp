@@ -102,13 +102,16 @@ void RegisterTestTypes() {
     t.Field("stored", &Counter::stored);
     t.Field("transform", &Counter::transform);
     // Trailing parameters that take nil may be left out.
-    t.Method("Options", [](Counter& c, int times, std::optional<std::string> text,
-                           const Counter* other, LuaFunction<int(int)> fn) {
-      c.value += times * (other != nullptr ? other->value : 1);
-      if (text) c.last = *text;
-      if (fn) c.value = fn(c.value);
-      return c.value;
-    });
+    t.Method(
+        "Options",
+        [](Counter& c, int times, std::optional<std::string> text, const Counter* other,
+           LuaFunction<int(int)> fn) {
+          c.value += times * (other != nullptr ? other->value : 1);
+          if (text) c.last = *text;
+          if (fn) c.value = fn(c.value);
+          return c.value;
+        },
+        scripting::Nullable<3>);
     t.StaticMethod("Then", [](std::optional<int> a, int b) { return a.value_or(0) + b; });
     t.Method("Fail", [](Counter&, const std::string& why) -> int {
       throw std::runtime_error("host failure: " + why);
@@ -131,6 +134,22 @@ void RegisterTestTypes() {
     t.Method("Peek", [](const Counter* c) { return c->value; });
     t.Method("Share", [](std::shared_ptr<Counter> c, int add) { return c->value + add; });
     t.Method("Nothing", [](Counter&) { return std::shared_ptr<Counter>(); });
+    // Objects taken by pointer, shared_ptr and host list, which use them: nil
+    // does not reach them. `partner` is declared to take nil.
+    t.Method("Merge", [](Counter& c, std::shared_ptr<Counter> o) { return c.value += o->value; });
+    t.Method("MergeFrom", [](Counter& c, const Counter* o) { return c.value += o->value; });
+    t.StaticMethod("CountOf", [](const scripting::HostList<int>& l) { return l->size(); });
+    t.StaticMethod("Length", [](const char* s) { return std::string(s).size(); });
+    t.StaticMethod("Many", [] { return std::vector<std::shared_ptr<Counter>>(); });
+    t.StaticMethod("Total", [](const std::vector<std::shared_ptr<Counter>>& all) {
+      int total = 0;
+      for (const auto& c : all) total += c->value;
+      return total;
+    });
+    t.Property(
+        "partner", [](const Counter& c) { return c.partner.lock(); },
+        [](Counter& c, const std::shared_ptr<Counter>& p) { c.partner = p; },
+        scripting::Nullable<1>);
     t.Method("MaybeName", [](Counter& c) -> std::optional<std::string> {
       if (c.last.empty()) return std::nullopt;
       return c.last;
@@ -182,9 +201,10 @@ void RegisterTestTypes() {
     t.Method("Extra", &Derived::Extra);
   });
   scripting::RegisterExtensions<Base>("Test.ShapeExtensions", [](auto& t) {
-    t.Method("Describe", [](const Base* b) {
-      return b == nullptr ? std::string("none") : "shape " + b->Name();
-    });
+    t.Method(
+        "Describe",
+        [](const Base* b) { return b == nullptr ? std::string("none") : "shape " + b->Name(); },
+        scripting::Nullable<0>);
   });
 
   scripting::RegisterHostType<Vessel>("Test.Vessel", [](auto& t) {

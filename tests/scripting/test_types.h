@@ -83,6 +83,7 @@ struct Counter {
   scripting::HostList<int> list = scripting::MakeHostList<int>({10, 20, 30});
   scripting::LuaFunction<int(int)> stored;
   std::function<int(int)> transform;
+  std::weak_ptr<Counter> partner;  // nullable from Lua; weak, as Lua may make it the counter itself
 
   int Add(int a) {
     ++calls;

@@ -84,7 +84,8 @@ surface.equal(once.volume, 1, "volume is clamped")
 once.mute = true
 surface.equal(once.mute, true, "mute")
 surface.fails(function() once.pitch = 0 / 0 end, "pitch", "a NaN pitch")
-surface.fails(function() shot:PlayOneShot(nil) end, "needs a clip", "a one-shot without a clip")
+surface.fails(function() shot:PlayOneShot(nil) end, "Engine.AudioClip expected, got nil",
+  "a one-shot without a clip")
 
 local onceAt, pausedAt
 surface.after(6, function()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ make cmake pkg-config clang-format
+  g++ make cmake pkg-config clang-format lld
   liblua5.4-dev lua-socket
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   nlohmann-json3-dev libre2-dev libutf8proc-dev

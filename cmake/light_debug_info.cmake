@@ -1,0 +1,26 @@
+# m3_light_debug_info_for_lua_registrations(<folders...>)
+# Compiles every *_lua.cpp source of the libraries defined in those folders
+# with line tables only (-g1) where the build type asks for debug information.
+function(m3_light_debug_info_for_lua_registrations)
+  foreach(dir IN LISTS ARGN)
+    set(path ${CMAKE_SOURCE_DIR}/${dir})
+    if(NOT EXISTS ${path}/CMakeLists.txt)
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${path} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "STATIC_LIBRARY")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      list(FILTER sources INCLUDE REGEX "_lua\\.cpp$")
+      # Relative names are relative to the library's folder, not to this one.
+      list(TRANSFORM sources PREPEND ${path}/ REGEX "^[^/]")
+      if(sources)
+        set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS
+                                    "$<$<CONFIG:Debug,RelWithDebInfo>:-g1>")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

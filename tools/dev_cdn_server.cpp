@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "engine/whole_file.h"
+#include "tools/byte_ranges.h"
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"
+#include "tools/entity_tags.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -77,7 +79,21 @@ struct DevCdnServer::Impl {
     res.set_content(answer.body, "application/json");
   }
 
-  void ServeObject(const httplib::Request& req, httplib::Response& res) {
+  // All values of a field, joined as one list (a field may come on several lines).
+  static std::string FieldValue(const httplib::Request& req, const char* name) {
+    std::string joined;
+    for (size_t i = 0, n = req.get_header_value_count(name); i < n; ++i)
+      joined += (i ? ", " : "") + req.get_header_value(name, i);
+    return joined;
+  }
+
+  // honour_range false: the library refused the Range field before routing,
+  // and the object is answered as if the field were absent.
+  void ServeObject(const httplib::Request& req, httplib::Response& res, bool honour_range) {
+    // The library would cut the body by the ranges it parsed itself; the
+    // answer below is already the part to send. The request is the
+    // library's own non-const object, passed to the handler as const.
+    const_cast<httplib::Request&>(req).ranges.clear();
     const ObjectPath path = ResolveObjectPath(req.path);
     res.status = path.status;
     if (path.status != 200) return;
@@ -95,11 +111,44 @@ struct DevCdnServer::Impl {
     const std::string etag = ObjectETag(path.id);
     res.set_header("ETag", etag);
     res.set_header("Cache-Control", "public, max-age=31536000, immutable");
-    if (req.get_header_value("If-None-Match") == etag) {
+    if (NoneMatchNames(FieldValue(req, "If-None-Match"), etag)) {
       res.status = 304;
       return;
     }
-    res.set_content(std::move(*bytes), "application/octet-stream");
+    // Ranges are defined for GET only, and If-Range asks for the whole
+    // object unless it names this one.
+    const bool ranged =
+        honour_range && req.method == "GET" && RangeStillApplies(FieldValue(req, "If-Range"), etag);
+    const ByteRangeAnswer range =
+        ChooseByteRange(ranged ? FieldValue(req, "Range") : std::string(), bytes->size());
+    switch (range.kind) {
+      case ByteRangeAnswer::Kind::kWhole:
+        res.set_content(std::move(*bytes), "application/octet-stream");
+        return;
+      case ByteRangeAnswer::Kind::kPart:
+        res.status = 206;
+        res.set_header("Content-Range", ContentRangeValue(range, bytes->size()));
+        res.set_content(bytes->substr(range.first, range.last - range.first + 1),
+                        "application/octet-stream");
+        return;
+      case ByteRangeAnswer::Kind::kUnsatisfiable:
+        res.status = 416;
+        res.set_header("Content-Range", ContentRangeValue(range, bytes->size()));
+        return;
+    }
+  }
+
+  // A Range the library cannot parse it refuses with a bare 416 before any
+  // handler runs; a server may ignore such a field, so the object is served.
+  httplib::Server::HandlerResponse ServeRefusedRange(const httplib::Request& req,
+                                                     httplib::Response& res) {
+    if (res.status != 416 || res.has_header("Content-Range") ||
+        (req.method != "GET" && req.method != "HEAD"))
+      return httplib::Server::HandlerResponse::Unhandled;
+    res.headers.clear();
+    res.body.clear();
+    ServeObject(req, res, false);
+    return httplib::Server::HandlerResponse::Handled;
   }
 
   static int Bind(httplib::Server& server, const int& listening_socket, const std::string& host,
@@ -146,8 +195,13 @@ void DevCdnServer::Start() {
   if (!m.objects->is_valid())
     throw std::runtime_error("the HTTPS listener does not accept the TLS files");
   m.Configure(*m.objects, "cdn", m.cdn_socket);
-  m.objects->Get(
-      ".*", [&m](const httplib::Request& req, httplib::Response& res) { m.ServeObject(req, res); });
+  m.objects->Get(".*", [&m](const httplib::Request& req, httplib::Response& res) {
+    m.ServeObject(req, res, true);
+  });
+  m.objects->set_error_handler(httplib::Server::HandlerWithResponse(
+      [&m](const httplib::Request& req, httplib::Response& res) {
+        return m.ServeRefusedRange(req, res);
+      }));
 
   m.api_port = Impl::Bind(*m.api, m.api_socket, m.options.api_host, m.options.api_port, "API");
   m.cdn_port =

@@ -128,6 +128,100 @@ TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {
   EXPECT_FALSE(stranger.Get(("/objects/" + id).c_str()));
 }
 
+TEST_F(DevCdnServerTest, ARangeGetsItsPartOrTheLengthOrTheWholeObject) {
+  Start();
+  const std::string id = published_.catalogue;
+  const std::string path = "/objects/" + id;
+  const std::string bytes = ReadFile(cdn_ / "objects" / id);
+  ASSERT_GT(bytes.size(), 10u);
+  const std::string etag = "\"" + id + "\"";
+  const std::string length = std::to_string(bytes.size());
+  const std::string last = std::to_string(bytes.size() - 1);
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+    std::string content_range;  // empty: none
+    std::string body;
+  };
+  const Case cases[] = {
+      {"the first byte", {{"Range", "bytes=0-0"}}, 206, "bytes 0-0/" + length, bytes.substr(0, 1)},
+      {"open-ended",
+       {{"Range", "bytes=4-"}},
+       206,
+       "bytes 4-" + last + "/" + length,
+       bytes.substr(4)},
+      {"a suffix",
+       {{"Range", "bytes=-3"}},
+       206,
+       "bytes " + std::to_string(bytes.size() - 3) + "-" + last + "/" + length,
+       bytes.substr(bytes.size() - 3)},
+      {"beyond the end", {{"Range", "bytes=" + length + "-"}}, 416, "bytes */" + length, ""},
+      {"reversed", {{"Range", "bytes=5-1"}}, 200, "", bytes},
+      {"another unit", {{"Range", "items=0-1"}}, 200, "", bytes},
+      {"two ranges", {{"Range", "bytes=0-1,3-4"}}, 200, "", bytes},
+      {"If-Range names it",
+       {{"Range", "bytes=0-0"}, {"If-Range", etag}},
+       206,
+       "bytes 0-0/" + length,
+       bytes.substr(0, 1)},
+      {"If-Range names another",
+       {{"Range", "bytes=0-0"}, {"If-Range", "\"other\""}},
+       200,
+       "",
+       bytes},
+      {"If-Range weak", {{"Range", "bytes=0-0"}, {"If-Range", "W/" + etag}}, 200, "", bytes},
+  };
+  auto client = Objects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = client->Get(path.c_str(), c.headers);
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.content_range);
+    EXPECT_EQ(res->body, c.body);
+    EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(c.body.size()));
+    EXPECT_EQ(res->get_header_value("ETag"), etag);
+  }
+  // Ranges are defined for GET: HEAD describes the whole object.
+  auto head = client->Head(path.c_str(), {{"Range", "bytes=0-0"}});
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), length);
+}
+
+TEST_F(DevCdnServerTest, IfNoneMatchComparesWeaklyOverItsList) {
+  Start();
+  const std::string path = "/objects/" + published_.catalogue;
+  const std::string etag = "\"" + published_.catalogue + "\"";
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"any", {{"If-None-Match", "*"}}, 304},
+      {"weak", {{"If-None-Match", "W/" + etag}}, 304},
+      {"in a list", {{"If-None-Match", "\"a\", " + etag}}, 304},
+      {"on a second line", {{"If-None-Match", "\"a\""}, {"If-None-Match", etag}}, 304},
+      {"before a range", {{"If-None-Match", etag}, {"Range", "bytes=0-0"}}, 304},
+      {"another tag", {{"If-None-Match", "\"a\", W/\"b\""}}, 200},
+      {"malformed", {{"If-None-Match", published_.catalogue}}, 200},
+  };
+  auto client = Objects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = client->Get(path.c_str(), c.headers);
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->body.empty(), c.status == 304);
+    EXPECT_EQ(res->get_header_value("ETag"), etag);
+  }
+  auto head = client->Head(path.c_str(), {{"If-None-Match", "W/" + etag}});
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 304);
+}
+
 TEST_F(DevCdnServerTest, PathsOutsideTheObjectsAreRefused) {
   WriteFile(cdn_ / "objects" / "notes.txt", "not an object");
   Start();

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"
 #include "tools/entity_tags.h"
+#include "tools/log_text.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -36,13 +36,33 @@ struct DevCdnServer::Impl {
   Impl(DevCdnOptions o, std::function<void(const std::string&)> l)
       : options(std::move(o)), log(std::move(l)) {}
 
-  void Log(const char* listener, const httplib::Request& req, const httplib::Response& res) {
+  void LogLine(const std::string& line) {
     if (!log) return;
-    std::string line = std::string(listener) + " " + req.remote_addr + " " + req.method + " " +
-                       req.target + " " + std::to_string(res.status) + " " +
-                       std::to_string(res.body.size());
     std::lock_guard lock(log_mutex);
     log(line);
+  }
+
+  // The method and target are the client's bytes, escaped for the log.
+  void Log(const char* listener, const httplib::Request& req, const httplib::Response& res) {
+    if (!log) return;
+    LogLine(std::string(listener) + " " + req.remote_addr + " " + EscapeForLog(req.method) + " " +
+            EscapeForLog(req.target) + " " + std::to_string(res.status) + " " +
+            std::to_string(res.body.size()));
+  }
+
+  // An exception a handler let through: 500 with what it says, and a log line.
+  void AnswerFailure(const char* listener, httplib::Response& res, std::exception_ptr failure) {
+    std::string what = "an unknown exception";
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    LogLine(std::string(listener) + ": " + EscapeForLog(what));
+    res.status = 500;
+    res.headers.clear();
+    res.set_content(ErrorJson(what), "application/json");
   }
 
   void Configure(httplib::Server& server, const char* listener, int& listening_socket) {
@@ -63,6 +83,10 @@ struct DevCdnServer::Impl {
     server.set_logger([this, listener](const httplib::Request& req, const httplib::Response& res) {
       Log(listener, req, res);
     });
+    server.set_exception_handler(
+        [this, listener](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
+          AnswerFailure(listener, res, e);
+        });
   }
 
   void ServeCatalogue(const httplib::Request& req, httplib::Response& res) {
@@ -70,8 +94,9 @@ struct DevCdnServer::Impl {
     try {
       current = folder.ReadCurrent();
     } catch (const CdnFolderError& e) {
+      LogLine(std::string("api: ") + EscapeForLog(e.what()));
       res.status = 500;
-      res.set_content(nlohmann::json{{"error", e.what()}}.dump(), "application/json");
+      res.set_content(ErrorJson(e.what()), "application/json");
       return;
     }
     const ApiAnswer answer = AnswerCatalogueRequest(req.body, current);

@@ -10,6 +10,7 @@
 
 #include "tests/tools/child_process.h"
 #include "tests/tools/pipeline_fixture.h"
+#include "tests/tools/raw_connection.h"
 
 namespace tools_test {
 namespace {
@@ -95,12 +96,55 @@ TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   auto res = Api().Get("/api/catalogue");
   ASSERT_TRUE(res);
   EXPECT_NE(res->status, 200);
+}
 
-  WriteFile(cdn_ / "current.json", "{broken");
-  res = Api().Post("/api/catalogue", kBody, "application/json");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 500);
-  EXPECT_NE(res->body.find("current.json"), std::string::npos) << res->body;
+TEST_F(DevCdnServerTest, AnInvalidCurrentJsonIsAnsweredClearlyAndLogged) {
+  Start();
+  const std::string id = published_.catalogue;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"not JSON", "{broken", "not JSON"},
+      {"not UTF-8", "{\"catalogue\":\"\xff\"}", "not JSON"},
+      {"a key given twice", R"({"catalogue":")" + id + R"(","id":"v1","id":"v2"})", "\"id\" twice"},
+      {"a key of control characters", R"({"\u001b[2J\r":"x"})", "\x1b[2J\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(cdn_ / "current.json", c.text);
+    auto res = Api().Post("/api/catalogue", kBody, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);  // UTF-8 JSON
+    ASSERT_TRUE(body.is_object()) << res->body;
+    const std::string error = body.value("error", "");
+    EXPECT_NE(error.find("current.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  server_->Stop();
+  size_t said = 0;
+  for (const std::string& line : Log()) {
+    SCOPED_TRACE(line);
+    for (unsigned char byte : line) EXPECT_TRUE(byte >= 0x20 && byte != 0x7f);
+    if (line.starts_with("api: ") && line.find("current.json") != std::string::npos) ++said;
+  }
+  EXPECT_EQ(said, std::size(cases));
+}
+
+TEST_F(DevCdnServerTest, TheLogEscapesTheBytesOfTheRequest) {
+  Start();
+  RawConnection raw(server_->ApiPort());
+  ASSERT_TRUE(raw.Connected());
+  raw.Send("GET /a\x1b[2J\rb\xff HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(raw.ReadHead().find(" 404 "), std::string::npos);
+  server_->Stop();
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(" GET /a\\x1b[2J\\x0db\\xff 404 "), std::string::npos) << log[0];
 }
 
 TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {

@@ -14,8 +14,10 @@
 #include "tools/byte_ranges.h"
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"
+#include "tools/connection_pool.h"
 #include "tools/entity_tags.h"
 #include "tools/log_text.h"
+#include "tools/pooled_server.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -26,8 +28,8 @@ struct DevCdnServer::Impl {
   std::mutex log_mutex;
   CdnFolder folder{options.cdn};
   DevelopmentTls tls;
-  std::unique_ptr<httplib::Server> api;
-  std::unique_ptr<httplib::SSLServer> objects;
+  std::unique_ptr<PooledServer<httplib::Server>> api;
+  std::unique_ptr<PooledServer<httplib::SSLServer>> objects;
   std::thread api_thread, objects_thread;
   int api_port = -1, cdn_port = -1;
   int api_socket = -1, cdn_socket = -1;  // the listening sockets, once bound
@@ -42,11 +44,15 @@ struct DevCdnServer::Impl {
     log(line);
   }
 
-  // The method and target are the client's bytes, escaped for the log.
+  // The method and target are the client's bytes, escaped for the log; "-"
+  // stands for what a request refused early does not have.
   void Log(const char* listener, const httplib::Request& req, const httplib::Response& res) {
     if (!log) return;
-    LogLine(std::string(listener) + " " + req.remote_addr + " " + EscapeForLog(req.method) + " " +
-            EscapeForLog(req.target) + " " + std::to_string(res.status) + " " +
+    const auto field = [](const std::string& text) {
+      return text.empty() ? std::string("-") : EscapeForLog(text);
+    };
+    LogLine(std::string(listener) + " " + field(req.remote_addr) + " " + field(req.method) + " " +
+            field(req.target) + " " + std::to_string(res.status) + " " +
             std::to_string(res.body.size()));
   }
 
@@ -65,11 +71,14 @@ struct DevCdnServer::Impl {
     res.set_content(ErrorJson(what), "application/json");
   }
 
-  void Configure(httplib::Server& server, const char* listener, int& listening_socket) {
-    const size_t threads = options.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  void Configure(httplib::Server& server, const char* listener, int& listening_socket,
+                 bool objects_listener) {
     server.set_payload_max_length(1 << 20);
-    server.set_keep_alive_max_count(1000);
+    // Only what the Keep-Alive field of an answer says: the connection pool
+    // keeps these limits.
+    server.set_keep_alive_max_count(options.connections.requests_per_connection);
+    server.set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(options.connections.idle).count());
     // Headers and body go out in separate writes: without this, delayed ACKs
     // hold every small answer back by tens of milliseconds.
     server.set_tcp_nodelay(true);
@@ -87,6 +96,10 @@ struct DevCdnServer::Impl {
         [this, listener](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
           AnswerFailure(listener, res, e);
         });
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [this, objects_listener](const httplib::Request& req, httplib::Response& res) {
+          return AnswerLibraryError(objects_listener, req, res);
+        }));
   }
 
   void ServeCatalogue(const httplib::Request& req, httplib::Response& res) {
@@ -163,17 +176,22 @@ struct DevCdnServer::Impl {
     }
   }
 
-  // A Range the library cannot parse it refuses with a bare 416 before any
-  // handler runs; a server may ignore such a field, so the object is served.
-  httplib::Server::HandlerResponse ServeRefusedRange(const httplib::Request& req,
-                                                     httplib::Response& res) {
-    if (res.status != 416 || res.has_header("Content-Range") ||
+  // Errors the library answers by itself. A head refused as too large it
+  // answers 400, for it stopped reading at the limit. A Range it cannot
+  // parse it refuses with a bare 416 before any handler runs; a server may
+  // ignore such a field, so on the objects listener the object is served.
+  httplib::Server::HandlerResponse AnswerLibraryError(bool objects_listener,
+                                                      const httplib::Request& req,
+                                                      httplib::Response& res) {
+    using Answer = httplib::Server::HandlerResponse;
+    if (res.status == 400 && ConnectionPool::AnsweringRefusedHead()) res.status = 431;
+    if (!objects_listener || res.status != 416 || res.has_header("Content-Range") ||
         (req.method != "GET" && req.method != "HEAD"))
-      return httplib::Server::HandlerResponse::Unhandled;
+      return Answer::Unhandled;
     res.headers.clear();
     res.body.clear();
     ServeObject(req, res, false);
-    return httplib::Server::HandlerResponse::Handled;
+    return Answer::Handled;
   }
 
   static int Bind(httplib::Server& server, const int& listening_socket, const std::string& host,
@@ -210,35 +228,34 @@ void DevCdnServer::Start() {
     names.insert(names.begin(), m.options.cdn_host);
   m.tls = EnsureDevelopmentTls(tls_folder, names);
 
-  m.api = std::make_unique<httplib::Server>();
-  m.Configure(*m.api, "api", m.api_socket);
+  m.api = std::make_unique<PooledServer<httplib::Server>>(m.options.connections);
+  m.Configure(*m.api, "api", m.api_socket, false);
   m.api->Post("/api/catalogue", [&m](const httplib::Request& req, httplib::Response& res) {
     m.ServeCatalogue(req, res);
   });
 
-  m.objects = std::make_unique<httplib::SSLServer>(m.tls.cert_file.c_str(), m.tls.key_file.c_str());
+  m.objects = std::make_unique<PooledServer<httplib::SSLServer>>(
+      m.options.connections, m.tls.cert_file.c_str(), m.tls.key_file.c_str());
   if (!m.objects->is_valid())
     throw std::runtime_error("the HTTPS listener does not accept the TLS files");
-  m.Configure(*m.objects, "cdn", m.cdn_socket);
+  m.Configure(*m.objects, "cdn", m.cdn_socket, true);
   m.objects->Get(".*", [&m](const httplib::Request& req, httplib::Response& res) {
     m.ServeObject(req, res, true);
   });
-  m.objects->set_error_handler(httplib::Server::HandlerWithResponse(
-      [&m](const httplib::Request& req, httplib::Response& res) {
-        return m.ServeRefusedRange(req, res);
-      }));
 
   m.api_port = Impl::Bind(*m.api, m.api_socket, m.options.api_host, m.options.api_port, "API");
   m.cdn_port =
       Impl::Bind(*m.objects, m.cdn_socket, m.options.cdn_host, m.options.cdn_port, "objects");
-  m.api_thread = std::thread([&m] {
-    m.api->listen_after_bind();
+  const auto listen = [&m](httplib::Server& server) {
+    try {
+      server.listen_after_bind();
+    } catch (const std::exception& e) {  // its connection pool could not be made
+      m.LogLine(std::string("cannot serve: ") + e.what());
+    }
     ++m.listeners_ended;
-  });
-  m.objects_thread = std::thread([&m] {
-    m.objects->listen_after_bind();
-    ++m.listeners_ended;
-  });
+  };
+  m.api_thread = std::thread([&m, listen] { listen(*m.api); });
+  m.objects_thread = std::thread([&m, listen] { listen(*m.objects); });
   // Until both accept: a stop before that would not reach a listener.
   while (!(m.api->is_running() && m.objects->is_running()) && m.listeners_ended == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,73 +1,19 @@
 // The development CDN on loopback: the API over HTTP, the objects over HTTPS
 // with its development CA, and the m3cdn executable.
 
-#include "tools/dev_cdn_server.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/child_process.h"
-#include "tests/tools/pipeline_fixture.h"
+#include "tests/tools/dev_cdn_fixture.h"
 #include "tests/tools/raw_connection.h"
 
 namespace tools_test {
 namespace {
 
-constexpr const char* kBody = R"({"open_version":"0.14.1","device_id":"d","user_id":"0"})";
-
-class DevCdnServerTest : public PipelineTest {
- protected:
-  DevCdnServerTest() {
-    Source("a.lua", "return 'a'");
-    published_ = PublishSources().version;
-  }
-  tools::DevCdnOptions Options() {
-    tools::DevCdnOptions options;
-    options.cdn = cdn_;
-    options.api_port = 0;
-    options.cdn_port = 0;
-    options.tls_folder = folder_.Path() / "tls";
-    return options;
-  }
-  void Start() {
-    server_ = std::make_unique<tools::DevCdnServer>(Options(), [this](const std::string& line) {
-      std::lock_guard lock(log_mutex_);
-      log_.push_back(line);
-    });
-    server_->Start();
-  }
-  httplib::Client Api() {
-    httplib::Client client("127.0.0.1", server_->ApiPort());
-    client.set_read_timeout(30);
-    return client;
-  }
-  std::unique_ptr<httplib::SSLClient> Objects(const std::string& host = "localhost") {
-    auto client = std::make_unique<httplib::SSLClient>(host, server_->CdnPort());
-    client->set_ca_cert_path(server_->Tls().ca_file.c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_read_timeout(30);
-    return client;
-  }
-  nlohmann::json Catalogue() {
-    auto res = Api().Post("/api/catalogue", kBody, "application/json");
-    EXPECT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
-    return nlohmann::json::parse(res->body);
-  }
-  std::vector<std::string> Log() {
-    std::lock_guard lock(log_mutex_);
-    return log_;
-  }
-
-  tools::PublishedVersion published_;
-  // Declared before the server, so they outlive its threads, which log here
-  // until the server is stopped.
-  std::mutex log_mutex_;
-  std::vector<std::string> log_;
-  std::unique_ptr<tools::DevCdnServer> server_;
-};
+class DevCdnServerTest : public DevCdnFixture {};
 
 TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   Start();

@@ -4,9 +4,12 @@
 // clients that stall, idle connections.
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,31 @@ class RawConnection {
     while (received.find("\r\n\r\n") == std::string::npos && ::recv(fd_, &byte, 1, 0) == 1)
       received += byte;
     return received;
+  }
+
+  // Exactly size bytes, or fewer when the server closes the connection first.
+  std::string Read(size_t size) {
+    std::string received(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::recv(fd_, received.data() + got, size - got, 0);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    received.resize(got);
+    return received;
+  }
+
+  // Sends one byte at a time, a pause after each, for as long as the server
+  // keeps the connection; whether it ended it before the hang guard ran out.
+  bool TrickleUntilEnded(std::string_view bytes, std::chrono::milliseconds pause) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (size_t i = 0; std::chrono::steady_clock::now() < guard; ++i) {
+      if (!Send(bytes.substr(i % bytes.size(), 1))) return true;
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, static_cast<int>(pause.count())) > 0) return EndedByServer();
+    }
+    return false;
   }
 
   // Whether the server ends the connection (end of stream or reset), taking

@@ -35,6 +35,10 @@ void Signal(int event_fd) {
   [[maybe_unused]] const ssize_t written = ::write(event_fd, &one, sizeof one);
 }
 
+uint32_t EventsFor(ServerConnection::Io io) {
+  return io == ServerConnection::Io::kWantWrite ? EPOLLOUT : EPOLLIN;
+}
+
 }  // namespace
 
 struct ConnectionPool::Connection {
@@ -47,14 +51,41 @@ struct ConnectionPool::Connection {
 
   Connection(int socket, SSL_CTX* tls) : io(socket, tls) {}
 
+  // The next request has begun: from now on it must arrive within its limit.
+  void StartRequest(std::chrono::milliseconds limit) {
+    if (phase != Phase::kIdle) return;
+    phase = Phase::kHead;
+    deadline = Clock::now() + limit;
+  }
+
+  // Takes what has arrived of a request head: kDone once it is complete or
+  // too large, else what the socket waits for or how it ended.
+  ServerConnection::Io ReadHead(std::chrono::milliseconds limit) {
+    if (scanned < received.size()) {  // bytes left by the last request
+      StartRequest(limit);
+      head.Feed(std::string_view(received).substr(scanned));
+      scanned = received.size();
+    }
+    while (head.Current() == RequestHeadScanner::State::kIncomplete) {
+      char chunk[16 * 1024];
+      const ServerConnection::Transfer got = io.Read(chunk, sizeof chunk);
+      if (got.io != ServerConnection::Io::kDone) return got.io;
+      StartRequest(limit);
+      received.append(chunk, got.bytes);
+      head.Feed(std::string_view(chunk, got.bytes));
+      scanned = received.size();
+    }
+    return ServerConnection::Io::kDone;
+  }
+
   ServerConnection io;
   Phase phase = Phase::kIdle;
-  std::string received;  // of the request, not yet taken by a worker
+  std::string received;  // of the request, not yet taken by the library
   RequestHeadScanner head;
   size_t scanned = 0;          // bytes of received that head has seen
   Clock::time_point deadline;  // of the phase; for a request, also of its body
   size_t served = 0;
-  uint32_t watched = 0;  // the events registered with epoll, 0 when none
+  bool registered = false;  // with epoll
 };
 
 ConnectionPool::ConnectionPool(ConnectionLimits limits, SSL_CTX* tls, ServeRequest serve)
@@ -102,7 +133,8 @@ void ConnectionPool::shutdown() {
   waiting_room_.join();
   for (auto& worker : workers_) worker.join();
   std::lock_guard lock(mutex_);
-  arriving_.clear();
+  waiting_.clear();
+  deadlines_.clear();
   ready_.clear();
 }
 
@@ -111,164 +143,88 @@ void ConnectionPool::Adopt(int socket) {
   // A client sends its request (or TLS hello) as soon as it has connected.
   connection->phase = tls_ ? Connection::Phase::kHandshake : Connection::Phase::kIdle;
   connection->deadline = Clock::now() + (tls_ ? limits_.request : limits_.idle);
-  Hand(std::move(connection));
+  Park(std::move(connection), EPOLLIN, true);
 }
 
 bool ConnectionPool::AnsweringRefusedHead() {
   return answering_refused_head;
 }
 
-void ConnectionPool::Hand(std::unique_ptr<Connection> connection) {
+void ConnectionPool::Park(std::unique_ptr<Connection> connection, uint32_t events, bool adopting) {
+  std::unique_ptr<Connection> made_way;  // closed once the lock is let go
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return;  // closed on the way out
-    arriving_.push_back(std::move(connection));
+    if (stopping_) return;
+    // When full, the connection nearest to its deadline gives way.
+    if (adopting && waiting_.size() >= limits_.waiting && !deadlines_.empty())
+      made_way = ReleaseLocked(deadlines_.begin()->second);
+    // Armed for one event, and under the lock: the room cannot see that
+    // event before the connection is among the waiting.
+    const int socket = connection->io.Socket();
+    epoll_event event{};
+    event.events = events | EPOLLONESHOT;
+    event.data.fd = socket;
+    const int operation = connection->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+    if (::epoll_ctl(epoll_, operation, socket, &event) != 0) return;
+    connection->registered = true;
+    wake = connection->deadline < room_wakes_;
+    deadlines_.insert({connection->deadline, socket});
+    waiting_[socket] = std::move(connection);
   }
-  Signal(wake_);
+  if (wake) Signal(wake_);
+}
+
+std::unique_ptr<ConnectionPool::Connection> ConnectionPool::ReleaseLocked(int socket) {
+  auto node = waiting_.extract(socket);
+  if (node.empty()) return nullptr;
+  deadlines_.erase({node.mapped()->deadline, socket});
+  return std::move(node.mapped());
 }
 
 void ConnectionPool::RunWaitingRoom() {
   BlockBrokenPipeSignal();
   epoll_event events[64];
-  bool stopping = false;
-  while (!stopping) {
+  std::vector<std::unique_ptr<Connection>> expired;
+  while (true) {
     int timeout = -1;
-    if (!deadlines_.empty()) {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(deadlines_.begin()->first - Clock::now());
-      timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 60000));
-    }
-    const int ready = ::epoll_wait(epoll_, events, std::size(events), timeout);
-    if (ready < 0 && errno != EINTR) break;
-    for (int i = 0; i < ready; ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == stop_) {
-        stopping = true;
-      } else if (fd == wake_) {
-        uint64_t count;
-        [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
-        TakeArrivals();
-      } else {
-        // A connection closed earlier in this round may have left an event
-        // behind, and its socket number may be a new connection's by now:
-        // advancing that one too early only finds nothing to read.
-        Advance(fd);
+    {
+      std::lock_guard lock(mutex_);
+      room_wakes_ = deadlines_.empty() ? Clock::time_point::max() : deadlines_.begin()->first;
+      if (!deadlines_.empty()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(room_wakes_ - Clock::now()).count();
+        timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 60000));
       }
     }
-    const auto now = Clock::now();
-    while (!deadlines_.empty() && deadlines_.begin()->first <= now)
-      Release(deadlines_.begin()->second);
-  }
-  waiting_.clear();
-  deadlines_.clear();
-}
-
-void ConnectionPool::TakeArrivals() {
-  std::vector<std::unique_ptr<Connection>> arrivals;
-  {
-    std::lock_guard lock(mutex_);
-    arrivals.swap(arriving_);
-  }
-  for (auto& connection : arrivals) {
-    // When full, the connection nearest to its deadline gives way.
-    if (waiting_.size() >= limits_.waiting && !deadlines_.empty())
-      Release(deadlines_.begin()->second);
-    const int socket = connection->io.Socket();
-    deadlines_.insert({connection->deadline, socket});
-    waiting_[socket] = std::move(connection);
-    Advance(socket);
-  }
-}
-
-void ConnectionPool::SetDeadline(Connection& connection, Clock::time_point deadline) {
-  const int socket = connection.io.Socket();
-  deadlines_.erase({connection.deadline, socket});
-  connection.deadline = deadline;
-  deadlines_.insert({deadline, socket});
-}
-
-void ConnectionPool::StartRequest(Connection& connection) {
-  if (connection.phase != Connection::Phase::kIdle) return;
-  connection.phase = Connection::Phase::kHead;
-  SetDeadline(connection, Clock::now() + limits_.request);
-}
-
-bool ConnectionPool::Watch(Connection& connection, uint32_t events) {
-  if (connection.watched == events) return true;
-  epoll_event event{};
-  event.events = events;
-  event.data.fd = connection.io.Socket();
-  const int operation = connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
-  if (::epoll_ctl(epoll_, operation, connection.io.Socket(), &event) != 0) return false;
-  connection.watched = events;
-  return true;
-}
-
-void ConnectionPool::Advance(int socket) {
-  using Io = ServerConnection::Io;
-  using Phase = Connection::Phase;
-  const auto found = waiting_.find(socket);
-  if (found == waiting_.end()) return;
-  Connection& connection = *found->second;
-  const auto wait_for = [&](Io io) {
-    if (!Watch(connection, io == Io::kWantWrite ? EPOLLOUT : EPOLLIN)) Release(socket);
-  };
-
-  if (connection.phase == Phase::kDraining) {
-    const Io io = connection.io.DiscardInput();
-    if (io == Io::kWantRead) return wait_for(io);
-    Release(socket);
-    return;
-  }
-  if (connection.phase == Phase::kHandshake) {
-    const Io io = connection.io.Handshake();
-    if (io == Io::kWantRead || io == Io::kWantWrite) return wait_for(io);
-    if (io != Io::kDone) {
-      Release(socket);
-      return;
+    const int ready = ::epoll_wait(epoll_, events, std::size(events), timeout);
+    if (ready < 0 && errno != EINTR) return;
+    size_t dispatched = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      for (int i = 0; i < ready; ++i) {
+        const int fd = events[i].data.fd;
+        if (fd == wake_) {
+          uint64_t count;
+          [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
+          continue;
+        }
+        // An event left behind by a connection closed meanwhile may name a
+        // socket number that is a new connection's by now: a worker taking
+        // that one too early only finds nothing to read yet.
+        if (auto connection = ReleaseLocked(fd)) {
+          ready_.push_back(std::move(connection));
+          ++dispatched;
+        }
+      }
+      const auto now = Clock::now();
+      while (!deadlines_.empty() && deadlines_.begin()->first <= now)
+        expired.push_back(ReleaseLocked(deadlines_.begin()->second));
     }
-    connection.phase = Phase::kHead;  // its deadline runs on
+    for (size_t i = 0; i < dispatched; ++i) ready_changed_.notify_one();
+    expired.clear();  // closes them
   }
-  using State = RequestHeadScanner::State;
-  if (connection.scanned < connection.received.size()) {  // bytes left by the last request
-    StartRequest(connection);
-    connection.head.Feed(std::string_view(connection.received).substr(connection.scanned));
-    connection.scanned = connection.received.size();
-  }
-  while (connection.head.Current() == State::kIncomplete) {
-    char chunk[16 * 1024];
-    const ServerConnection::Transfer got = connection.io.Read(chunk, sizeof chunk);
-    if (got.io == Io::kWantRead || got.io == Io::kWantWrite) return wait_for(got.io);
-    if (got.io != Io::kDone) {  // the client left, or the connection broke
-      Release(socket);
-      return;
-    }
-    StartRequest(connection);
-    connection.received.append(chunk, got.bytes);
-    connection.head.Feed(std::string_view(chunk, got.bytes));
-    connection.scanned = connection.received.size();
-  }
-  Dispatch(socket);
-}
-
-std::unique_ptr<ConnectionPool::Connection> ConnectionPool::Release(int socket) {
-  auto node = waiting_.extract(socket);
-  if (node.empty()) return nullptr;
-  std::unique_ptr<Connection> connection = std::move(node.mapped());
-  deadlines_.erase({connection->deadline, socket});
-  if (connection->watched) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, socket, nullptr);
-  connection->watched = 0;
-  return connection;  // closed here unless the caller keeps it
-}
-
-void ConnectionPool::Dispatch(int socket) {
-  std::unique_ptr<Connection> connection = Release(socket);
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    ready_.push_back(std::move(connection));
-  }
-  ready_changed_.notify_one();
 }
 
 void ConnectionPool::RunWorker() {
@@ -282,12 +238,40 @@ void ConnectionPool::RunWorker() {
       connection = std::move(ready_.front());
       ready_.pop_front();
     }
-    Serve(std::move(connection));
+    Continue(std::move(connection));
   }
 }
 
-void ConnectionPool::Serve(std::unique_ptr<Connection> connection) {
+void ConnectionPool::Continue(std::unique_ptr<Connection> connection) {
+  using Io = ServerConnection::Io;
+  using Phase = Connection::Phase;
   Connection& c = *connection;
+  const auto waits = [](Io io) { return io == Io::kWantRead || io == Io::kWantWrite; };
+  while (true) {
+    if (c.phase == Phase::kDraining) {
+      const Io io = c.io.DiscardInput();
+      if (waits(io)) Park(std::move(connection), EventsFor(io));
+      return;  // else closed here
+    }
+    if (c.phase == Phase::kHandshake) {
+      const Io io = c.io.Handshake();
+      if (waits(io)) Park(std::move(connection), EventsFor(io));
+      if (io != Io::kDone) return;
+      c.phase = Phase::kHead;  // its deadline runs on
+    }
+    const Io io = c.ReadHead(limits_.request);
+    if (waits(io)) Park(std::move(connection), EventsFor(io));
+    if (io != Io::kDone || !Serve(c)) return;
+    // The next request may have come with this one, or be held by TLS,
+    // where the socket shows nothing of it.
+    if (c.phase == Phase::kIdle && c.received.empty() && !c.io.HasBufferedInput()) {
+      Park(std::move(connection), EPOLLIN);
+      return;
+    }
+  }
+}
+
+bool ConnectionPool::Serve(Connection& c) {
   // A refused head is given to the library only as far as the limit, where
   // the head does not end: it stops reading there and answers 400.
   const bool refused = c.head.Current() == RequestHeadScanner::State::kTooLarge;
@@ -304,7 +288,7 @@ void ConnectionPool::Serve(std::unique_ptr<Connection> connection) {
     }
     answering_refused_head = false;
   }
-  if (!answered || failed) return;
+  if (!answered || failed) return false;
   if (last || closed) {
     c.io.ShutdownWrite();
     c.phase = Connection::Phase::kDraining;
@@ -316,7 +300,7 @@ void ConnectionPool::Serve(std::unique_ptr<Connection> connection) {
     c.head = RequestHeadScanner();
     c.scanned = 0;
   }
-  Hand(std::move(connection));
+  return true;
 }
 
 }  // namespace tools

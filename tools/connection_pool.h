@@ -1,11 +1,14 @@
 #pragma once
-// The connections of one listener of the development CDN. A waiting room,
-// one thread over epoll, holds every connection until the head of its next
-// request has arrived whole: new ones (with their TLS handshake), kept-alive
-// ones between requests, slow ones, and closing ones, drained so that their
-// last answer is not lost to a reset. Workers serve one request each and
-// hand the connection back. Connections that outstay their limits are
-// closed by the waiting room, so no client holds a worker while it waits.
+// The connections of one listener of the development CDN. A connection
+// that waits for its client costs no thread: it waits in a waiting room (one
+// thread over epoll) until its socket has something for it, and a worker
+// then takes what has arrived without waiting for more, and goes back to the
+// room unless a request head is complete. New connections (with their TLS
+// handshake), kept-alive ones between requests, slow ones and closing ones
+// (drained, so that their last answer is not lost to a reset) all wait
+// there, and the room closes those that outstay their limits. A worker
+// waits on a socket only for the body of a request and for its answer,
+// within the request's limits.
 //
 // It is the HTTP library's task queue: the library's accept loop gives it
 // a task per accepted socket, which calls Adopt.
@@ -58,39 +61,32 @@ class ConnectionPool final : public httplib::TaskQueue {
   struct Connection;
   using Clock = std::chrono::steady_clock;
 
-  // To the waiting room, from any thread.
-  void Hand(std::unique_ptr<Connection> connection);
-
-  // The waiting room's thread, and what it does.
+  // Into the waiting room until the socket has the events (EPOLLIN or
+  // EPOLLOUT) or the deadline passes; any thread.
+  void Park(std::unique_ptr<Connection> connection, uint32_t events, bool adopting = false);
   void RunWaitingRoom();
-  void TakeArrivals();
-  void Advance(int socket);
-  void StartRequest(Connection& connection);
-  void SetDeadline(Connection& connection, Clock::time_point deadline);
-  bool Watch(Connection& connection, uint32_t events);
-  std::unique_ptr<Connection> Release(int socket);
-  void Dispatch(int socket);
+  std::unique_ptr<Connection> ReleaseLocked(int socket);
 
-  // A worker's thread, and what it does.
   void RunWorker();
-  void Serve(std::unique_ptr<Connection> connection);
+  // Takes what has arrived, serves what is complete, parks the rest.
+  void Continue(std::unique_ptr<Connection> connection);
+  // Whether the connection is to go on after answering its request.
+  bool Serve(Connection& connection);
 
   ConnectionLimits limits_;
   SSL_CTX* tls_;
   ServeRequest serve_;
   int epoll_ = -1;
-  int wake_ = -1;  // readable when connections arrive
+  int wake_ = -1;  // readable when the waiting room's next deadline moved earlier
   int stop_ = -1;  // readable for good once stopping
 
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards everything below
   bool stopping_ = false;
-  std::vector<std::unique_ptr<Connection>> arriving_;
-  std::deque<std::unique_ptr<Connection>> ready_;
+  std::unordered_map<int, std::unique_ptr<Connection>> waiting_;  // by socket
+  std::set<std::pair<Clock::time_point, int>> deadlines_;         // of those waiting
+  Clock::time_point room_wakes_ = Clock::time_point::max();
+  std::deque<std::unique_ptr<Connection>> ready_;  // for the workers
   std::condition_variable ready_changed_;
-
-  // The waiting room's own, by socket, and their deadlines.
-  std::unordered_map<int, std::unique_ptr<Connection>> waiting_;
-  std::set<std::pair<Clock::time_point, int>> deadlines_;
 
   std::thread waiting_room_;
   std::vector<std::thread> workers_;

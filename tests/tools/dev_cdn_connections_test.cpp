@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +99,28 @@ TEST_F(DevCdnConnectionsTest, IdleAndSlowConnectionsAreEnded) {
   EXPECT_NE(kept.ReadHead().find(" 200 "), std::string::npos);
   EXPECT_TRUE(kept.EndedByServer());
   ExpectAnswered();
+}
+
+TEST_F(DevCdnConnectionsTest, AClientThatStopsReadingLetsGoOfItsWorker) {
+  // An object far larger than what the sockets buffer.
+  const std::string big_id(40, 'b');
+  WriteFile(cdn_ / "objects" / big_id, std::string(32 << 20, 'x'));
+  tools::DevCdnOptions options = Options();
+  options.connections.workers = 1;
+  options.connections.send = 300ms;
+  Start(options);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::thread stalled([&] {
+    auto client = Objects();
+    client->Get(("/objects/" + big_id).c_str(), [&](const char*, size_t) {
+      released.wait();  // reads nothing more until the others were answered
+      return true;
+    });
+  });
+  ExpectAnswered();
+  release.set_value();
+  stalled.join();
 }
 
 TEST_F(DevCdnConnectionsTest, AHeadBeyondTheLimitIsRefusedWith431) {

@@ -1,8 +1,9 @@
 #pragma once
 // How long and how much a client of the development CDN may take of it. A
-// connection that waits costs no thread, only its socket; a thread serves a
-// request once its head has arrived, so slow or idle clients cannot hold the
-// threads that answer the others.
+// connection that waits for its client costs no thread, only its socket; a
+// thread waits on a client only for the body of a request and for its
+// answer, so slow or idle clients cannot hold the threads that answer the
+// others.
 
 #include <chrono>
 #include <cstddef>
@@ -21,7 +22,8 @@ struct ConnectionLimits {
   std::chrono::milliseconds send{10000};
   // Then the answer says Connection: close.
   size_t requests_per_connection = 1000;
-  // Threads that serve requests whose head has arrived, per listener.
+  // Threads that take what clients have sent and answer complete requests,
+  // per listener.
   size_t workers = 16;
   // Connections waiting at once, per listener; when full, the one nearest
   // to its deadline gives way to a new one.

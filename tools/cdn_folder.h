@@ -52,7 +52,8 @@ class CdnFolder {
   std::filesystem::path root_;
 };
 
-// current.json's text, and its reading (CdnFolderError naming what is wrong).
+// current.json's text, and its reading (CdnFolderError naming what is wrong;
+// a key given twice is wrong too).
 std::string CurrentJsonText(const PublishedVersion& version);
 PublishedVersion ParseCurrentJson(std::string_view text);
 

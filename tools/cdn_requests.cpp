@@ -10,10 +10,15 @@ namespace tools {
 namespace {
 
 ApiAnswer Error(int status, const std::string& message) {
-  return {status, nlohmann::json{{"error", message}}.dump()};
+  return {status, ErrorJson(message)};
 }
 
 }  // namespace
+
+std::string ErrorJson(std::string_view message) {
+  return nlohmann::json{{"error", message}}.dump(-1, ' ', false,
+                                                 nlohmann::json::error_handler_t::replace);
+}
 
 ApiAnswer AnswerCatalogueRequest(std::string_view body,
                                  const std::optional<PublishedVersion>& current) {

@@ -15,6 +15,10 @@ struct ApiAnswer {
   std::string body;  // JSON
 };
 
+// The body of every error answer, {"error":message}; bytes of the message
+// that are not UTF-8 (a file name, a file's text) become U+FFFD.
+std::string ErrorJson(std::string_view message);
+
 // The body must be a JSON object with a string "open_version" (400
 // otherwise). With nothing published the answer is 503. Otherwise 200 with
 // {"rcode":0|1,"id":…,"catalogue":…}: rcode 1 when open_version is below

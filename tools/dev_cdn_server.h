@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cdn/addresses.h"
+#include "tools/connection_limits.h"
 #include "tools/dev_certificates.h"
 
 namespace tools {
@@ -21,9 +22,7 @@ struct DevCdnOptions {
   std::string cdn_host = "127.0.0.1";
   int cdn_port = 7785;
   std::filesystem::path tls_folder;  // empty: <cdn>/tls
-  // Per listener. Each open connection holds a thread for as long as it is
-  // kept alive, so this is the number of clients served at once.
-  size_t threads = 128;
+  ConnectionLimits connections;      // per listener
 };
 
 class DevCdnServer {

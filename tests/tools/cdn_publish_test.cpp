@@ -157,6 +157,10 @@ TEST(CurrentJson, ReadsWhatItWritesAndNamesWhatIsWrong) {
       {R"({"catalogue":")" + id + R"("})", "id"},
       {R"({"catalogue":")" + id + R"(","id":""})", "id"},
       {R"({"catalogue":")" + id + R"(","id":"v","minClientVersion":3})", "minClientVersion"},
+      // A repeated key, whichever copy is valid.
+      {R"({"catalogue":")" + id + R"(","id":"v","id":"w"})", "\"id\" twice"},
+      {R"({"id":"v","catalogue":"CCC","catalogue":")" + id + R"("})", "\"catalogue\" twice"},
+      {R"({"catalogue":{"a":1,"a":2}})", "\"a\" twice"},
   };
   for (const auto& [text, part] : bad) {
     SCOPED_TRACE(text);

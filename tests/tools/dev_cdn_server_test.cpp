@@ -1,72 +1,19 @@
 // The development CDN on loopback: the API over HTTP, the objects over HTTPS
 // with its development CA, and the m3cdn executable.
 
-#include "tools/dev_cdn_server.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/child_process.h"
-#include "tests/tools/pipeline_fixture.h"
+#include "tests/tools/dev_cdn_fixture.h"
+#include "tests/tools/raw_connection.h"
 
 namespace tools_test {
 namespace {
 
-constexpr const char* kBody = R"({"open_version":"0.14.1","device_id":"d","user_id":"0"})";
-
-class DevCdnServerTest : public PipelineTest {
- protected:
-  DevCdnServerTest() {
-    Source("a.lua", "return 'a'");
-    published_ = PublishSources().version;
-  }
-  tools::DevCdnOptions Options() {
-    tools::DevCdnOptions options;
-    options.cdn = cdn_;
-    options.api_port = 0;
-    options.cdn_port = 0;
-    options.tls_folder = folder_.Path() / "tls";
-    return options;
-  }
-  void Start() {
-    server_ = std::make_unique<tools::DevCdnServer>(Options(), [this](const std::string& line) {
-      std::lock_guard lock(log_mutex_);
-      log_.push_back(line);
-    });
-    server_->Start();
-  }
-  httplib::Client Api() {
-    httplib::Client client("127.0.0.1", server_->ApiPort());
-    client.set_read_timeout(30);
-    return client;
-  }
-  std::unique_ptr<httplib::SSLClient> Objects(const std::string& host = "localhost") {
-    auto client = std::make_unique<httplib::SSLClient>(host, server_->CdnPort());
-    client->set_ca_cert_path(server_->Tls().ca_file.c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_read_timeout(30);
-    return client;
-  }
-  nlohmann::json Catalogue() {
-    auto res = Api().Post("/api/catalogue", kBody, "application/json");
-    EXPECT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
-    return nlohmann::json::parse(res->body);
-  }
-  std::vector<std::string> Log() {
-    std::lock_guard lock(log_mutex_);
-    return log_;
-  }
-
-  tools::PublishedVersion published_;
-  // Declared before the server, so they outlive its threads, which log here
-  // until the server is stopped.
-  std::mutex log_mutex_;
-  std::vector<std::string> log_;
-  std::unique_ptr<tools::DevCdnServer> server_;
-};
+class DevCdnServerTest : public DevCdnFixture {};
 
 TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   Start();
@@ -95,12 +42,55 @@ TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   auto res = Api().Get("/api/catalogue");
   ASSERT_TRUE(res);
   EXPECT_NE(res->status, 200);
+}
 
-  WriteFile(cdn_ / "current.json", "{broken");
-  res = Api().Post("/api/catalogue", kBody, "application/json");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 500);
-  EXPECT_NE(res->body.find("current.json"), std::string::npos) << res->body;
+TEST_F(DevCdnServerTest, AnInvalidCurrentJsonIsAnsweredClearlyAndLogged) {
+  Start();
+  const std::string id = published_.catalogue;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"not JSON", "{broken", "not JSON"},
+      {"not UTF-8", "{\"catalogue\":\"\xff\"}", "not JSON"},
+      {"a key given twice", R"({"catalogue":")" + id + R"(","id":"v1","id":"v2"})", "\"id\" twice"},
+      {"a key of control characters", R"({"\u001b[2J\r":"x"})", "\x1b[2J\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(cdn_ / "current.json", c.text);
+    auto res = Api().Post("/api/catalogue", kBody, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);  // UTF-8 JSON
+    ASSERT_TRUE(body.is_object()) << res->body;
+    const std::string error = body.value("error", "");
+    EXPECT_NE(error.find("current.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  server_->Stop();
+  size_t said = 0;
+  for (const std::string& line : Log()) {
+    SCOPED_TRACE(line);
+    for (unsigned char byte : line) EXPECT_TRUE(byte >= 0x20 && byte != 0x7f);
+    if (line.starts_with("api: ") && line.find("current.json") != std::string::npos) ++said;
+  }
+  EXPECT_EQ(said, std::size(cases));
+}
+
+TEST_F(DevCdnServerTest, TheLogEscapesTheBytesOfTheRequest) {
+  Start();
+  RawConnection raw(server_->ApiPort());
+  ASSERT_TRUE(raw.Connected());
+  raw.Send("GET /a\x1b[2J\rb\xff HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(raw.ReadHead().find(" 404 "), std::string::npos);
+  server_->Stop();
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(" GET /a\\x1b[2J\\x0db\\xff 404 "), std::string::npos) << log[0];
 }
 
 TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {
@@ -126,6 +116,100 @@ TEST_F(DevCdnServerTest, ObjectsComeOverHttpsWithLengthAndETag) {
   stranger.set_ca_cert_path("/nonexistent-ca.pem");
   stranger.enable_server_certificate_verification(true);
   EXPECT_FALSE(stranger.Get(("/objects/" + id).c_str()));
+}
+
+TEST_F(DevCdnServerTest, ARangeGetsItsPartOrTheLengthOrTheWholeObject) {
+  Start();
+  const std::string id = published_.catalogue;
+  const std::string path = "/objects/" + id;
+  const std::string bytes = ReadFile(cdn_ / "objects" / id);
+  ASSERT_GT(bytes.size(), 10u);
+  const std::string etag = "\"" + id + "\"";
+  const std::string length = std::to_string(bytes.size());
+  const std::string last = std::to_string(bytes.size() - 1);
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+    std::string content_range;  // empty: none
+    std::string body;
+  };
+  const Case cases[] = {
+      {"the first byte", {{"Range", "bytes=0-0"}}, 206, "bytes 0-0/" + length, bytes.substr(0, 1)},
+      {"open-ended",
+       {{"Range", "bytes=4-"}},
+       206,
+       "bytes 4-" + last + "/" + length,
+       bytes.substr(4)},
+      {"a suffix",
+       {{"Range", "bytes=-3"}},
+       206,
+       "bytes " + std::to_string(bytes.size() - 3) + "-" + last + "/" + length,
+       bytes.substr(bytes.size() - 3)},
+      {"beyond the end", {{"Range", "bytes=" + length + "-"}}, 416, "bytes */" + length, ""},
+      {"reversed", {{"Range", "bytes=5-1"}}, 200, "", bytes},
+      {"another unit", {{"Range", "items=0-1"}}, 200, "", bytes},
+      {"two ranges", {{"Range", "bytes=0-1,3-4"}}, 200, "", bytes},
+      {"If-Range names it",
+       {{"Range", "bytes=0-0"}, {"If-Range", etag}},
+       206,
+       "bytes 0-0/" + length,
+       bytes.substr(0, 1)},
+      {"If-Range names another",
+       {{"Range", "bytes=0-0"}, {"If-Range", "\"other\""}},
+       200,
+       "",
+       bytes},
+      {"If-Range weak", {{"Range", "bytes=0-0"}, {"If-Range", "W/" + etag}}, 200, "", bytes},
+  };
+  auto client = Objects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = client->Get(path.c_str(), c.headers);
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.content_range);
+    EXPECT_EQ(res->body, c.body);
+    EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(c.body.size()));
+    EXPECT_EQ(res->get_header_value("ETag"), etag);
+  }
+  // Ranges are defined for GET: HEAD describes the whole object.
+  auto head = client->Head(path.c_str(), {{"Range", "bytes=0-0"}});
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), length);
+}
+
+TEST_F(DevCdnServerTest, IfNoneMatchComparesWeaklyOverItsList) {
+  Start();
+  const std::string path = "/objects/" + published_.catalogue;
+  const std::string etag = "\"" + published_.catalogue + "\"";
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"any", {{"If-None-Match", "*"}}, 304},
+      {"weak", {{"If-None-Match", "W/" + etag}}, 304},
+      {"in a list", {{"If-None-Match", "\"a\", " + etag}}, 304},
+      {"on a second line", {{"If-None-Match", "\"a\""}, {"If-None-Match", etag}}, 304},
+      {"before a range", {{"If-None-Match", etag}, {"Range", "bytes=0-0"}}, 304},
+      {"another tag", {{"If-None-Match", "\"a\", W/\"b\""}}, 200},
+      {"malformed", {{"If-None-Match", published_.catalogue}}, 200},
+  };
+  auto client = Objects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = client->Get(path.c_str(), c.headers);
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->body.empty(), c.status == 304);
+    EXPECT_EQ(res->get_header_value("ETag"), etag);
+  }
+  auto head = client->Head(path.c_str(), {{"If-None-Match", "W/" + etag}});
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 304);
 }
 
 TEST_F(DevCdnServerTest, PathsOutsideTheObjectsAreRefused) {

@@ -6,8 +6,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
-#include <vector>
 
 #include "engine/bounded_json.h"
 #include "engine/whole_file.h"
@@ -199,22 +197,17 @@ bool IsChannelConstant(std::string_view key) {
 // The JSON text as a value; a key given twice in one object, a number out of
 // range and nesting past the bound of outside JSON are errors naming the key.
 Json ParseJson(std::string_view text) {
-  // Keys seen in each object being read, innermost last; and the top-level
-  // key whose value is being read.
-  std::vector<std::set<std::string>> open_objects;
+  // The top-level key whose value is being read.
   std::string top_level_key;
   const auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) open_objects.emplace_back();
-    if (event == Json::parse_event_t::object_end) open_objects.pop_back();
-    if (event == Json::parse_event_t::key) {
-      const auto& key = parsed.get_ref<const std::string&>();
-      if (depth == 1) top_level_key = key;
-      if (!open_objects.back().insert(key).second) Fail(Quoted(key) + " is given twice");
-    }
+    if (event == Json::parse_event_t::key && depth == 1)
+      top_level_key = parsed.get_ref<const std::string&>();
     return true;
   };
   try {
-    return engine::ParseBoundedJson<Json>(text, watch);
+    return engine::ParseBoundedJson<Json>(text, watch, engine::RepeatedKeys::Refused);
+  } catch (const engine::JsonRepeatedKey& e) {
+    Fail(Quoted(e.Key()) + " is given twice");
   } catch (const engine::JsonTooDeep&) {
     const std::string nesting =
         "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";

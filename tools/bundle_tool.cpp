@@ -7,6 +7,7 @@
 
 #include "assets/bundle_scrambling.h"
 #include "engine/atomic_file.h"
+#include "engine/bounded_json.h"
 #include "engine/png_header.h"
 #include "engine/whole_file.h"
 #include "tools/source_files.h"
@@ -46,7 +47,7 @@ float Number(const Json& object, const char* key, bool required) {
 }
 
 std::string EncodeCurveSource(const std::string& text) {
-  const Json root = Json::parse(text);
+  const Json root = engine::ParseBoundedJson<Json>(text);
   if (!root.is_array()) throw std::runtime_error("a curve is a JSON array of keys");
   engine::Curve curve;
   for (const auto& key : root) {
@@ -58,7 +59,7 @@ std::string EncodeCurveSource(const std::string& text) {
 }
 
 std::string EncodeManifestSource(const std::string& text) {
-  const Json root = Json::parse(text);
+  const Json root = engine::ParseBoundedJson<Json>(text);
   if (!root.is_array()) throw std::runtime_error("a manifest is a JSON array of bundles");
   std::vector<engine::ManifestEntry> entries;
   for (const auto& item : root) {

@@ -2,11 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <set>
-#include <vector>
-
 #include "cdn/object_id.h"
 #include "engine/atomic_file.h"
+#include "engine/bounded_json.h"
 #include "engine/whole_file.h"
 
 namespace tools {
@@ -26,30 +24,14 @@ std::string CurrentJsonText(const PublishedVersion& version) {
   return json.dump(2) + "\n";
 }
 
-namespace {
-
-// The library keeps the last of a repeated key; a file that names one twice
-// is refused instead, since readers differ on which copy they take.
-nlohmann::json ParseRefusingRepeatedKeys(std::string_view text) {
-  std::vector<std::set<std::string>> open_objects;
-  const auto refuse_repeats = [&open_objects](int, nlohmann::json::parse_event_t event,
-                                              nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    if (event == Event::object_start) open_objects.emplace_back();
-    if (event == Event::object_end) open_objects.pop_back();
-    if (event == Event::key && !open_objects.back().insert(parsed.get<std::string>()).second)
-      throw CdnFolderError("has the key \"" + parsed.get<std::string>() + "\" twice");
-    return true;
-  };
-  return nlohmann::json::parse(text, refuse_repeats);
-}
-
-}  // namespace
-
 PublishedVersion ParseCurrentJson(std::string_view text) {
   nlohmann::json json;
   try {
-    json = ParseRefusingRepeatedKeys(text);
+    json = engine::ParseBoundedJson<nlohmann::json>(text, nullptr, engine::RepeatedKeys::Refused);
+  } catch (const engine::JsonRepeatedKey& e) {
+    throw CdnFolderError("has the key \"" + e.Key() + "\" twice");
+  } catch (const engine::JsonTooDeep& e) {
+    throw CdnFolderError(e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw CdnFolderError(std::string("is not JSON: ") + e.what());
   }

@@ -4,6 +4,7 @@
 
 #include "cdn/addresses.h"
 #include "cdn/object_id.h"
+#include "engine/bounded_json.h"
 #include "tools/client_version.h"
 
 namespace tools {
@@ -22,9 +23,13 @@ std::string ErrorJson(std::string_view message) {
 
 ApiAnswer AnswerCatalogueRequest(std::string_view body,
                                  const std::optional<PublishedVersion>& current) {
-  const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
-  if (request.is_discarded() || !request.is_object())
+  nlohmann::json request;
+  try {
+    request = engine::ParseBoundedJson<nlohmann::json>(body);
+  } catch (const std::exception&) {
     return Error(400, "the body is not a JSON object");
+  }
+  if (!request.is_object()) return Error(400, "the body is not a JSON object");
   const auto version = request.find("open_version");
   if (version == request.end() || !version->is_string())
     return Error(400, "\"open_version\" is missing or not a string");

@@ -77,5 +77,34 @@ TEST(ParseBoundedJson, TheCallerCallbackSeesEveryEventAndMayDiscard) {
   EXPECT_THROW(ParseBoundedJson<Ordered>("[1]", refuse_all), std::logic_error);
 }
 
+TEST(ParseBoundedJson, RepeatedKeysAreRefusedWhereAskedInEveryObject) {
+  struct Case {
+    const char* text;
+    const char* repeated;  // null when the text has no repeat
+  };
+  const Case cases[] = {
+      {R"({"a":1,"b":2})", nullptr},
+      {R"({"a":1,"a":2})", "a"},
+      {R"({"a":{"x":1},"b":{"x":2}})", nullptr},  // the same key in two objects
+      {R"({"a":[{"x":1,"x":2}]})", "x"},          // inside an array
+      {R"([{"k":1},{"k":1}])", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NO_THROW(ParseBoundedJson<Json>(c.text));  // kept unless asked
+    if (c.repeated == nullptr) {
+      EXPECT_EQ(ParseBoundedJson<Json>(c.text, nullptr, RepeatedKeys::Refused),
+                Json::parse(c.text));
+      continue;
+    }
+    try {
+      ParseBoundedJson<Json>(c.text, nullptr, RepeatedKeys::Refused);
+      ADD_FAILURE() << "no JsonRepeatedKey";
+    } catch (const JsonRepeatedKey& e) {
+      EXPECT_EQ(e.Key(), c.repeated);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

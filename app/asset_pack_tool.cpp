@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/source_files.h"
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 namespace app {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include "app/text_painter.h"
 #include "app/triangle_raster.h"
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

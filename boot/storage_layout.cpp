@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "host/crypt.h"
 
 namespace boot {

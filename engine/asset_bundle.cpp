@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/io/memory_stream.h"
 #include "engine/log.h"
-#include "engine/memory_stream.h"
 #include "engine/png_header.h"
 
 namespace engine {

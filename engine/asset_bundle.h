@@ -19,8 +19,8 @@
 
 #include "engine/bundle_assets.h"
 #include "engine/bundle_format.h"
+#include "engine/io/seekable_stream.h"
 #include "engine/object.h"
-#include "engine/seekable_stream.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/resources.h"
 
+#include "engine/io/relative_path.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/relative_path.h"
-#include "engine/whole_file.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
 

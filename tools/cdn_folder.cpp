@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "tools/object_id.h"
 
 namespace tools {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
 #include "tools/lua_table_text.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "boot/lua_table.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
 #include "tools/object_id.h"

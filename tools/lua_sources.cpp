@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/parallel_for.h"
 

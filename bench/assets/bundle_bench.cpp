@@ -24,7 +24,7 @@
 #include "assets/asset_bundle_helper.h"
 #include "assets/scrambling_key.h"
 #include "engine/bundle_format.h"
-#include "engine/file_stream.h"
+#include "engine/io/file_stream.h"
 #include "tests/support/allocation_count.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 #include "engine/ui/button.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
-#include "engine/whole_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

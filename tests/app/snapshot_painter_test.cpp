@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 #include "engine/ui/canvas.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rectangle.h"
-#include "engine/whole_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

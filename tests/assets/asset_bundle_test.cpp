@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/memory_stream.h"
+#include "engine/io/memory_stream.h"
 #include "tests/assets/bundle_fixture.h"
 
 namespace assets_test {

@@ -1,4 +1,4 @@
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <climits>
 #include <fstream>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

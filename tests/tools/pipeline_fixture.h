@@ -11,7 +11,7 @@
 
 #include "boot/lua_table.h"
 #include "boot/object_id.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/build_config.h"
 #include "host/crypt.h"
 #include "tests/host/test_key.h"

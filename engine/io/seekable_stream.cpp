@@ -1,4 +1,4 @@
-#include "engine/seekable_stream.h"
+#include "engine/io/seekable_stream.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/memory_stream.h"
+#include "engine/io/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>

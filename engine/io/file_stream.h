@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <span>
 
-#include "engine/seekable_stream.h"
+#include "engine/io/seekable_stream.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/seekable_stream.h"
+#include "engine/io/seekable_stream.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>

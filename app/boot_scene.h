@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
-#include "engine/resources.h"
 
 namespace host {
 class LuaManager;

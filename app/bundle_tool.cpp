@@ -7,9 +7,9 @@
 
 #include "app/source_files.h"
 #include "assets/scrambling_key.h"
+#include "engine/assets/png_header.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
-#include "engine/png_header.h"
 
 namespace app {
 namespace fs = std::filesystem;

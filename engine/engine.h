@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "engine/app_settings.h"
+#include "engine/assets/resources.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/frame_timing.h"
 #include "engine/main_thread_queue.h"
 #include "engine/preferences.h"
-#include "engine/resources.h"
 #include "engine/scene_object.h"
 
 namespace engine {

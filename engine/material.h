@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/texture.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/render/shader.h"
-#include "engine/texture.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/asset_bundle.h"
-#include "engine/asset_load_request.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_load_request.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/async_operation.h"
-#include "engine/bundle_assets.h"
 #include "engine/engine.h"
 #include "engine/web_request.h"
 #include "luabridge/lua_engine_callbacks.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/bounds.h"
 #include "engine/engine.h"
 #include "engine/material.h"
@@ -22,8 +24,6 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/sprite.h"
-#include "engine/texture.h"
 #include "engine/ui/mesh.h"
 #include "luabridge/component_types.h"
 #include "scripting/scripting.h"

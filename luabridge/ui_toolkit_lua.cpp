@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "engine/engine.h"
-#include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

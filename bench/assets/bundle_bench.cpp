@@ -23,7 +23,7 @@
 #include "assets/asset_bundle_file_stream.h"
 #include "assets/asset_bundle_helper.h"
 #include "assets/scrambling_key.h"
-#include "engine/bundle_format.h"
+#include "engine/assets/bundle_format.h"
 #include "engine/io/file_stream.h"
 #include "tests/support/allocation_count.h"
 

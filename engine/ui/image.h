@@ -9,7 +9,7 @@
 // 3 bottom-right; radial 180 from the edge 0 bottom, 1 left, 2 top, 3 right;
 // radial 360 starting at 0 bottom, 1 right, 2 top, 3 left.
 
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
 #include "engine/ui/maskable_graphic.h"
 
 namespace engine::ui {

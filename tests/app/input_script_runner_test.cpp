@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/input_script_parser.h"
+#include "engine/assets/texture.h"
 #include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
 #include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/texture.h"
 #include "engine/engine.h"
 #include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_renderer.h"

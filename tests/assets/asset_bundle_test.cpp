@@ -1,7 +1,7 @@
 // The engine's asset bundles: what loads, what is read when, unloading, and
 // how bytes that are not a bundle are refused.
 
-#include "engine/asset_bundle.h"
+#include "engine/assets/asset_bundle.h"
 
 #include <gtest/gtest.h>
 

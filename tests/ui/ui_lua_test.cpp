@@ -9,7 +9,7 @@
 #include <string>
 
 #include "assets/assets_lua.h"
-#include "engine/bundle_assets.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/log.h"
 #include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"

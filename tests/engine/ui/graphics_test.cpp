@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mesh.h"

@@ -1,11 +1,11 @@
-#include "engine/asset_bundle.h"
+#include "engine/assets/asset_bundle.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/assets/png_header.h"
 #include "engine/io/memory_stream.h"
 #include "engine/log.h"
-#include "engine/png_header.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
 
 namespace engine {
 

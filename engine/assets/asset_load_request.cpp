@@ -1,4 +1,4 @@
-#include "engine/asset_load_request.h"
+#include "engine/assets/asset_load_request.h"
 
 #include "engine/engine.h"
 

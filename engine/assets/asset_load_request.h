@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_bundle.h"
+#include "engine/assets/asset_bundle.h"
 #include "engine/async_operation.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/assets/texture.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/texture.h"
 
 namespace engine {
 

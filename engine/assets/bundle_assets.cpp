@@ -1,4 +1,4 @@
-#include "engine/bundle_assets.h"
+#include "engine/assets/bundle_assets.h"
 
 #include <functional>
 #include <set>

@@ -1,4 +1,4 @@
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Asset bundles: named collections of assets in one file (format in
-// engine/bundle_format.h), loaded from a seekable stream or a byte array.
+// engine/assets/bundle_format.h), loaded from a seekable stream or a byte array.
 //
 // Loading reads only the header and the index. The bundle keeps the stream,
 // and each asset's bytes are read by range when the asset is first loaded,
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle_assets.h"
-#include "engine/bundle_format.h"
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/bundle_format.h"
 #include "engine/io/seekable_stream.h"
 #include "engine/object.h"
 

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bundle_assets.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/curve.h"
 
 namespace engine::bundle_format {

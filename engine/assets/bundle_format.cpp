@@ -1,4 +1,4 @@
-#include "engine/bundle_format.h"
+#include "engine/assets/bundle_format.h"
 
 #include <bit>
 #include <cstring>

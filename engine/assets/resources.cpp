@@ -1,4 +1,4 @@
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
 
 #include "engine/io/relative_path.h"
 #include "engine/io/whole_file.h"

@@ -1,4 +1,4 @@
-#include "engine/png_header.h"
+#include "engine/assets/png_header.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 #include "engine/io/file_stream.h"
 #include "engine/io/relative_path.h"
 #include "engine/log.h"
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 
 namespace assets {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/assets/bundle_assets.h"
 #include "engine/async_operation.h"
 #include "engine/engine.h"
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "luabridge/lua_engine_callbacks.h"
 #include "scripting/scripting.h"
 

@@ -13,7 +13,7 @@
 //   WebRequestResult    InProgress, Success, ConnectionError, ProtocolError,
 //                       DataProcessingError
 // Operations complete on a later frame (engine/async_operation.h); web
-// requests read file URLs only (engine/web_request.h).
+// requests read file URLs only (engine/web/web_request.h).
 
 namespace luabridge {
 

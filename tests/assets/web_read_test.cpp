@@ -1,6 +1,6 @@
 // The engine's web read of local file URLs, on a worker thread.
 
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 
 #include <gtest/gtest.h>
 

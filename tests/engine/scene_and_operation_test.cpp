@@ -8,7 +8,7 @@
 
 #include "engine/async_operation.h"
 #include "engine/scene_directory.h"
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 
 #include <mutex>
 #include <optional>

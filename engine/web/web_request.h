@@ -1,7 +1,7 @@
 #pragma once
 // A web request as game code makes it: a GET of a URL whose answer is read
 // whole into a download handler. On this engine it reads local file URLs
-// through the engine's web read (engine/web_read.h); any other URL completes
+// through the engine's web read (engine/web/web_read.h); any other URL completes
 // with a connection error saying so, as HTTP goes through the shell's
 // network client. A file read whole answers 200, as a local server would;
 // a failed read answers 0 with the reason as the error.
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/async_operation.h"
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 
 namespace engine {
 

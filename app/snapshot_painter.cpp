@@ -7,12 +7,12 @@
 #include "app/triangle_raster.h"
 #include "engine/io/atomic_file.h"
 #include "engine/log.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 
 namespace app {

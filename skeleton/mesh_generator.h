@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 #include "skeleton/convex_clipper.h"
 #include "skeleton/render_instruction.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 #include "skeleton/render_instruction.h"
 
 namespace skeleton {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "engine/ui/graphic.h"
 #include "skeleton/mesh_generator.h"
 #include "skeleton/skeleton.h"

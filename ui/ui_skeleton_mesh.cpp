@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene_object.h"
 #include "skeleton/ui_skeleton_graphic.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/bounds.h"
 #include "engine/math.h"
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 

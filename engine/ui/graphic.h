@@ -14,9 +14,9 @@
 #include "engine/instantiate.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace engine::ui {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "tests/skeleton/arm_skeleton.h"

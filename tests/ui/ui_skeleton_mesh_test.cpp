@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "skeleton/skeleton_animation.h"
 #include "skeleton/ui_skeleton_graphic.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/assets/sprite.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/toggle.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "engine/material.h"
+#include "engine/render/material.h"
 
 #include <stdexcept>
 

@@ -18,8 +18,8 @@
 namespace app {
 namespace {
 
+using engine::Mesh;
 using engine::ui::Graphic;
-using engine::ui::Mesh;
 
 const engine::Texture* TextureOf(const Graphic& graphic) {
   auto image = dynamic_cast<const engine::ui::Image*>(&graphic);

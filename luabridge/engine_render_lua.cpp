@@ -271,7 +271,7 @@ void RegisterRenderersAndMeshes() {
   RegisterComponentType<engine::MeshRenderer>("Engine.MeshRenderer", LuaAdding::Allowed,
                                               [](auto& t) { t.template Base<Renderer>(); });
 
-  using engine::ui::Mesh;
+  using engine::Mesh;
   scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
     t.template Base<engine::Object>();
     t.Constructor();

@@ -11,7 +11,7 @@
 namespace skeleton {
 
 struct BuiltMesh {
-  std::shared_ptr<engine::ui::Mesh> mesh = std::make_shared<engine::ui::Mesh>();
+  std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>();
   SkeletonRendererInstruction instructionUsed;
 };
 

@@ -56,7 +56,7 @@ void UISkeletonMesh::OnLateFrame() {
     meshGenerator.BuildMeshWithArrays(currentInstructions, updateTriangles);
   }
 
-  engine::ui::Mesh& mesh = *next.mesh;
+  engine::Mesh& mesh = *next.mesh;
   meshGenerator.FillVertexData(mesh);
   if (updateTriangles) meshGenerator.FillTriangles(mesh);
   meshGenerator.FillLateVertexData(mesh);

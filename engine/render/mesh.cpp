@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace engine::ui {
+namespace engine {
 
 void Mesh::Clear() {
   vertices_.clear();
@@ -88,4 +88,4 @@ void MeshBuilder::FillMesh(Mesh& mesh) {
   *this = {};
 }
 
-}  // namespace engine::ui
+}  // namespace engine

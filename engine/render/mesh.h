@@ -12,7 +12,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-namespace engine::ui {
+namespace engine {
 
 class Mesh : public Object {
  public:
@@ -70,4 +70,4 @@ struct MeshBuilder {
   void FillMesh(Mesh& mesh);
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -175,7 +175,7 @@ TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {
   scaler->SetMode(ui::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({360, 640});  // two screen pixels a unit
   auto graphic = Add<ui::Image>("mesh", 0, 0, 10, 10);
-  auto mesh = std::make_shared<ui::Mesh>();
+  auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
   mesh->SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}});
   mesh->SetTriangles({0, 1, 2});
@@ -190,7 +190,7 @@ TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {
 
 TEST_F(SnapshotPainterTest, BrokenMeshesAreLeftOutWithAnErrorLine) {
   auto graphic = Add<ui::Image>("broken", 0, 0, 10, 10);
-  auto mesh = std::make_shared<ui::Mesh>();
+  auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
   mesh->SetTriangles({0, 1, 2});
   graphic->Renderer().SetMesh(mesh);

@@ -18,10 +18,10 @@
 
 namespace {
 
+using engine::Mesh;
 using engine::Ref;
 using engine::SceneObject;
 using engine::ui::CanvasRenderer;
-using engine::ui::Mesh;
 using skeleton::SkeletonAnimation;
 using skeleton::SkeletonDataAsset;
 using ::testing::Contains;

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/async_operation.h"
+#include "engine/listener_list.h"
 #include "engine/scene_object.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine {
 

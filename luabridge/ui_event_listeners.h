@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/ui_event.h"
+#include "engine/listener_list.h"
 #include "host/disposable_behaviour.h"
 #include "scripting/scripting.h"
 

@@ -3,8 +3,8 @@
 // A left click of the pointer and a submit while it is selected click it.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 

@@ -19,10 +19,10 @@
 
 #include "engine/assets/sprite.h"
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 

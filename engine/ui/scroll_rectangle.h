@@ -21,9 +21,9 @@
 // the view rectangle's local space), and scroll input scrolls it.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/math.h"
 #include "engine/ui/ui_behaviour.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {

@@ -12,8 +12,8 @@
 // value by one with whole numbers, else by a tenth of the range.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {

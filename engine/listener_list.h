@@ -1,5 +1,6 @@
 #pragma once
-// A list of listeners that a UI control calls (a click, a changed value).
+// A list of listeners that something calls when it happens: a UI control's
+// click or changed value, a scene load.
 //
 //   auto token = button->OnClick().AddListener([] { ... });
 //   button->OnClick().RemoveListener(token);
@@ -15,10 +16,10 @@
 #include <stdexcept>
 #include <vector>
 
-namespace engine::ui {
+namespace engine {
 
 template <class... Args>
-class UIEvent {
+class ListenerList {
  public:
   using Listener = std::function<void(Args...)>;
   // Names one added listener; never 0, never reused within the event.
@@ -66,4 +67,4 @@ class UIEvent {
   Token next_token_ = 1;
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -16,7 +16,7 @@ namespace luabridge {
 
 class LuaEngineCallbacks : public host::DisposableBehaviour {
  public:
-  using SceneListenerToken = engine::ui::UIEvent<engine::Scene, engine::SceneLoadMode>::Token;
+  using SceneListenerToken = engine::ListenerList<engine::Scene, engine::SceneLoadMode>::Token;
 
   static LuaEngineCallbacks& Of(engine::Engine& engine);
 

@@ -10,7 +10,7 @@ namespace engine::ui {
 
 class Button : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
-  UIEvent<>& OnClick() { return on_click_; }
+  ListenerList<>& OnClick() { return on_click_; }
   // A click from the pointer or from code: invokes OnClick when interactable;
   // returns whether it did.
   bool Click();
@@ -19,7 +19,7 @@ class Button : public Selectable, public PointerClickReceiver, public SubmitRece
   void OnSubmit(BaseEventData& data) override;
 
  private:
-  UIEvent<> on_click_;
+  ListenerList<> on_click_;
 };
 
 }  // namespace engine::ui

@@ -30,7 +30,7 @@ class Toggle : public Selectable, public PointerClickReceiver, public SubmitRece
   const Ref<ToggleGroup>& Group() const { return group_; }
   void SetGroup(Ref<ToggleGroup> group);
 
-  UIEvent<bool>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<bool>& OnValueChanged() { return on_value_changed_; }
 
   // What the player's click does: flips the state when interactable (a group
   // may refuse turning it off). Returns whether the state changed.
@@ -50,7 +50,7 @@ class Toggle : public Selectable, public PointerClickReceiver, public SubmitRece
   bool is_on_ = true;
   Ref<Graphic> graphic_;
   Ref<ToggleGroup> group_;
-  UIEvent<bool> on_value_changed_;
+  ListenerList<bool> on_value_changed_;
 };
 
 }  // namespace engine::ui

@@ -17,9 +17,9 @@ namespace engine::ui {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image : public MaskableGraphic, public CopyableComponent {
+class Image : public MaskableGraphic {
  public:
-  void CopyOnto(SceneObject& target) const override;
+  Ref<Component> CopyOnto(SceneObject& target) const override;
 
   const Ref<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(Ref<Sprite> sprite) { sprite_ = std::move(sprite); }

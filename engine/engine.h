@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "engine/app_settings.h"
-#include "engine/assets/resources.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/frame_timing.h"
@@ -37,6 +36,7 @@
 
 namespace engine {
 
+class Resources;
 class SceneDirectory;
 
 enum class Reachability { None, Carrier, LocalAreaNetwork };
@@ -126,15 +126,22 @@ class Engine {
   // Frame rate, background and time-scale settings (engine/app_settings.h).
   AppSettings& Settings() { return settings_; }
   bool QuitRequested() const { return quit_requested_; }
-  // OnQuit to behaviours, destroy every object, unload every asset bundle with
-  // its assets, save preferences. Idempotent.
+  // OnQuit to behaviours, destroy every object, run the quit steps (asset
+  // bundles unload with their assets), save preferences. Idempotent.
   void Quit();
   bool HasQuit() const { return has_quit_; }
+  // Adds a step that every engine's Quit runs once its objects are destroyed:
+  // how what the engine's upper folders keep for the process goes with an
+  // engine. Steps run in the order they were added; adding one again does
+  // nothing. Main thread.
+  static void AddQuitStep(void (*step)(Engine& quitting));
 
   // --- services ---
   const std::shared_ptr<MainThreadQueue>& Queue() const { return queue_; }
   Preferences& Prefs() { return *prefs_; }
-  const Resources& BuildResources() const { return resources_; }
+  // The build's resources (engine/assets/resources.h, which defines this).
+  Resources BuildResources() const;
+  const std::filesystem::path& ResourceRoot() const { return options_.resource_root; }
   const std::filesystem::path& PersistentDataFolder() const { return persistent_; }
   const std::filesystem::path& StreamingRoot() const { return options_.streaming_root; }
 
@@ -209,7 +216,6 @@ class Engine {
 
   EngineOptions options_;
   std::filesystem::path persistent_;
-  Resources resources_;
   std::shared_ptr<MainThreadQueue> queue_;
   std::unique_ptr<Preferences> prefs_;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/png_header.h"
+#include "engine/engine.h"
 #include "engine/io/memory_stream.h"
 #include "engine/log.h"
 
@@ -62,6 +63,10 @@ Ref<AssetBundle> AssetBundle::LoadFromStream(std::shared_ptr<SeekableStream> str
                  "\": a bundle of that name is already loaded");
       return nullptr;
     }
+  // A bundle stays loaded until it is unloaded or an engine quits.
+  static const bool unloaded_at_quit =
+      (Engine::AddQuitStep([](Engine&) { AssetBundle::UnloadAll(true); }), true);
+  (void)unloaded_at_quit;
   auto bundle = std::make_shared<AssetBundle>(std::move(stream), std::move(index));
   Loaded().push_back(bundle);
   return bundle;

@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 
+#include "engine/engine.h"
 #include "engine/io/relative_path.h"
 #include "engine/io/whole_file.h"
 #include "engine/log.h"
@@ -7,6 +8,12 @@
 namespace engine {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+// Defined here rather than in engine.cpp: the engine's core knows the build
+// resources only by name.
+Resources Engine::BuildResources() const {
+  return Resources(ResourceRoot());
+}
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& name) const {
   return ResolveInside(root_, name);

@@ -3,6 +3,8 @@
 // looked up by resource name. A missing resource is an absent result; one that
 // is there but cannot be read whole is an error (std::runtime_error). A sprite
 // file that is read but does not decode is absent, with an error line in the log.
+// A Resources is a light handle on its folder: Engine::BuildResources makes
+// one on the engine's resource root.
 
 #include <filesystem>
 #include <memory>

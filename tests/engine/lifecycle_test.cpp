@@ -281,4 +281,27 @@ TEST_F(LifecycleTest, RunStopsAtFrameLimitOrQuitRequest) {
   EXPECT_EQ(second->Clock().frame_count, 5u);
 }
 
+// What the steps of AddQuitStep see: the objects already gone, the engine
+// not yet marked as quit.
+Journal quit_steps;
+void NoteQuitStep(Engine& e) {
+  quit_steps.push_back(std::string(e.Find("survivor") ? "objects left" : "objects gone") +
+                       (e.HasQuit() ? ", quit" : ", quitting"));
+}
+
+TEST_F(LifecycleTest, QuitStepsRunOnceAtEveryEnginesQuitAfterItsObjects) {
+  quit_steps.clear();
+  Engine::AddQuitStep(&NoteQuitStep);
+  Engine::AddQuitStep(&NoteQuitStep);  // once is enough
+  engine_->CreateObject("survivor");
+  engine_->Quit();
+  engine_->Quit();  // Quit is done once
+  EXPECT_EQ(quit_steps, (Journal{"objects gone, quitting"}));
+  {
+    Engine second(Options());
+    second.CreateObject("survivor");
+  }
+  EXPECT_EQ(quit_steps, (Journal{"objects gone, quitting", "objects gone, quitting"}));
+}
+
 }  // namespace

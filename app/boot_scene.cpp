@@ -15,6 +15,7 @@
 #include "boot/boot_screen_ui.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
+#include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
 #include "engine/io/whole_file.h"

@@ -8,7 +8,10 @@
 #include <functional>
 
 #include "engine/assets/resources.h"
-#include "engine/engine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace host {
 class LuaManager;

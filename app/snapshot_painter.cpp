@@ -5,6 +5,7 @@
 
 #include "app/text_painter.h"
 #include "app/triangle_raster.h"
+#include "engine/engine.h"
 #include "engine/io/atomic_file.h"
 #include "engine/log.h"
 #include "engine/render/mesh.h"

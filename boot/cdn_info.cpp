@@ -7,6 +7,7 @@
 #include "boot/storage_layout.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 
 namespace boot {
 

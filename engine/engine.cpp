@@ -5,8 +5,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/component.h"
 #include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/preferences.h"
 #include "engine/scene_directory.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 namespace {
@@ -98,6 +102,10 @@ Engine::~Engine() {
   Quit();
   queue_->Close();
   if (g_current == this) g_current = previous_current_;
+}
+
+void Engine::SyncRuns(const Behaviour& b) {
+  runs_[b.index_] = b.Runs();
 }
 
 void Engine::AddQuitStep(void (*step)(Engine&)) {

@@ -28,16 +28,19 @@
 
 #include "engine/app_settings.h"
 #include "engine/clock.h"
-#include "engine/component.h"
 #include "engine/frame_timing.h"
-#include "engine/main_thread_queue.h"
-#include "engine/preferences.h"
-#include "engine/scene_object.h"
+#include "engine/object.h"
 
 namespace engine {
 
+// Known here by name only; users include what they use of them.
+class Behaviour;
+class Component;
+class MainThreadQueue;
+class Preferences;
 class Resources;
 class SceneDirectory;
+class SceneObject;
 
 enum class Reachability { None, Carrier, LocalAreaNetwork };
 
@@ -93,8 +96,8 @@ class Engine {
   std::vector<Ref<T>> FindAllComponents() const {
     std::vector<Ref<T>> out;
     for (auto& weak : all_components_)
-      if (auto c = weak.lock(); c && !c->IsDestroyed())
-        if (auto t = std::dynamic_pointer_cast<T>(c)) out.push_back(t);
+      if (auto t = std::dynamic_pointer_cast<T>(weak.lock()); t && !t->IsDestroyed())
+        out.push_back(t);
     return out;
   }
 
@@ -202,7 +205,7 @@ class Engine {
   // One per-frame moment for the first count behaviours of the walk.
   template <class Call>
   void RunMoment(MomentWalk& walk, size_t count, const char* name, Call call);
-  void SyncRuns(const Behaviour& b) { runs_[b.index_] = b.Runs(); }
+  void SyncRuns(const Behaviour& b);
   void RunRoutines();
   void AdvanceClock();
   void RunTimedDestroys();

@@ -9,10 +9,12 @@
 
 #include "engine/application.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
 #include "engine/engine.h"
 #include "engine/events/current_input.h"
 #include "engine/log.h"
 #include "engine/physics/layer_names.h"
+#include "engine/preferences.h"
 #include "engine/scene_directory.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"

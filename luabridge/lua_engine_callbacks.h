@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/async_operation.h"
-#include "engine/engine.h"
 #include "engine/scene_directory.h"
 #include "host/disposable_behaviour.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace luabridge {
 

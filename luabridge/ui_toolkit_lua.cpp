@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/assets/sprite.h"
-#include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "luabridge/component_types.h"
 #include "scripting/scripting.h"

@@ -1,7 +1,5 @@
 #include "engine/assets/asset_load_request.h"
 
-#include "engine/engine.h"
-
 namespace engine {
 
 Ref<AssetLoadRequest> AssetLoadRequest::LoadAsset(Engine& engine, Ref<AssetBundle> bundle,

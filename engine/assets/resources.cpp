@@ -1,5 +1,7 @@
 #include "engine/assets/resources.h"
 
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/engine.h"
 #include "engine/io/relative_path.h"
 #include "engine/io/whole_file.h"

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets/sprite.h"
+#include "engine/object.h"
 
 namespace engine {
+
+class Sprite;
 
 struct TextAsset {
   std::string name;   // resource name, e.g. "a/b.lua"

@@ -11,6 +11,7 @@
 #include "boot/init_view.h"
 #include "boot/loading_progress.h"
 #include "boot/storage_layout.h"
+#include "engine/preferences.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "tests/boot/boot_fixture.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/raycast.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "tests/support/temp_dir.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

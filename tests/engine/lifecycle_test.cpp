@@ -1,6 +1,8 @@
 #include <functional>
 
+#include "engine/component.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 using engine::Engine;

@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/raycast.h"
-#include "engine/math.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

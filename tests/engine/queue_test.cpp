@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/main_thread_queue.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

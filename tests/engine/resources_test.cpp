@@ -7,7 +7,9 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

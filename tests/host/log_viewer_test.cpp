@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "tests/host/test_key.h"
 #include "tests/support/temp_dir.h"
 

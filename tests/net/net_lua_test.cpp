@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "net/network_client_object.h"
 #include "scripting/scripting.h"
 #include "tests/net/loopback_server.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "net/network_client_object.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/raw_server.h"

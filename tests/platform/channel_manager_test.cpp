@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene_object.h"
 #include "platform/channel_dummy.h"
 #include "platform/channel_registration.h"
 #include "tests/platform/platform_fixture.h"

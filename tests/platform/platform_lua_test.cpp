@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene_object.h"
 #include "platform/channel_manager.h"
 #include "platform/channel_registration.h"
 #include "platform/desktop_device_profile.h"

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/scene_object.h"
 #include "platform/desktop_device_profile.h"
 #include "platform/firebase_helper.h"
 #include "platform/push_messaging.h"

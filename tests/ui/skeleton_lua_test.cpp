@@ -7,8 +7,10 @@
 
 #include <fstream>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene_object.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "tests/skeleton/arm_skeleton.h"

@@ -16,6 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

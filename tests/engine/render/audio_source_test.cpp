@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

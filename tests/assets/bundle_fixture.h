@@ -1,5 +1,5 @@
 #pragma once
-// Bundles for the tests, made with the real format writer, and a fixture
+// Bundles for the tests (tests/engine/assets/sample_bundle.h), and a fixture
 // with a virtual-clock engine whose streaming, persistent and asset-pack
 // folders live in a temporary folder. Every bundle still loaded at the end
 // of a test is unloaded, so tests do not see each other's bundles.
@@ -21,6 +21,7 @@
 #include "engine/assets/bundle_format.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "tests/engine/assets/sample_bundle.h"
 #include "tests/support/temp_dir.h"
 
 namespace assets_test {
@@ -29,27 +30,8 @@ namespace fs = std::filesystem;
 using engine::AssetKind;
 using engine::bundle_format::SourceAsset;
 
-// The smallest PNG header the engine accepts: signature and IHDR of w x h.
-inline std::string PngOf(uint32_t w, uint32_t h) {
-  std::string s("\x89PNG\r\n\x1a\n", 8);
-  s += std::string("\0\0\0\x0dIHDR", 8);
-  for (uint32_t v : {w, h})
-    for (int shift : {24, 16, 8, 0}) s += static_cast<char>((v >> shift) & 0xff);
-  return s + std::string(5, '\0');
-}
-
-// A bundle with one asset of every kind.
-inline std::string SampleBundle(const std::string& bundle_name = "sample.bundle") {
-  engine::Curve curve{{{0, 0, 0, 2}, {0.5f, 1, -1, 0}}};
-  std::vector<engine::ManifestEntry> manifest{{"sample.bundle", {"common"}}, {"common", {}}};
-  return engine::bundle_format::WriteBundle(
-      bundle_name,
-      {{AssetKind::Text, "hello", "hello, bundle\n"},
-       {AssetKind::Bytes, "blob", std::string("\0\xff\x01zz", 5)},
-       {AssetKind::Texture, "badge", PngOf(64, 32)},
-       {AssetKind::Curve, "fade", engine::bundle_format::EncodeCurve(curve)},
-       {AssetKind::Manifest, "deps", engine::bundle_format::EncodeManifest(manifest)}});
-}
+using enginetest::PngOf;
+using enginetest::SampleBundle;
 
 inline std::string Scrambled(std::string bytes, uint8_t key) {
   assets::XorBytes(bytes, key);

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/io/memory_stream.h"
-#include "tests/assets/bundle_fixture.h"
+#include "engine/log.h"
+#include "tests/engine/assets/sample_bundle.h"
+#include "tests/support/temp_dir.h"
 
-namespace assets_test {
+namespace enginetest {
 namespace {
 
 using engine::AssetBundle;
+using engine::AssetKind;
 using engine::BundleAsset;
+using engine::bundle_format::SourceAsset;
 
 // Counts what the bundle pulls from a stream.
 class CountingStream : public engine::MemoryStream {
@@ -275,4 +280,4 @@ TEST(BundleFormatTest, TheWriterRefusesWhatReadersWouldRefuse) {
 }
 
 }  // namespace
-}  // namespace assets_test
+}  // namespace enginetest

@@ -6,9 +6,11 @@
 
 #include <random>
 
-#include "tests/assets/bundle_fixture.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/log.h"
+#include "tests/engine/assets/sample_bundle.h"
 
-namespace assets_test {
+namespace enginetest {
 namespace {
 
 using engine::AssetBundle;
@@ -69,4 +71,4 @@ TEST_F(BundleFuzzTest, CorruptedBundlesNeverCrash) {
 }
 
 }  // namespace
-}  // namespace assets_test
+}  // namespace enginetest

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/assets/bundle_fixture.h"
+#include "engine/io/atomic_file.h"
+#include "tests/support/temp_dir.h"
 
-namespace assets_test {
+namespace enginetest {
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::WebRead;
 
@@ -24,7 +27,7 @@ void WaitUntilDone(const WebRead& read) {
 TEST(WebReadTest, ReadsAFileWhoseNameNeedsEscaping) {
   testsupport::TempDir dir;
   const fs::path file = dir / "a b%c#d\xc3\xa9.bin";
-  WriteFile(file, std::string("\0bytes\xff", 7));
+  engine::WriteFileAtomically(file, std::string("\0bytes\xff", 7));
   const std::string url = WebRead::FileUrl(file);
   EXPECT_EQ(url.rfind("file:///", 0), 0u);
   EXPECT_EQ(url.find(' '), std::string::npos);
@@ -62,7 +65,7 @@ TEST(WebReadTest, FailuresEndTheReadWithAnErrorAndNoBytes) {
 
 TEST(WebReadTest, TheCompletionRunsFromTheMainThreadQueue) {
   testsupport::TempDir dir;
-  WriteFile(dir / "f", "x");
+  engine::WriteFileAtomically(dir / "f", "x");
   auto queue = std::make_shared<engine::MainThreadQueue>();
   const auto main_thread = std::this_thread::get_id();
   std::thread::id ran_on;
@@ -83,9 +86,9 @@ TEST(WebReadTest, TheCompletionRunsFromTheMainThreadQueue) {
 
 TEST(WebReadTest, DroppingAReadWaitsForItsWorker) {
   testsupport::TempDir dir;
-  WriteFile(dir / "big", std::string(8 << 20, 'b'));
+  engine::WriteFileAtomically(dir / "big", std::string(8 << 20, 'b'));
   for (int i = 0; i < 20; ++i) WebRead::Start(WebRead::FileUrl(dir / "big"));
 }
 
 }  // namespace
-}  // namespace assets_test
+}  // namespace enginetest

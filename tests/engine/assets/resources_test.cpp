@@ -10,6 +10,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "tests/support/png_encode.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,22 +20,7 @@ void Write(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// A PNG file of the pixels (RGBA, or grey and alpha), top row first as PNG
-// stores them, written by libpng itself.
-std::string EncodePng(int width, int height, const std::vector<uint8_t>& pixels,
-                      uint32_t format = PNG_FORMAT_RGBA) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = format;
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
-  std::string out(size, '\0');
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
+using testsupport::EncodePng;
 
 std::string BigEndian(uint32_t v) {
   std::string out;

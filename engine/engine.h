@@ -45,9 +45,9 @@ class SceneObject;
 enum class Reachability { None, Carrier, LocalAreaNetwork };
 
 struct EngineOptions {
-  std::filesystem::path persistent_data_folder;  // created when missing
-  std::filesystem::path streaming_root;          // the build's streaming files
-  std::filesystem::path resource_root;           // the build's resources
+  std::filesystem::path persistent_data_folder = {};  // created when missing
+  std::filesystem::path streaming_root = {};          // the build's streaming files
+  std::filesystem::path resource_root = {};           // the build's resources
   ClockMode clock_mode = ClockMode::Virtual;
   double target_fps = 60;      // real-time pacing; also the virtual delta (1/fps)
   double fixed_delta = 0.02;   // physics step

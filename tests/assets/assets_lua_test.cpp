@@ -21,7 +21,7 @@ class AssetsLuaTest : public BundleTest {
     luabridge::RegisterEngineValueLuaTypes();  // the curve of a curve asset
     env_ = std::make_unique<scripting::LuaEnvironment>();
     // One source folder with an asset of every kind, built into all three places.
-    const fs::path source = dir_ / "source";
+    const fs::path source = engine_ / "source";
     WriteFile(source / "hello.txt", "hello from Lua's bundle");
     WriteFile(source / "art" / "badge.png", PngOf(8, 4));
     WriteFile(source / "fade.curve", R"([{"time": 0, "value": 1, "outTangent": -2}])");
@@ -29,8 +29,8 @@ class AssetsLuaTest : public BundleTest {
     WriteFile(source / "raw.bin", std::string("\0\1\2", 3));
     app::WriteScrambledBundle(source, Persistent() / "a" / "p.bundle", "p.bundle", Key());
     app::WriteScrambledBundle(source, Streaming() / "a" / "s.bundle", "s.bundle", Key());
-    app::WriteScrambledBundle(source, dir_ / "pack-source" / "k.bundle", "k.bundle", Key());
-    app::WriteAssetPack(dir_ / "pack-source", PackFolder(), app::kDefaultMaxPackFileBytes);
+    app::WriteScrambledBundle(source, engine_ / "pack-source" / "k.bundle", "k.bundle", Key());
+    app::WriteAssetPack(engine_ / "pack-source", PackFolder(), app::kDefaultMaxPackFileBytes);
     env_->SetGlobal("persistent", (Persistent() / "a").string() + "/");
   }
   ~AssetsLuaTest() override {

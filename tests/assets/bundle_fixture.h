@@ -1,7 +1,7 @@
 #pragma once
 // Bundles for the tests (tests/engine/assets/sample_bundle.h), and a fixture
 // with a virtual-clock engine whose streaming, persistent and asset-pack
-// folders live in a temporary folder. Every bundle still loaded at the end
+// folders live in its temporary folder. Every bundle still loaded at the end
 // of a test is unloaded, so tests do not see each other's bundles.
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "tests/engine/assets/sample_bundle.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace assets_test {
 
@@ -51,31 +51,27 @@ inline std::string ReadFile(const fs::path& file) {
 class BundleTest : public ::testing::Test {
  protected:
   BundleTest() {
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "persistent";
-    options.streaming_root = dir_ / "streaming";
-    fs::create_directories(options.streaming_root);
-    engine_ = std::make_unique<engine::Engine>(options);
+    fs::create_directories(Streaming());
+    engine_.Restart();
     assets::SetScramblingKey(assets::kDefaultScramblingKey);
     assets::InitStreamingReader();
     assets::SetAssetDeliveryClient(
-        std::make_shared<assets::FolderAssetDelivery>(dir_ / "assetpacks"));
+        std::make_shared<assets::FolderAssetDelivery>(engine_ / "assetpacks"));
   }
   ~BundleTest() override {
     engine::AssetBundle::UnloadAll(true);
-    engine_.reset();
+    engine_.Reset();
     assets::SetStreamingReader(nullptr);
     assets::SetAssetDeliveryClient(nullptr);
     assets::SetScramblingKey(assets::kDefaultScramblingKey);
   }
 
-  fs::path Streaming() const { return dir_ / "streaming"; }
-  fs::path Persistent() const { return dir_ / "persistent"; }
-  fs::path PackFolder() const { return dir_ / "assetpacks" / "EncryptedAssetBundles"; }
+  fs::path Streaming() const { return engine_ / "streaming"; }
+  fs::path Persistent() const { return engine_ / "data"; }
+  fs::path PackFolder() const { return engine_ / "assetpacks" / "EncryptedAssetBundles"; }
   uint8_t Key() const { return assets::kDefaultScramblingKey; }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
   engine::LogCapture log_;
 };
 

@@ -87,7 +87,7 @@ class ChannelManagerTest : public platformtest::EngineFixture {
   // The channels write to journal_ until the engine's quit: it goes first.
   ~ChannelManagerTest() override {
     manager_.reset();
-    engine_.reset();
+    engine_.Reset();
   }
 
   ChannelManager& MakeManager(std::vector<std::shared_ptr<ChannelBase>> channels) {

@@ -32,7 +32,7 @@ class PlatformLuaTest : public platformtest::EngineFixture {
   }
   ~PlatformLuaTest() override {
     channels_.reset();
-    engine_.reset();  // components let go of Lua references in their destroy steps
+    engine_.Reset();  // components let go of Lua references in their destroy steps
     lua_->Dispose();
   }
   void Run(const std::string& code) { testsupport::RunLua(*lua_, code); }

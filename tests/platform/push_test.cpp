@@ -63,7 +63,7 @@ class PushTest : public platformtest::EngineFixture {
   // engine goes before sdk_ (whose destructor then stops its worker).
   ~PushTest() override {
     helper_.reset();
-    engine_.reset();
+    engine_.Reset();
   }
 
   PushMessaging sdk_;

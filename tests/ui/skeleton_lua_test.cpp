@@ -14,7 +14,7 @@
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "tests/skeleton/arm_skeleton.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 #include "ui/ui_skeleton_mesh.h"
 
 namespace {
@@ -24,12 +24,8 @@ using ::testing::HasSubstr;
 class SkeletonLuaTest : public ::testing::Test {
  protected:
   SkeletonLuaTest() {
-    std::filesystem::create_directories(dir / "resources");
-    std::ofstream(dir / "resources" / "arm.json") << skeletontest::kArmSkeleton;
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir / "data";
-    o.resource_root = dir / "resources";
-    engine = std::make_unique<engine::Engine>(o);
+    std::filesystem::create_directories(engine / "resources");
+    std::ofstream(engine / "resources" / "arm.json") << skeletontest::kArmSkeleton;
     ui::RegisterSkeletonLuaTypes();
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
@@ -42,8 +38,7 @@ class SkeletonLuaTest : public ::testing::Test {
     return env->GetGlobal<T>("result");
   }
 
-  testsupport::TempDir dir;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::TempEngine engine;
   std::unique_ptr<scripting::LuaEnvironment> env;
 };
 

@@ -35,7 +35,7 @@ class UILuaTest : public ScrollViewTest {
     env_->SetGlobal("template", template_);
   }
   ~UILuaTest() override {
-    engine_.reset();  // the view lets go of its Lua functions first
+    engine_.Reset();  // the view lets go of its Lua functions first
     env_.reset();
   }
   void Run(const std::string& code) { env_->DoString(code, "test"); }

@@ -9,7 +9,7 @@
 #include "engine/io/memory_stream.h"
 #include "engine/log.h"
 #include "tests/engine/assets/sample_bundle.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace enginetest {
 namespace {
@@ -143,12 +143,9 @@ TEST_F(AssetBundleTest, ABundleOfALoadedNameIsRefusedUntilUnloaded) {
 }
 
 TEST_F(AssetBundleTest, TheEngineUnloadsEveryBundleWhenItQuits) {
-  testsupport::TempDir dir;
   engine::Ref<BundleAsset> asset;
   {
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir / "data";
-    engine::Engine engine(options);
+    testsupport::TempEngine engine;
     auto bundle = AssetBundle::LoadFromMemory(SampleBundle());
     ASSERT_TRUE(bundle);
     asset = bundle->LoadAsset("hello");

@@ -19,10 +19,10 @@ class WebRequestTest : public enginetest::EngineTest {};
 
 TEST_F(WebRequestTest, AFileUrlIsReadWholeOnALaterFrame) {
   const std::string content("line one\n\0line two", 18);
-  const auto file = dir_ / "a file with spaces.bin";
+  const auto file = engine_ / "a file with spaces.bin";
   std::ofstream(file, std::ios::binary) << content;
   auto request = engine::WebRequest::Get(engine::WebRead::FileUrl(file));
-  auto missing = engine::WebRequest::Get(engine::WebRead::FileUrl(dir_ / "none"));
+  auto missing = engine::WebRequest::Get(engine::WebRead::FileUrl(engine_ / "none"));
   auto op = request->Send(*engine_);
   missing->Send(*engine_);
   EXPECT_THROW(request->Send(*engine_), std::logic_error);

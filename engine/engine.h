@@ -44,7 +44,7 @@ class SceneObject;
 
 enum class Reachability { None, Carrier, LocalAreaNetwork };
 
-struct EngineOptions {
+struct EngineOptions {  // all initialized: designated initializers may leave any out
   std::filesystem::path persistent_data_folder = {};  // created when missing
   std::filesystem::path streaming_root = {};          // the build's streaming files
   std::filesystem::path resource_root = {};           // the build's resources

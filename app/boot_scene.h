@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/engine.h"
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace host {
 class LuaManager;

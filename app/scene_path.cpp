@@ -1,4 +1,6 @@
 #include "app/scene_path.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
 
 namespace app {
 

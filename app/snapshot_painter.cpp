@@ -5,21 +5,22 @@
 
 #include "app/text_painter.h"
 #include "app/triangle_raster.h"
-#include "engine/atomic_file.h"
+#include "engine/engine.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 
 namespace app {
 namespace {
 
+using engine::Mesh;
 using engine::ui::Graphic;
-using engine::ui::Mesh;
 
 const engine::Texture* TextureOf(const Graphic& graphic) {
   auto image = dynamic_cast<const engine::ui::Image*>(&graphic);

@@ -10,7 +10,10 @@
 #include <filesystem>
 
 #include "app/picture.h"
-#include "engine/engine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 

@@ -5,8 +5,8 @@
 // two triangles covers each pixel once, so a quad at half alpha shows no seam.
 
 #include "app/picture.h"
+#include "engine/assets/texture.h"
 #include "engine/math.h"
-#include "engine/texture.h"
 
 namespace app {
 

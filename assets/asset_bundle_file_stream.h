@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/file_stream.h"
+#include "engine/io/file_stream.h"
 
 namespace assets {
 

@@ -9,12 +9,12 @@
 #include "assets/asset_delivery.h"
 #include "assets/scrambling_key.h"
 #include "assets/streaming_files.h"
-#include "engine/atomic_file.h"
 #include "engine/engine.h"
-#include "engine/file_stream.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/file_stream.h"
+#include "engine/io/relative_path.h"
 #include "engine/log.h"
-#include "engine/relative_path.h"
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 
 namespace assets {
 namespace {

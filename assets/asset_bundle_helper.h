@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "assets/asset_bundle_map.h"
-#include "engine/asset_bundle.h"
+#include "engine/assets/asset_bundle.h"
 
 namespace assets {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/asset_bundle.h"
+#include "engine/assets/asset_bundle.h"
 
 namespace assets {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/memory_stream.h"
+#include "engine/io/memory_stream.h"
 
 namespace assets {
 

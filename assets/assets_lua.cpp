@@ -10,9 +10,9 @@
 #include "assets/asset_bundle_helper.h"
 #include "assets/asset_bundle_map.h"
 #include "assets/asset_bundle_memory_stream.h"
-#include "engine/asset_bundle.h"
-#include "engine/bundle_assets.h"
-#include "engine/file_stream.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_assets.h"
+#include "engine/io/file_stream.h"
 #include "library/library_lua.h"
 #include "scripting/scripting.h"
 

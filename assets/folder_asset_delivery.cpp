@@ -3,8 +3,8 @@
 #include <map>
 
 #include "assets/asset_pack_index.h"
-#include "engine/relative_path.h"
-#include "engine/whole_file.h"
+#include "engine/io/relative_path.h"
+#include "engine/io/whole_file.h"
 
 namespace assets {
 namespace {

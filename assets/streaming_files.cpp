@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
-#include "engine/relative_path.h"
-#include "engine/whole_file.h"
+#include "engine/io/relative_path.h"
+#include "engine/io/whole_file.h"
 
 namespace assets {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/sprite.h"
 #include "engine/object.h"
-#include "engine/sprite.h"
 
 namespace boot {
 

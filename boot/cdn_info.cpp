@@ -8,6 +8,7 @@
 #include "engine/bounded_json.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 
 namespace boot {
 

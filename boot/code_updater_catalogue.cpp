@@ -10,6 +10,7 @@
 #include "cdn/object_id.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"

@@ -5,6 +5,8 @@
 
 #include "boot/code_updater.h"
 #include "boot/game_text.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
 #include "engine/engine.h"
 #include "engine/instance_lookup.h"
 #include "engine/log.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "cdn/code_catalogue.h"
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "host/crypt.h"
 
 namespace boot {

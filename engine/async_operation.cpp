@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/main_thread_queue.h"
 
 namespace engine {
 

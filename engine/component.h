@@ -31,6 +31,13 @@ class Component : public Object {
   // Short type name for log lines.
   virtual std::string KindName() const;
 
+  // Adds a component of this kind with this one's settings to target and
+  // returns it: how copies of object trees (engine/instantiate.h) take the
+  // component along. The base adds nothing and returns null, so kinds that do
+  // not override it are left out of copies. A behaviour's enabled flag is
+  // the copy's business, not the kind's.
+  virtual Ref<Component> CopyOnto(SceneObject& /*target*/) const { return nullptr; }
+
  protected:
   // Runs at once inside AddComponent.
   virtual void OnCreate() {}

@@ -5,13 +5,22 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/asset_bundle.h"
+#include "engine/component.h"
 #include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/preferences.h"
 #include "engine/scene_directory.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+// The steps of Engine::AddQuitStep, for every engine of the process.
+std::vector<void (*)(Engine&)>& QuitSteps() {
+  static auto* steps = new std::vector<void (*)(Engine&)>();  // outlives every engine
+  return *steps;
+}
 
 // Every scene object of the tree, parents before children.
 void CollectTree(const Ref<SceneObject>& root, std::vector<Ref<SceneObject>>& out) {
@@ -75,7 +84,6 @@ uint64_t CurrentFrame() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       persistent_(options_.persistent_data_folder),
-      resources_(options_.resource_root),
       queue_(std::make_shared<MainThreadQueue>()),
       previous_current_(g_current) {
   if (persistent_.empty()) throw std::invalid_argument("the persistent data folder is not set");
@@ -94,6 +102,15 @@ Engine::~Engine() {
   Quit();
   queue_->Close();
   if (g_current == this) g_current = previous_current_;
+}
+
+void Engine::SyncRuns(const Behaviour& b) {
+  runs_[b.index_] = b.Runs();
+}
+
+void Engine::AddQuitStep(void (*step)(Engine&)) {
+  auto& steps = QuitSteps();
+  if (std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
 }
 
 Engine& Engine::Current() {
@@ -544,7 +561,7 @@ void Engine::Quit() {
     for (auto& object : detached) Destroy(*object);
   }
   DropDestroyedRoots();
-  AssetBundle::UnloadAll(true);
+  for (auto step : QuitSteps()) Guard("Engine.Quit", [&] { step(*this); });
   has_quit_ = true;
   SavePreferences();
   DropFinishedBehaviours();

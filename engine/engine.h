@@ -28,23 +28,26 @@
 
 #include "engine/app_settings.h"
 #include "engine/clock.h"
-#include "engine/component.h"
 #include "engine/frame_timing.h"
-#include "engine/main_thread_queue.h"
-#include "engine/preferences.h"
-#include "engine/resources.h"
-#include "engine/scene_object.h"
+#include "engine/object.h"
 
 namespace engine {
 
+// Known here by name only; users include what they use of them.
+class Behaviour;
+class Component;
+class MainThreadQueue;
+class Preferences;
+class Resources;
 class SceneDirectory;
+class SceneObject;
 
 enum class Reachability { None, Carrier, LocalAreaNetwork };
 
-struct EngineOptions {
-  std::filesystem::path persistent_data_folder;  // created when missing
-  std::filesystem::path streaming_root;          // the build's streaming files
-  std::filesystem::path resource_root;           // the build's resources
+struct EngineOptions {  // all initialized: designated initializers may leave any out
+  std::filesystem::path persistent_data_folder = {};  // created when missing
+  std::filesystem::path streaming_root = {};          // the build's streaming files
+  std::filesystem::path resource_root = {};           // the build's resources
   ClockMode clock_mode = ClockMode::Virtual;
   double target_fps = 60;      // real-time pacing; also the virtual delta (1/fps)
   double fixed_delta = 0.02;   // physics step
@@ -93,8 +96,8 @@ class Engine {
   std::vector<Ref<T>> FindAllComponents() const {
     std::vector<Ref<T>> out;
     for (auto& weak : all_components_)
-      if (auto c = weak.lock(); c && !c->IsDestroyed())
-        if (auto t = std::dynamic_pointer_cast<T>(c)) out.push_back(t);
+      if (auto t = std::dynamic_pointer_cast<T>(weak.lock()); t && !t->IsDestroyed())
+        out.push_back(t);
     return out;
   }
 
@@ -127,15 +130,22 @@ class Engine {
   // Frame rate, background and time-scale settings (engine/app_settings.h).
   AppSettings& Settings() { return settings_; }
   bool QuitRequested() const { return quit_requested_; }
-  // OnQuit to behaviours, destroy every object, unload every asset bundle with
-  // its assets, save preferences. Idempotent.
+  // OnQuit to behaviours, destroy every object, run the quit steps (asset
+  // bundles unload with their assets), save preferences. Idempotent.
   void Quit();
   bool HasQuit() const { return has_quit_; }
+  // Adds a step that every engine's Quit runs once its objects are destroyed:
+  // how what the engine's upper folders keep for the process goes with an
+  // engine. Steps run in the order they were added; adding one again does
+  // nothing. Main thread.
+  static void AddQuitStep(void (*step)(Engine& quitting));
 
   // --- services ---
   const std::shared_ptr<MainThreadQueue>& Queue() const { return queue_; }
   Preferences& Prefs() { return *prefs_; }
-  const Resources& BuildResources() const { return resources_; }
+  // The build's resources (engine/assets/resources.h, which defines this).
+  Resources BuildResources() const;
+  const std::filesystem::path& ResourceRoot() const { return options_.resource_root; }
   const std::filesystem::path& PersistentDataFolder() const { return persistent_; }
   const std::filesystem::path& StreamingRoot() const { return options_.streaming_root; }
 
@@ -196,7 +206,7 @@ class Engine {
   // One per-frame moment for the first count behaviours of the walk.
   template <class Call>
   void RunMoment(MomentWalk& walk, size_t count, const char* name, Call call);
-  void SyncRuns(const Behaviour& b) { runs_[b.index_] = b.Runs(); }
+  void SyncRuns(const Behaviour& b);
   void RunRoutines();
   void AdvanceClock();
   void RunTimedDestroys();
@@ -210,7 +220,6 @@ class Engine {
 
   EngineOptions options_;
   std::filesystem::path persistent_;
-  Resources resources_;
   std::shared_ptr<MainThreadQueue> queue_;
   std::unique_ptr<Preferences> prefs_;
 

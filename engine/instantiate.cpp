@@ -1,22 +1,14 @@
 #include "engine/instantiate.h"
 
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/ui/ui_rectangle.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
-
-void CopyRectangle(const ui::UIRectangle& from, SceneObject& to) {
-  auto rect = ui::UIRectangle::Of(to);
-  rect->SetAnchorMin(from.AnchorMin());
-  rect->SetAnchorMax(from.AnchorMax());
-  rect->SetPivot(from.Pivot());
-  rect->SetAnchoredPosition(from.AnchoredPosition());
-  rect->SetSizeDelta(from.SizeDelta());
-}
 
 struct Node {
   Ref<SceneObject> original;
@@ -32,6 +24,20 @@ void Collect(const Ref<SceneObject>& object, size_t parent, std::vector<Node>& o
     if (!child->IsDestroyed()) Collect(child, index, out);
 }
 
+void CopyComponent(const Component& original, SceneObject& target) {
+  auto copy = original.CopyOnto(target);
+  if (!copy) return;
+  if (typeid(*copy) != typeid(original)) {
+    Log::Error("Instantiate left out a " + original.KindName() + " of \"" + target.Name() +
+               "\": its kind does not copy itself, only its base kind " + copy->KindName() +
+               " does");
+    target.OwningEngine().Destroy(*copy);
+    return;
+  }
+  auto* from = dynamic_cast<const Behaviour*>(&original);
+  if (auto* to = dynamic_cast<Behaviour*>(copy.get()); from && to) to->SetEnabled(from->Enabled());
+}
+
 Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& parent,
                          bool is_root) {
   auto components = original.Components();
@@ -39,24 +45,15 @@ Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& pa
   // The root stays inactive while the copy is built, so no component is
   // enabled before its settings and the rest of the tree are in place.
   if (is_root || !original.ActiveSelf()) copy->SetActive(false);
+  // Placed before any component is copied: a layout the copy gets later (a
+  // UI rectangle) then takes over x and y, and the depth stays the transform's.
   const Transform& from = original.GetTransform();
   Transform& to = copy->GetTransform();
   to.SetLocalRotation(from.LocalRotation());
   to.SetLocalScale(from.LocalScale());
-  auto rect = original.GetComponent<ui::UIRectangle>();
-  if (rect) {
-    CopyRectangle(*rect, *copy);
-    // The layout places x and y; only the depth is the transform's own.
-    Vector3 placed = to.LocalPosition();
-    to.SetLocalPosition({placed.x, placed.y, from.LocalPosition().z});
-  } else {
-    to.SetLocalPosition(from.LocalPosition());
-  }
-  for (const auto& component : components) {
-    if (component->IsDestroyed() || component == rect) continue;
-    if (auto* copyable = dynamic_cast<const CopyableComponent*>(component.get()))
-      copyable->CopyOnto(*copy);
-  }
+  to.SetLocalPosition(from.LocalPosition());
+  for (const auto& component : components)
+    if (!component->IsDestroyed()) CopyComponent(*component, *copy);
   return copy;
 }
 

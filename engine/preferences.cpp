@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/atomic_file.h"
 #include "engine/bounded_json.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/whole_file.h"
 
 namespace engine {
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/async_operation.h"
+#include "engine/listener_list.h"
 #include "engine/scene_object.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine {
 
@@ -78,7 +78,7 @@ class SceneDirectory {
 
   // Called after every load with the scene and the mode. A listener's error
   // ends the notification and reaches the loader.
-  ui::UIEvent<Scene, SceneLoadMode>& SceneLoaded() { return scene_loaded_; }
+  ListenerList<Scene, SceneLoadMode>& SceneLoaded() { return scene_loaded_; }
 
  private:
   struct BuildEntry {
@@ -100,7 +100,7 @@ class SceneDirectory {
   std::vector<Loaded> loaded_;
   uint64_t active_ = 0;
   uint64_t next_handle_ = 1;
-  ui::UIEvent<Scene, SceneLoadMode> scene_loaded_;
+  ListenerList<Scene, SceneLoadMode> scene_loaded_;
 };
 
 }  // namespace engine

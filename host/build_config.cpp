@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/bounded_json.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
 

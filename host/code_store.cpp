@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 
 namespace host {

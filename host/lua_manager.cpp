@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "engine/instance_lookup.h"
 #include "engine/log.h"

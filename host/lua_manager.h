@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/component.h"
-#include "engine/resources.h"
 #include "engine/scene_object.h"
 #include "scripting/lua_environment.h"
 #include "scripting/lua_function.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 namespace library {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_stream.h"
+#include "engine/io/file_stream.h"
 
 namespace library {
 
@@ -40,7 +40,7 @@ struct FileOperations {
   // Seconds since 1970-01-01 UTC, with the fraction the file system keeps.
   static double GetLastWriteTime(const std::filesystem::path& path);
 
-  // A stream on the file; see engine/file_stream.h for modes and access.
+  // A stream on the file; see engine/io/file_stream.h for modes and access.
   static std::shared_ptr<engine::FileStream> Open(const std::filesystem::path& path,
                                                   engine::FileOpenMode mode,
                                                   engine::FileAccess access);

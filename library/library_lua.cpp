@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_stream.h"
+#include "engine/io/file_stream.h"
 #include "library/directory_operations.h"
 #include "library/file_operations.h"
 #include "library/path_operations.h"

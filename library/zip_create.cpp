@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "library/zip_archive.h"
 
 namespace library {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "library/zip_archive.h"
 #include "library/zip_entry_path.h"
 

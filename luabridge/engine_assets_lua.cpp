@@ -7,17 +7,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/asset_bundle.h"
-#include "engine/asset_load_request.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_load_request.h"
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/async_operation.h"
-#include "engine/bundle_assets.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/resources.h"
 #include "engine/scene_directory.h"
-#include "engine/sprite.h"
-#include "engine/texture.h"
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "luabridge/lua_engine_callbacks.h"
 #include "scripting/scripting.h"
 

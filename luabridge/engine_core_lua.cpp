@@ -7,10 +7,15 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
 #include "engine/engine.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/layer_names.h"
+#include "engine/preferences.h"
+#include "engine/scene_directory.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"
 #include "engine/transform.h"

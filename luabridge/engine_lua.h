@@ -115,7 +115,7 @@ void RegisterEnginePhysicsLuaTypes();
 //   SceneManager, Scene, SceneLoadMode, SceneLoadedEvent
 //   Texture (PNG in and out), Sprite (Create)
 // Operations complete on a later frame (engine/async_operation.h); web
-// requests read file URLs only (engine/web_request.h); scenes load at the
+// requests read file URLs only (engine/web/web_request.h); scenes load at the
 // start of the next frame (engine/scene_directory.h).
 void RegisterEngineAssetsLuaTypes();
 
@@ -148,7 +148,7 @@ void RegisterEngineEventsLuaTypes();
 // engine/ui/ graphics, engine_ui_graphics_lua.cpp, under CS.Engine.UI:
 // Graphic, MaskableGraphic, Image, ImageType, FillMethod, GraphicRaycaster
 // (Raycast(data, list)), Text, TextAnchor, Font, FontStyle, the wrap modes,
-// Outline; and CS.Engine.Mesh (engine/ui/mesh.h; CombineMeshes), the mesh of
+// Outline; and CS.Engine.Mesh (engine/render/mesh.h; CombineMeshes), the mesh of
 // graphics and mesh renderers.
 void RegisterEngineUIGraphicsLuaTypes();
 

@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/bounds.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
+#include "engine/engine.h"
+#include "engine/physics/camera.h"
 #include "engine/render/color_gradient.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_combine.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/sprite.h"
-#include "engine/texture.h"
-#include "engine/ui/mesh.h"
 #include "luabridge/component_types.h"
 #include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
@@ -139,6 +141,35 @@ void RegisterRenderersAndMeshes() {
   RegisterComponentType<engine::MeshRenderer>("Engine.MeshRenderer", LuaAdding::Allowed,
                                               [](auto& t) { t.template Base<Renderer>(); });
 
+  using engine::Mesh;
+  scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
+    t.template Base<engine::Object>();
+    t.Constructor();
+    t.Property("vertices", &Mesh::Vertices, &Mesh::SetVertices);
+    t.Property("vertexCount",
+               [](const Mesh& m) { return static_cast<int64_t>(m.Vertices().size()); });
+    t.Property("uv", &Mesh::UVs, &Mesh::SetUVs);
+    t.Property("colors", &Mesh::Colors, &Mesh::SetColors);
+    t.Property(
+        "triangles", [](const Mesh& m) { return m.AllTriangles(); },
+        [](Mesh& m, std::vector<int> triangles) {
+          m.SetSubMeshCount(1);
+          m.SetTriangles(std::move(triangles));
+        });
+    t.Method("GetTriangles", &Mesh::Triangles);
+    t.Method("SetTriangles", [](Mesh& m, std::vector<int> triangles, std::optional<int> sub_mesh) {
+      m.SetTriangles(std::move(triangles), sub_mesh.value_or(0));
+    });
+    t.Property("subMeshCount", &Mesh::SubMeshCount, &Mesh::SetSubMeshCount);
+    t.Method("Clear", &Mesh::Clear);
+    // The bounds follow the vertices whenever they are read.
+    t.Property("bounds", [](const Mesh& m) { return engine::MeshBounds(m); });
+    t.Method("RecalculateBounds", [](Mesh&) {});
+    t.Method("CombineMeshes", [](Mesh& m, const std::vector<engine::MeshCombineInstance>& instances,
+                                 std::optional<bool> merge, std::optional<bool> use_matrices) {
+      engine::CombineMeshes(m, instances, merge.value_or(true), use_matrices.value_or(true));
+    });
+  });
   using engine::MeshCombineInstance;
   scripting::RegisterValueType<MeshCombineInstance>("Engine.MeshCombineInstance", [](auto& t) {
     t.Constructor();

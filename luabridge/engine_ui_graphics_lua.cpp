@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/events/raycaster.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_combine.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/maskable_graphic.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/text.h"
 #include "luabridge/component_types.h"
@@ -135,38 +135,6 @@ void RegisterOutline() {
   });
 }
 
-void RegisterMesh() {
-  using engine::ui::Mesh;
-  scripting::RegisterHostType<Mesh>("Engine.Mesh", [](auto& t) {
-    t.template Base<engine::Object>();
-    t.Constructor();
-    t.Property("vertices", &Mesh::Vertices, &Mesh::SetVertices);
-    t.Property("vertexCount",
-               [](const Mesh& m) { return static_cast<int64_t>(m.Vertices().size()); });
-    t.Property("uv", &Mesh::UVs, &Mesh::SetUVs);
-    t.Property("colors", &Mesh::Colors, &Mesh::SetColors);
-    t.Property(
-        "triangles", [](const Mesh& m) { return m.AllTriangles(); },
-        [](Mesh& m, std::vector<int> triangles) {
-          m.SetSubMeshCount(1);
-          m.SetTriangles(std::move(triangles));
-        });
-    t.Method("GetTriangles", &Mesh::Triangles);
-    t.Method("SetTriangles", [](Mesh& m, std::vector<int> triangles, std::optional<int> sub_mesh) {
-      m.SetTriangles(std::move(triangles), sub_mesh.value_or(0));
-    });
-    t.Property("subMeshCount", &Mesh::SubMeshCount, &Mesh::SetSubMeshCount);
-    t.Method("Clear", &Mesh::Clear);
-    // The bounds follow the vertices whenever they are read.
-    t.Property("bounds", [](const Mesh& m) { return engine::MeshBounds(m); });
-    t.Method("RecalculateBounds", [](Mesh&) {});
-    t.Method("CombineMeshes", [](Mesh& m, const std::vector<engine::MeshCombineInstance>& instances,
-                                 std::optional<bool> merge, std::optional<bool> use_matrices) {
-      engine::CombineMeshes(m, instances, merge.value_or(true), use_matrices.value_or(true));
-    });
-  });
-}
-
 }  // namespace
 
 void RegisterEngineUIGraphicsLuaTypes() {
@@ -175,7 +143,6 @@ void RegisterEngineUIGraphicsLuaTypes() {
   RegisterText();
   RegisterFonts();
   RegisterOutline();
-  RegisterMesh();
 }
 
 }  // namespace luabridge

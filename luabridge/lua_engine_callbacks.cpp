@@ -1,5 +1,8 @@
 #include "luabridge/lua_engine_callbacks.h"
 
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+
 namespace luabridge {
 
 LuaEngineCallbacks& LuaEngineCallbacks::Of(engine::Engine& engine) {

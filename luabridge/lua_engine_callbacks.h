@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "engine/async_operation.h"
-#include "engine/engine.h"
 #include "engine/scene_directory.h"
 #include "host/disposable_behaviour.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace luabridge {
 
 class LuaEngineCallbacks : public host::DisposableBehaviour {
  public:
-  using SceneListenerToken = engine::ui::UIEvent<engine::Scene, engine::SceneLoadMode>::Token;
+  using SceneListenerToken = engine::ListenerList<engine::Scene, engine::SceneLoadMode>::Token;
 
   static LuaEngineCallbacks& Of(engine::Engine& engine);
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/ui_event.h"
+#include "engine/listener_list.h"
 #include "host/disposable_behaviour.h"
 #include "scripting/scripting.h"
 
@@ -57,7 +57,7 @@ class LuaUIListeners : public host::DisposableBehaviour {
 template <class Control, class... Args>
 class LuaUIEvent {
  public:
-  using Event = engine::ui::UIEvent<Args...>;
+  using Event = engine::ListenerList<Args...>;
   using Accessor = Event& (Control::*)();
   using Listener = scripting::LuaFunction<void(Args...)>;
 

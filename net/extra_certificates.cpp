@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 
 namespace Tavik::Net {
 

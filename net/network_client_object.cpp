@@ -1,4 +1,6 @@
 #include "net/network_client_object.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
 
 namespace Tavik::Net {
 

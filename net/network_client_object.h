@@ -2,8 +2,12 @@
 // Puts the scene object "Network Client" with its NetworkClient into the
 // current scene (the boot scene's builder calls this).
 
-#include "engine/engine.h"
+#include "engine/object.h"
 #include "net/network_client.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace Tavik::Net {
 

@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/scene_object.h"
 #include "engine/uuid.h"
 #include "packages/attribution_answer.h"
 

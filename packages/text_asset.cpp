@@ -1,5 +1,6 @@
 #include "packages/text_asset.h"
 
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 
 namespace packages {

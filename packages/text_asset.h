@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
 
 namespace packages {
 

@@ -44,7 +44,7 @@ void TextBase::ForceMeshUpdate() {
   RebuildMesh();
 }
 
-void TextBase::PopulateMesh(engine::ui::Mesh& mesh) const {
+void TextBase::PopulateMesh(engine::Mesh& mesh) const {
   mesh.Clear();  // no glyphs without a rasterizer
 }
 

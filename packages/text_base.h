@@ -55,7 +55,7 @@ class TextBase : public engine::ui::Graphic {
   // Builds the mesh now instead of when the canvas next asks.
   void ForceMeshUpdate();
 
-  void PopulateMesh(engine::ui::Mesh& mesh) const override;
+  void PopulateMesh(engine::Mesh& mesh) const override;
 
  private:
   std::string text_;

@@ -26,7 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/web_read.h"
+#include "engine/web/web_read.h"
 #include "packages/web_message.h"
 #include "scripting/host_list.h"
 #include "scripting/lua_function.h"

@@ -1,6 +1,7 @@
 #include "platform/platform_objects.h"
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "platform/attribution_sdk.h"
 #include "platform/bugly_helper.h"
 #include "platform/channel_manager.h"

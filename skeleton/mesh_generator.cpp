@@ -126,18 +126,18 @@ void MeshGenerator::BuildMeshWithArrays(const SkeletonRendererInstruction& instr
   }
 }
 
-void MeshGenerator::FillVertexData(engine::ui::Mesh& mesh) const {
+void MeshGenerator::FillVertexData(engine::Mesh& mesh) const {
   mesh.AssignVertices(vertices_);
   mesh.AssignUVs(uvs_);
 }
 
-void MeshGenerator::FillTriangles(engine::ui::Mesh& mesh) {
+void MeshGenerator::FillTriangles(engine::Mesh& mesh) {
   if (mesh.SubMeshCount() != 1) mesh.SetSubMeshCount(1);
   mesh.AssignTriangles(triangles_);
   ++triangle_fills_;
 }
 
-void MeshGenerator::FillLateVertexData(engine::ui::Mesh& mesh) const {
+void MeshGenerator::FillLateVertexData(engine::Mesh& mesh) const {
   mesh.AssignColors(colors_);
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 #include "skeleton/convex_clipper.h"
 #include "skeleton/render_instruction.h"
 
@@ -48,10 +48,10 @@ class MeshGenerator {
   // Adds every sub-mesh of the instruction; clipping attachments are skipped.
   void BuildMeshWithArrays(const SkeletonRendererInstruction& instruction, bool updateTriangles);
 
-  void FillVertexData(engine::ui::Mesh& mesh) const;
+  void FillVertexData(engine::Mesh& mesh) const;
   // Gives the mesh one sub-mesh holding the built triangles.
-  void FillTriangles(engine::ui::Mesh& mesh);
-  void FillLateVertexData(engine::ui::Mesh& mesh) const;
+  void FillTriangles(engine::Mesh& mesh);
+  void FillLateVertexData(engine::Mesh& mesh) const;
 
   int VertexCount() const { return static_cast<int>(vertices_.size()); }
   int TriangleCount() const { return static_cast<int>(triangles_.size() / 3); }

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 #include "skeleton/render_instruction.h"
 
 namespace skeleton {
 
 struct BuiltMesh {
-  std::shared_ptr<engine::ui::Mesh> mesh = std::make_shared<engine::ui::Mesh>();
+  std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>();
   SkeletonRendererInstruction instructionUsed;
 };
 

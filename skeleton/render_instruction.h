@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "skeleton/skeleton_data.h"
 
 namespace skeleton {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 
 namespace skeleton {
 

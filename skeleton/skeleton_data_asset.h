@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/object.h"
-#include "engine/resources.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/skeleton_data.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component_kinds.h"
+#include "engine/assets/resources.h"
 #include "engine/engine.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/component.h"
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "skeleton/render_instruction.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_data_asset.h"

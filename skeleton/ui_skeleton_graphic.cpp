@@ -10,7 +10,7 @@ void UISkeletonGraphic::OnCreate() {
     skeleton_ = std::make_shared<Skeleton>(skeleton_data_asset_->GetSkeletonData());
 }
 
-void UISkeletonGraphic::PopulateMesh(engine::ui::Mesh& mesh) const {
+void UISkeletonGraphic::PopulateMesh(engine::Mesh& mesh) const {
   mesh.Clear();
   if (!skeleton_) return;
   SkeletonRenderer::GenerateSingleSubmeshInstruction(instruction_, *skeleton_, material_.get());

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "engine/ui/graphic.h"
 #include "skeleton/mesh_generator.h"
 #include "skeleton/skeleton.h"
@@ -31,7 +31,7 @@ class UISkeletonGraphic : public engine::ui::Graphic {
   const std::shared_ptr<Skeleton>& GetSkeleton() const { return skeleton_; }
   MeshGenerator& GetMeshGenerator() const { return generator_; }
 
-  void PopulateMesh(engine::ui::Mesh& mesh) const override;
+  void PopulateMesh(engine::Mesh& mesh) const override;
 
  protected:
   // A refused asset is an error in the log; the graphic then draws nothing.

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "tools/source_files.h"
 
 namespace tools {

@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 #include "assets/bundle_scrambling.h"
-#include "engine/atomic_file.h"
+#include "assets/scrambling_key.h"
+#include "engine/assets/png_header.h"
 #include "engine/bounded_json.h"
-#include "engine/png_header.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "tools/source_files.h"
 
 namespace tools {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle_format.h"
+#include "engine/assets/bundle_format.h"
 
 namespace tools {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cdn/object_id.h"
-#include "engine/atomic_file.h"
 #include "engine/bounded_json.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 namespace tools {
 

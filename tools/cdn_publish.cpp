@@ -8,7 +8,7 @@
 #include "cdn/code_catalogue.h"
 #include "cdn/lua_table_text.h"
 #include "cdn/object_id.h"
-#include "engine/atomic_file.h"
+#include "engine/io/atomic_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
 #include "tools/parallel_for.h"

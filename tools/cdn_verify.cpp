@@ -8,7 +8,7 @@
 #include "cdn/code_catalogue.h"
 #include "cdn/lua_table.h"
 #include "cdn/object_id.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
 

@@ -1,8 +1,8 @@
 #include "tools/code_build.h"
 
 #include "cdn/code_catalogue.h"
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "tools/byte_ranges.h"
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/atomic_file.h"
-#include "engine/whole_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 namespace tools {
 namespace fs = std::filesystem;

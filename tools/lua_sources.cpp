@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cdn/code_catalogue.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/parallel_for.h"
 

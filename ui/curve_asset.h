@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/bundle_assets.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/curve.h"
 #include "engine/object.h"
 

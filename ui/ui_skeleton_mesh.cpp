@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene_object.h"
 #include "skeleton/ui_skeleton_graphic.h"
 
@@ -56,7 +56,7 @@ void UISkeletonMesh::OnLateFrame() {
     meshGenerator.BuildMeshWithArrays(currentInstructions, updateTriangles);
   }
 
-  engine::ui::Mesh& mesh = *next.mesh;
+  engine::Mesh& mesh = *next.mesh;
   meshGenerator.FillVertexData(mesh);
   if (updateTriangles) meshGenerator.FillTriangles(mesh);
   meshGenerator.FillLateVertexData(mesh);

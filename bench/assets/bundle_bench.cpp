@@ -24,8 +24,8 @@
 #include "assets/scrambling_key.h"
 #include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
-#include "engine/bundle_format.h"
-#include "engine/file_stream.h"
+#include "engine/assets/bundle_format.h"
+#include "engine/io/file_stream.h"
 #include "tests/support/allocation_count.h"
 
 namespace {

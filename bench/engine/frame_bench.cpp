@@ -26,6 +26,7 @@
 #include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "tests/support/allocation_count.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "skeleton/skeleton_animation.h"
 #include "tests/support/allocation_count.h"

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/math.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

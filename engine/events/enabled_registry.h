@@ -8,9 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/scene_object.h"
 
 namespace engine {
+
+class Engine;
 
 template <class T>
 class EnabledRegistry {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/physics/world_position.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -1,8 +1,9 @@
 #include "engine/physics/raycast.h"
 
 #include "engine/engine.h"
-#include "engine/physics/collider.h"
 #include "engine/math.h"
+#include "engine/physics/collider.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& instances,
+void CombineMeshes(Mesh& target, const std::vector<MeshCombineInstance>& instances,
                    bool merge_sub_meshes, bool use_matrices) {
   if (instances.empty() && !merge_sub_meshes)
     throw std::invalid_argument("combining meshes into sub-meshes needs at least one mesh");
@@ -30,8 +30,9 @@ void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& ins
   }
   // The whole is checked before it is built: combining a mesh's copies again
   // and again would otherwise grow it without end.
-  if (vertex_count > ui::Mesh::kMaxVertices || index_count > ui::Mesh::kMaxTriangleIndexes ||
-      (!merge_sub_meshes && instances.size() > size_t(ui::Mesh::kMaxSubMeshes)))
+  if (vertex_count > engine::Mesh::kMaxVertices ||
+      index_count > engine::Mesh::kMaxTriangleIndexes ||
+      (!merge_sub_meshes && instances.size() > size_t(engine::Mesh::kMaxSubMeshes)))
     throw std::invalid_argument(
         "the combined mesh would be too large: " + std::to_string(vertex_count) + " vertices, " +
         std::to_string(index_count) + " triangle indexes");
@@ -40,7 +41,7 @@ void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& ins
   std::vector<Color> colors;
   std::vector<std::vector<int>> sub_meshes(merge_sub_meshes ? 1 : instances.size());
   for (size_t i = 0; i < instances.size(); ++i) {
-    const ui::Mesh& mesh = *instances[i].mesh;
+    const Mesh& mesh = *instances[i].mesh;
     const int base = static_cast<int>(vertices.size());
     for (const Vector3& v : mesh.Vertices())
       vertices.push_back(use_matrices ? instances[i].transform.MultiplyPoint(v) : v);
@@ -69,7 +70,7 @@ void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& ins
     target.SetTriangles(std::move(sub_meshes[i]), static_cast<int>(i));
 }
 
-Bounds MeshBounds(const ui::Mesh& mesh) {
+Bounds MeshBounds(const Mesh& mesh) {
   const auto& vertices = mesh.Vertices();
   if (vertices.empty()) return {};
   Bounds box{vertices.front(), {}};

@@ -6,12 +6,12 @@
 
 #include "engine/bounds.h"
 #include "engine/math.h"
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
 struct MeshCombineInstance {
-  Ref<ui::Mesh> mesh;
+  Ref<Mesh> mesh;
   Matrix4x4 transform;
   int subMeshIndex = 0;
 };
@@ -24,10 +24,10 @@ struct MeshCombineInstance {
 // vertices get (0, 0) and white. Throws std::invalid_argument for a null
 // mesh, a sub-mesh the mesh lacks, no instance at all without merging, or
 // the target among the instances, and leaves target as it was.
-void CombineMeshes(ui::Mesh& target, const std::vector<MeshCombineInstance>& instances,
+void CombineMeshes(Mesh& target, const std::vector<MeshCombineInstance>& instances,
                    bool merge_sub_meshes = true, bool use_matrices = true);
 
 // The box around a mesh's vertices; size 0 at the origin for no vertices.
-Bounds MeshBounds(const ui::Mesh& mesh);
+Bounds MeshBounds(const Mesh& mesh);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/particle_system.h"
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/texture.h"
+#include "engine/assets/texture.h"
 
 namespace engine {
 

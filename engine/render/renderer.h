@@ -10,7 +10,7 @@
 
 #include "engine/bounds.h"
 #include "engine/component.h"
-#include "engine/material.h"
+#include "engine/render/material.h"
 
 namespace engine {
 

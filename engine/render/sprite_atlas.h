@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "engine/object.h"
-#include "engine/sprite.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 
 #include <utility>
 
+#include "engine/assets/sprite.h"
 #include "engine/render/renderer.h"
-#include "engine/sprite.h"
 
 namespace engine {
 

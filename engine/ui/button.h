@@ -3,14 +3,14 @@
 // A left click of the pointer and a submit while it is selected click it.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 
 class Button : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
-  UIEvent<>& OnClick() { return on_click_; }
+  ListenerList<>& OnClick() { return on_click_; }
   // A click from the pointer or from code: invokes OnClick when interactable;
   // returns whether it did.
   bool Click();
@@ -19,7 +19,7 @@ class Button : public Selectable, public PointerClickReceiver, public SubmitRece
   void OnSubmit(BaseEventData& data) override;
 
  private:
-  UIEvent<> on_click_;
+  ListenerList<> on_click_;
 };
 
 }  // namespace engine::ui

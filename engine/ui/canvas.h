@@ -33,6 +33,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public UIBehaviour {
  public:
+  // Render mode, sorting order and scale factor; the copy is drawn after
+  // the canvases made before it, as any new canvas.
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   RenderMode GetRenderMode() const { return render_mode_; }
   void SetRenderMode(RenderMode mode) { render_mode_ = mode; }
   int SortingOrder() const { return sorting_order_; }

@@ -5,13 +5,13 @@
 
 namespace engine::ui {
 
-void CanvasGroup::CopyOnto(SceneObject& target) const {
+Ref<Component> CanvasGroup::CopyOnto(SceneObject& target) const {
   auto copy = target.AddComponent<CanvasGroup>();
   copy->alpha_ = alpha_;
   copy->interactable_ = interactable_;
   copy->blocks_raycasts_ = blocks_raycasts_;
   copy->ignore_parent_groups_ = ignore_parent_groups_;
-  copy->SetEnabled(Enabled());
+  return copy;
 }
 
 void CanvasGroup::SetAlpha(float alpha) {

@@ -5,15 +5,14 @@
 // the hierarchy (alphas multiply, flags must all be set) up to and including a
 // group that ignores its parent groups. Disabled groups count for nothing.
 
-#include "engine/instantiate.h"
 #include "engine/scene_object.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
-class CanvasGroup : public UIBehaviour, public CopyableComponent {
+class CanvasGroup : public UIBehaviour {
  public:
-  void CopyOnto(SceneObject& target) const override;
+  Ref<Component> CopyOnto(SceneObject& target) const override;
 
   // Clamped to 0..1.
   float Alpha() const { return alpha_; }

@@ -6,7 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace engine::ui {
 

@@ -4,8 +4,18 @@
 #include <stdexcept>
 
 #include "engine/hierarchy_version.h"
+#include "engine/scene_object.h"
 
 namespace engine::ui {
+
+Ref<Component> CanvasScaler::CopyOnto(SceneObject& target) const {
+  auto copy = target.AddComponent<CanvasScaler>();
+  copy->mode_ = mode_;
+  copy->constant_factor_ = constant_factor_;
+  copy->reference_ = reference_;
+  copy->match_ = match_;
+  return copy;
+}
 
 void CanvasScaler::OnCreate() {
   NoteHierarchyChanged();

@@ -14,6 +14,8 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public UIBehaviour {
  public:
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   ScaleMode Mode() const { return mode_; }
   void SetMode(ScaleMode mode) { mode_ = mode; }
   // The factor of ConstantPixelSize; throws std::invalid_argument unless positive.

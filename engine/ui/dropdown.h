@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "engine/events/receivers.h"
-#include "engine/sprite.h"
+#include "engine/listener_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 
@@ -61,7 +61,7 @@ class Dropdown : public Selectable, public PointerClickReceiver, public SubmitRe
   // no image without options). Also clamps the value.
   void RefreshShownValue();
 
-  UIEvent<int>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<int>& OnValueChanged() { return on_value_changed_; }
 
   void Show();
   void Hide();
@@ -89,7 +89,7 @@ class Dropdown : public Selectable, public PointerClickReceiver, public SubmitRe
   Ref<Image> caption_image_;
   Ref<SceneObject> list_;
   Ref<SceneObject> blocker_;  // under the open list, over the rest: a tap there closes it
-  UIEvent<int> on_value_changed_;
+  ListenerList<int> on_value_changed_;
 };
 
 // One item of an open dropdown list: a click chooses its option.

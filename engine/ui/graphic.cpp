@@ -11,7 +11,6 @@ namespace engine::ui {
 void Graphic::CopyGraphicSettingsOnto(Graphic& copy) const {
   copy.SetColor(color_);
   copy.SetRaycastTarget(raycast_target_);
-  copy.SetEnabled(Enabled());
 }
 
 void Graphic::OnCreate() {

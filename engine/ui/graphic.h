@@ -8,15 +8,14 @@
 // a hierarchy change; derived graphics that override OnEnable or OnDisable
 // call these.
 //
-// Copyable graphics (images, texts) take part in Instantiate with their
-// visible settings; the copy builds its own mesh.
+// Graphics that copy themselves (images, texts) take part in Instantiate
+// with their visible settings; the copy builds its own mesh.
 
-#include "engine/instantiate.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
@@ -57,7 +56,7 @@ class Graphic : public UIBehaviour {
   virtual void PopulateMesh(Mesh& mesh) const;
 
  protected:
-  // The settings every graphic has (colour, raycast target, enabled flag),
+  // The settings every graphic has (colour, raycast target),
   // for the copies of derived graphics.
   void CopyGraphicSettingsOnto(Graphic& copy) const;
 

@@ -17,6 +17,9 @@ class Canvas;
 
 class GraphicRaycaster : public Raycaster {
  public:
+  // A raycaster has no settings of its own: the copy raycasts its own canvas.
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   void Raycast(PointerEventData& data, std::vector<RaycastResult>& results) override;
 
   // The root canvas's sorting order and creation order, so hits sort as the

@@ -20,6 +20,8 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 class GridLayoutGroup : public LayoutGroup {
  public:
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   Vector2 CellSize() const { return cell_size_; }
   void SetCellSize(Vector2 size);
   Vector2 Spacing() const { return spacing_; }

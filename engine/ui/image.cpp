@@ -37,7 +37,7 @@ Vector2 BoundaryPoint(Vector2 centre, float degrees, const Rect& rect) {
 
 }  // namespace
 
-void Image::CopyOnto(SceneObject& target) const {
+Ref<Component> Image::CopyOnto(SceneObject& target) const {
   auto copy = target.AddComponent<Image>();
   copy->sprite_ = sprite_;
   copy->type_ = type_;
@@ -47,6 +47,7 @@ void Image::CopyOnto(SceneObject& target) const {
   copy->fill_clockwise_ = fill_clockwise_;
   copy->preserve_aspect_ = preserve_aspect_;
   CopyMaskableSettingsOnto(*copy);
+  return copy;
 }
 
 void Image::SetFillOrigin(int origin) {

@@ -10,7 +10,7 @@
 // 3 bottom-right; radial 180 from the edge 0 bottom, 1 left, 2 top, 3 right;
 // radial 360 starting at 0 bottom, 1 right, 2 top, 3 left.
 
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
 #include "engine/ui/maskable_graphic.h"
 
 namespace engine::ui {
@@ -18,9 +18,9 @@ namespace engine::ui {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image : public MaskableGraphic, public CopyableComponent {
+class Image : public MaskableGraphic {
  public:
-  void CopyOnto(SceneObject& target) const override;
+  Ref<Component> CopyOnto(SceneObject& target) const override;
 
   const Ref<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(Ref<Sprite> sprite) { sprite_ = std::move(sprite); }

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 
@@ -65,8 +65,8 @@ class InputField : public Selectable, public PointerClickReceiver, public Submit
   void ActivateInputField();
   void DeactivateInputField();
 
-  UIEvent<std::string>& OnValueChanged() { return on_value_changed_; }
-  UIEvent<std::string>& OnEndEdit() { return on_end_edit_; }
+  ListenerList<std::string>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<std::string>& OnEndEdit() { return on_end_edit_; }
 
   void OnPointerClick(PointerEventData& data) override;
   void OnSubmit(BaseEventData& data) override;
@@ -87,8 +87,8 @@ class InputField : public Selectable, public PointerClickReceiver, public Submit
   Ref<Text> text_component_;
   Ref<Graphic> placeholder_;
   bool focused_ = false;
-  UIEvent<std::string> on_value_changed_;
-  UIEvent<std::string> on_end_edit_;
+  ListenerList<std::string> on_value_changed_;
+  ListenerList<std::string> on_end_edit_;
 };
 
 }  // namespace engine::ui

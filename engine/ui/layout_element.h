@@ -10,6 +10,8 @@ namespace engine::ui {
 
 class LayoutElement : public UIBehaviour {
  public:
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   bool IgnoreLayout() const { return ignore_layout_; }
   void SetIgnoreLayout(bool on);
   float MinWidth() const { return min_[0]; }

@@ -68,6 +68,9 @@ class LayoutGroup : public UIBehaviour {
   // taken every frame.
   uint64_t ChildrenSignature() const;
 
+  // Padding and child alignment, for the copies of derived groups.
+  void CopyLayoutGroupSettingsOnto(LayoutGroup& copy) const;
+
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

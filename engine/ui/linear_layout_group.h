@@ -21,6 +21,9 @@ namespace engine::ui {
 
 class LinearLayoutGroup : public LayoutGroup {
  public:
+  // A horizontal or vertical group, as this one is.
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   float Spacing() const { return spacing_; }
   void SetSpacing(float spacing);
   bool ChildControlWidth() const { return control_[0]; }

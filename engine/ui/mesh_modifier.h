@@ -3,9 +3,11 @@
 // graphic has built it (an outline, a shadow). Graphic::BuildMesh applies the
 // active and enabled modifiers of the object in component order.
 
-namespace engine::ui {
-
+namespace engine {
 class Mesh;
+}
+
+namespace engine::ui {
 
 class MeshModifier {
  public:

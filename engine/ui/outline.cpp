@@ -2,9 +2,18 @@
 
 #include <vector>
 
-#include "engine/ui/mesh.h"
+#include "engine/render/mesh.h"
+#include "engine/scene_object.h"
 
 namespace engine::ui {
+
+Ref<Component> Outline::CopyOnto(SceneObject& target) const {
+  auto copy = target.AddComponent<Outline>();
+  copy->color_ = color_;
+  copy->distance_ = distance_;
+  copy->use_graphic_alpha_ = use_graphic_alpha_;
+  return copy;
+}
 
 void Outline::SetEffectDistance(Vector2 distance) {
   constexpr float kLimit = 600;

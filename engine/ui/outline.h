@@ -13,6 +13,8 @@ namespace engine::ui {
 
 class Outline : public UIBehaviour, public MeshModifier {
  public:
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
   Color EffectColor() const { return color_; }
   void SetEffectColor(Color color) { color_ = color; }
   // Each component is kept within -600..600.

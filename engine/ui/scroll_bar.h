@@ -11,8 +11,8 @@
 // while selected steps the value by a step (a tenth without steps).
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {
@@ -40,7 +40,7 @@ class ScrollBar : public Selectable,
   const Ref<UIRectangle>& HandleRect() const { return handle_; }
   void SetHandleRect(Ref<UIRectangle> handle);
 
-  UIEvent<float>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<float>& OnValueChanged() { return on_value_changed_; }
 
   void OnPointerDown(PointerEventData& data) override;
   void OnInitializePotentialDrag(PointerEventData& data) override;
@@ -64,7 +64,7 @@ class ScrollBar : public Selectable,
   ScrollBarDirection direction_ = ScrollBarDirection::LeftToRight;
   Ref<UIRectangle> handle_;
   Vector2 grab_offset_;  // the pointer's point in the handle, from its centre
-  UIEvent<float> on_value_changed_;
+  ListenerList<float> on_value_changed_;
 };
 
 }  // namespace engine::ui

@@ -21,9 +21,9 @@
 // the view rectangle's local space), and scroll input scrolls it.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/math.h"
 #include "engine/ui/ui_behaviour.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {
@@ -80,7 +80,7 @@ class ScrollRectangle : public UIBehaviour,
 
   // Runs with the content's new normalized position when it has moved since
   // the last late frame moment.
-  UIEvent<Vector2>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<Vector2>& OnValueChanged() { return on_value_changed_; }
 
   // The drag lifecycle, pointer positions in the view rectangle's local space.
   // Nothing happens while the scroll rectangle is not active and enabled.
@@ -136,7 +136,7 @@ class ScrollRectangle : public UIBehaviour,
   Vector2 content_start_;
   Vector2 previous_position_;
   bool has_previous_ = false;
-  UIEvent<Vector2> on_value_changed_;
+  ListenerList<Vector2> on_value_changed_;
 };
 
 }  // namespace engine::ui

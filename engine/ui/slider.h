@@ -12,8 +12,8 @@
 // value by one with whole numbers, else by a tenth of the range.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {
@@ -48,7 +48,7 @@ class Slider : public Selectable,
   const Ref<UIRectangle>& HandleRect() const { return handle_; }
   void SetHandleRect(Ref<UIRectangle> handle);
 
-  UIEvent<float>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<float>& OnValueChanged() { return on_value_changed_; }
 
   // The rectangle the value spans.
   UIRectangle& Track() const;
@@ -74,7 +74,7 @@ class Slider : public Selectable,
   SliderDirection direction_ = SliderDirection::LeftToRight;
   Ref<UIRectangle> fill_;
   Ref<UIRectangle> handle_;
-  UIEvent<float> on_value_changed_;
+  ListenerList<float> on_value_changed_;
 };
 
 }  // namespace engine::ui

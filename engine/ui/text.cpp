@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-void Text::CopyOnto(SceneObject& target) const {
+Ref<Component> Text::CopyOnto(SceneObject& target) const {
   auto copy = target.AddComponent<Text>();
   copy->text_ = text_;
   copy->font_ = font_;
@@ -15,6 +15,7 @@ void Text::CopyOnto(SceneObject& target) const {
   copy->vertical_ = vertical_;
   copy->line_spacing_ = line_spacing_;
   CopyMaskableSettingsOnto(*copy);
+  return copy;
 }
 
 void Text::SetFontSize(int size) {

@@ -28,9 +28,9 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // Truncate drops lines below the rectangle; Overflow lets them run past it.
 enum class VerticalWrapMode { Truncate, Overflow };
 
-class Text : public MaskableGraphic, public CopyableComponent {
+class Text : public MaskableGraphic {
  public:
-  void CopyOnto(SceneObject& target) const override;
+  Ref<Component> CopyOnto(SceneObject& target) const override;
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }

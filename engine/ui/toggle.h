@@ -9,9 +9,9 @@
 // the one that is on.
 
 #include "engine/events/receivers.h"
+#include "engine/listener_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
 
 namespace engine::ui {
 
@@ -30,7 +30,7 @@ class Toggle : public Selectable, public PointerClickReceiver, public SubmitRece
   const Ref<ToggleGroup>& Group() const { return group_; }
   void SetGroup(Ref<ToggleGroup> group);
 
-  UIEvent<bool>& OnValueChanged() { return on_value_changed_; }
+  ListenerList<bool>& OnValueChanged() { return on_value_changed_; }
 
   // What the player's click does: flips the state when interactable (a group
   // may refuse turning it off). Returns whether the state changed.
@@ -50,7 +50,7 @@ class Toggle : public Selectable, public PointerClickReceiver, public SubmitRece
   bool is_on_ = true;
   Ref<Graphic> graphic_;
   Ref<ToggleGroup> group_;
-  UIEvent<bool> on_value_changed_;
+  ListenerList<bool> on_value_changed_;
 };
 
 }  // namespace engine::ui

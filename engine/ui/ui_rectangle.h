@@ -31,6 +31,9 @@ class UIRectangle : public Component, public TransformLayout {
  public:
   // The object's UI rectangle; one is added when it has none.
   static Ref<UIRectangle> Of(SceneObject& object);
+  // The layout, onto the target's rectangle (added when it has none). The
+  // target's x and y then follow the layout; its depth stays its own.
+  Ref<Component> CopyOnto(SceneObject& target) const override;
 
   Vector2 AnchorMin() const { return Effective().anchor_min; }
   void SetAnchorMin(Vector2 v);

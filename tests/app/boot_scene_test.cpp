@@ -7,6 +7,7 @@
 #include "boot/boot_screen_ui.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
+#include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
 #include "engine/log.h"
@@ -14,18 +15,17 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "host/build_config.h"
 #include "platform/platform_interface.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
+const std::filesystem::path kDemoResources = std::filesystem::path(M3_DEMO_DIR) / "resources";
+
 TEST(BootSceneTest, CarriesTheObjectsThatSubsystemsFindByName) {
   host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-  testsupport::TempDir dir;
-  engine::EngineOptions options;
-  options.persistent_data_folder = dir / "data";
-  options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
   {
-    engine::Engine engine(options);
+    testsupport::TempEngine temp({.resource_root = kDemoResources});
+    engine::Engine& engine = *temp;
     app::BuildBootScene(engine, M3_DEMO_DIR);
     for (const char* name :
          {"Lua Manager", "Canvas", "EventSystem", "Reporter", "Network Client", "Channel Manager",
@@ -46,13 +46,11 @@ TEST(BootSceneTest, CarriesTheObjectsThatSubsystemsFindByName) {
 // by the device locale and hands over to Lua once the offline update ends.
 TEST(BootSceneTest, DemoBootsThroughTheBootScreen) {
   host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-  testsupport::TempDir dir;
-  engine::EngineOptions options;
-  options.persistent_data_folder = dir / "data";
-  options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-  options.streaming_root = std::filesystem::path(M3_DEMO_DIR) / "streaming";
   {
-    engine::Engine engine(options);
+    testsupport::TempEngine temp(
+        {.streaming_root = std::filesystem::path(M3_DEMO_DIR) / "streaming",
+         .resource_root = kDemoResources});
+    engine::Engine& engine = *temp;
     app::BuildBootScene(engine, M3_DEMO_DIR);
     auto view = boot::InitView::Instance();
     ASSERT_NE(view, nullptr);
@@ -76,7 +74,6 @@ TEST(BootSceneTest, DemoBootsThroughTheBootScreen) {
 // graphics a pointer finds; "EventSystem" runs the standalone input module.
 TEST(BootSceneTest, CanvasScalesToTheReferenceHeightAndTakesPointerInput) {
   host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-  testsupport::TempDir dir;
   struct Case {
     int width, height;
     float scale, canvas_width;
@@ -88,12 +85,9 @@ TEST(BootSceneTest, CanvasScalesToTheReferenceHeightAndTakesPointerInput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir / "data";
-    options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-    options.screen_width = c.width;
-    options.screen_height = c.height;
-    engine::Engine engine(options);
+    testsupport::TempEngine temp(
+        {.resource_root = kDemoResources, .screen_width = c.width, .screen_height = c.height});
+    engine::Engine& engine = *temp;
     engine::Log::SetConsole(false);
     app::BuildBootScene(engine, M3_DEMO_DIR);
     engine::Log::SetConsole(true);

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "app/picture.h"
-#include "engine/atomic_file.h"
-#include "engine/texture.h"
-#include "engine/whole_file.h"
+#include "engine/assets/texture.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
 #include "engine/log.h"

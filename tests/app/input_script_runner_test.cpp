@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "app/input_script_parser.h"
+#include "engine/assets/texture.h"
 #include "engine/engine.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
-#include "engine/whole_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
@@ -70,18 +70,13 @@ class InputScriptRunnerTest : public ::testing::Test {
     MakeScene();
   }
   void TearDown() override {
-    engine_.reset();
+    engine_.Reset();
     engine::Log::SetConsole(true);
   }
 
   // "EventSystem", "Canvas" scaled by two with a graphic raycaster, "Probe".
   void MakeScene() {
-    engine_.reset();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_.Path() / "data";
-    options.screen_width = 1440;
-    options.screen_height = 2560;
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart({.screen_width = 1440, .screen_height = 2560});
     auto events = engine_->CreateObject("EventSystem");
     events->AddComponent<engine::EventSystem>();
     module_ = events->AddComponent<engine::StandaloneInputModule>();
@@ -110,8 +105,7 @@ class InputScriptRunnerTest : public ::testing::Test {
     return object->AddComponent<ui::Button>();
   }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};  // made by MakeScene
   Ref<engine::StandaloneInputModule> module_;
   Ref<SceneObject> canvas_;
   Ref<InputProbe> probe_;
@@ -201,7 +195,7 @@ TEST_F(InputScriptRunnerTest, WaitShownGoesOnOnceTheObjectIsActiveAndOpaque) {
 // A failed step is an error line "FILE:LINE: message"; the run is asked to
 // end, and no later step runs.
 TEST_F(InputScriptRunnerTest, FailedStepsEndTheRunWithAnErrorLine) {
-  std::filesystem::create_directories(folder_.Path() / "taken.png");
+  std::filesystem::create_directories(engine_ / "taken.png");
   struct Case {
     std::string script;
     std::string error;  // the start of it
@@ -215,7 +209,7 @@ TEST_F(InputScriptRunnerTest, FailedStepsEndTheRunWithAnErrorLine) {
       {"tap Canvas/Nothing", "script.txt:1: tap Canvas/Nothing: no such object", 1},
       {"tap Canvas/Hidden", "script.txt:1: tap Canvas/Hidden: the object is not active", 1},
       {"tap Canvas/Plain", "script.txt:1: tap Canvas/Plain: the object has no UI rectangle", 1},
-      {"snapshot " + (folder_.Path() / "taken.png").string(), "script.txt:1: snapshot: ", 1},
+      {"snapshot " + (engine_ / "taken.png").string(), "script.txt:1: snapshot: ", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -257,7 +251,7 @@ TEST_F(InputScriptRunnerTest, SwitchesPauseAndTakeTheNetworkAway) {
 }
 
 TEST_F(InputScriptRunnerTest, SnapshotStepsWriteThePictureThen) {
-  const auto file = folder_.Path() / "shots" / "a.png";
+  const auto file = engine_ / "shots" / "a.png";
   auto runner = Start("snapshot " + file.string() + "\nquit");
   RunToQuit();
   EXPECT_TRUE(runner->Done());

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/texture.h"
-#include "engine/whole_file.h"
+#include "engine/assets/texture.h"
+#include "engine/io/whole_file.h"
 #include "tests/host/test_key.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"

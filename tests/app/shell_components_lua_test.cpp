@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/boot_scene.h"
+#include "engine/engine.h"
 #include "host/build_config.h"
 #include "host/lua_manager.h"
 #include "tests/support/lua_eval.h"

@@ -8,19 +8,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/texture.h"
 #include "engine/engine.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/texture.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rectangle.h"
-#include "engine/whole_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
@@ -47,12 +47,7 @@ class SnapshotPainterTest : public ::testing::Test {
   void SetUp() override { MakeEngine(400, 300); }
 
   void MakeEngine(int width, int height) {
-    engine_.reset();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_.Path() / "data";
-    options.screen_width = width;
-    options.screen_height = height;
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart({.screen_width = width, .screen_height = height});
     canvas_ = engine_->CreateObject("Canvas");
     canvas_->AddComponent<ui::Canvas>();
   }
@@ -73,8 +68,7 @@ class SnapshotPainterTest : public ::testing::Test {
     return graphic;
   }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};  // made by MakeEngine
   Ref<SceneObject> canvas_;
 };
 
@@ -201,7 +195,7 @@ TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {
   scaler->SetMode(ui::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({360, 640});  // two screen pixels a unit
   auto graphic = Add<ui::Image>("mesh", 0, 0, 10, 10);
-  auto mesh = std::make_shared<ui::Mesh>();
+  auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
   mesh->SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}});
   mesh->SetTriangles({0, 1, 2});
@@ -216,7 +210,7 @@ TEST_F(SnapshotPainterTest, CanvasRendererMeshesAreDrawnWithVertexColours) {
 
 TEST_F(SnapshotPainterTest, BrokenMeshesAreLeftOutWithAnErrorLine) {
   auto graphic = Add<ui::Image>("broken", 0, 0, 10, 10);
-  auto mesh = std::make_shared<ui::Mesh>();
+  auto mesh = std::make_shared<engine::Mesh>();
   mesh->SetVertices({{0, 0, 0}, {100, 0, 0}, {0, 100, 0}});
   mesh->SetTriangles({0, 1, 2});
   graphic->Renderer().SetMesh(mesh);
@@ -269,7 +263,7 @@ TEST_F(SnapshotPainterTest, TextsDrawGlyphsInTheirRectangle) {
 
 TEST_F(SnapshotPainterTest, WriteSnapshotWritesAPngOfTheScreen) {
   Add<ui::Image>("white", 0, 0, 10, 10);
-  const auto file = folder_.Path() / "shots" / "screen.png";
+  const auto file = engine_ / "shots" / "screen.png";
   app::WriteSnapshot(*engine_, file);
   const auto texture = engine::Texture::FromPng(engine::ReadExistingFile(file));
   EXPECT_EQ(texture->Width(), 400);
@@ -277,8 +271,8 @@ TEST_F(SnapshotPainterTest, WriteSnapshotWritesAPngOfTheScreen) {
   EXPECT_EQ(texture->PixelAt(5, 5), (Color32{255, 255, 255, 255})) << "rows bottom up";
   EXPECT_EQ(texture->PixelAt(5, 295), app::kScreenBackground);
 
-  std::filesystem::create_directories(folder_.Path() / "taken.png");
-  EXPECT_THROW(app::WriteSnapshot(*engine_, folder_.Path() / "taken.png"), std::runtime_error);
+  std::filesystem::create_directories(engine_ / "taken.png");
+  EXPECT_THROW(app::WriteSnapshot(*engine_, engine_ / "taken.png"), std::runtime_error);
 }
 
 }  // namespace

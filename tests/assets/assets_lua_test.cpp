@@ -22,7 +22,7 @@ class AssetsLuaTest : public BundleTest {
     luabridge::RegisterEngineAssetsLuaTypes();  // the asset kinds
     env_ = std::make_unique<scripting::LuaEnvironment>();
     // One source folder with an asset of every kind, built into all three places.
-    const fs::path source = dir_ / "source";
+    const fs::path source = engine_ / "source";
     WriteFile(source / "hello.txt", "hello from Lua's bundle");
     WriteFile(source / "art" / "badge.png", PngOf(8, 4));
     WriteFile(source / "fade.curve", R"([{"time": 0, "value": 1, "outTangent": -2}])");
@@ -30,8 +30,8 @@ class AssetsLuaTest : public BundleTest {
     WriteFile(source / "raw.bin", std::string("\0\1\2", 3));
     tools::WriteScrambledBundle(source, Persistent() / "a" / "p.bundle", "p.bundle", Key());
     tools::WriteScrambledBundle(source, Streaming() / "a" / "s.bundle", "s.bundle", Key());
-    tools::WriteScrambledBundle(source, dir_ / "pack-source" / "k.bundle", "k.bundle", Key());
-    tools::WriteAssetPack(dir_ / "pack-source", PackFolder(), tools::kDefaultMaxPackFileBytes);
+    tools::WriteScrambledBundle(source, engine_ / "pack-source" / "k.bundle", "k.bundle", Key());
+    tools::WriteAssetPack(engine_ / "pack-source", PackFolder(), tools::kDefaultMaxPackFileBytes);
     env_->SetGlobal("persistent", (Persistent() / "a").string() + "/");
   }
   ~AssetsLuaTest() override {

@@ -1,7 +1,7 @@
 #pragma once
-// Bundles for the tests, made with the real format writer, and a fixture
+// Bundles for the tests (tests/engine/assets/sample_bundle.h), and a fixture
 // with a virtual-clock engine whose streaming, persistent and asset-pack
-// folders live in a temporary folder. Every bundle still loaded at the end
+// folders live in its temporary folder. Every bundle still loaded at the end
 // of a test is unloaded, so tests do not see each other's bundles.
 
 #include <gtest/gtest.h>
@@ -17,11 +17,12 @@
 #include "assets/folder_asset_delivery.h"
 #include "assets/scrambling_key.h"
 #include "assets/streaming_files.h"
-#include "engine/asset_bundle.h"
-#include "engine/bundle_format.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_format.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "tests/support/temp_dir.h"
+#include "tests/engine/assets/sample_bundle.h"
+#include "tests/support/temp_engine.h"
 
 namespace assets_test {
 
@@ -29,27 +30,8 @@ namespace fs = std::filesystem;
 using engine::AssetKind;
 using engine::bundle_format::SourceAsset;
 
-// The smallest PNG header the engine accepts: signature and IHDR of w x h.
-inline std::string PngOf(uint32_t w, uint32_t h) {
-  std::string s("\x89PNG\r\n\x1a\n", 8);
-  s += std::string("\0\0\0\x0dIHDR", 8);
-  for (uint32_t v : {w, h})
-    for (int shift : {24, 16, 8, 0}) s += static_cast<char>((v >> shift) & 0xff);
-  return s + std::string(5, '\0');
-}
-
-// A bundle with one asset of every kind.
-inline std::string SampleBundle(const std::string& bundle_name = "sample.bundle") {
-  engine::Curve curve{{{0, 0, 0, 2}, {0.5f, 1, -1, 0}}};
-  std::vector<engine::ManifestEntry> manifest{{"sample.bundle", {"common"}}, {"common", {}}};
-  return engine::bundle_format::WriteBundle(
-      bundle_name,
-      {{AssetKind::Text, "hello", "hello, bundle\n"},
-       {AssetKind::Bytes, "blob", std::string("\0\xff\x01zz", 5)},
-       {AssetKind::Texture, "badge", PngOf(64, 32)},
-       {AssetKind::Curve, "fade", engine::bundle_format::EncodeCurve(curve)},
-       {AssetKind::Manifest, "deps", engine::bundle_format::EncodeManifest(manifest)}});
-}
+using enginetest::PngOf;
+using enginetest::SampleBundle;
 
 inline std::string Scrambled(std::string bytes, uint8_t key) {
   assets::XorBytes(bytes, key);
@@ -69,31 +51,27 @@ inline std::string ReadFile(const fs::path& file) {
 class BundleTest : public ::testing::Test {
  protected:
   BundleTest() {
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "persistent";
-    options.streaming_root = dir_ / "streaming";
-    fs::create_directories(options.streaming_root);
-    engine_ = std::make_unique<engine::Engine>(options);
+    fs::create_directories(Streaming());
+    engine_.Restart();
     assets::SetScramblingKey(assets::kDefaultScramblingKey);
     assets::InitStreamingReader();
     assets::SetAssetDeliveryClient(
-        std::make_shared<assets::FolderAssetDelivery>(dir_ / "assetpacks"));
+        std::make_shared<assets::FolderAssetDelivery>(engine_ / "assetpacks"));
   }
   ~BundleTest() override {
     engine::AssetBundle::UnloadAll(true);
-    engine_.reset();
+    engine_.Reset();
     assets::SetStreamingReader(nullptr);
     assets::SetAssetDeliveryClient(nullptr);
     assets::SetScramblingKey(assets::kDefaultScramblingKey);
   }
 
-  fs::path Streaming() const { return dir_ / "streaming"; }
-  fs::path Persistent() const { return dir_ / "persistent"; }
-  fs::path PackFolder() const { return dir_ / "assetpacks" / "EncryptedAssetBundles"; }
+  fs::path Streaming() const { return engine_ / "streaming"; }
+  fs::path Persistent() const { return engine_ / "data"; }
+  fs::path PackFolder() const { return engine_ / "assetpacks" / "EncryptedAssetBundles"; }
   uint8_t Key() const { return assets::kDefaultScramblingKey; }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
   engine::LogCapture log_;
 };
 

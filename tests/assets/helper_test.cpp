@@ -24,8 +24,8 @@ class HelperTest : public BundleTest {
  protected:
   // Scrambled bundles as files of a folder, then packed as m3pack does.
   void MakePack(const std::vector<std::pair<std::string, std::string>>& files) {
-    for (const auto& [name, bytes] : files) WriteFile(dir_ / "pack-source" / name, bytes);
-    tools::WriteAssetPack(dir_ / "pack-source", PackFolder(), 120);  // small: several pack files
+    for (const auto& [name, bytes] : files) WriteFile(engine_ / "pack-source" / name, bytes);
+    tools::WriteAssetPack(engine_ / "pack-source", PackFolder(), 120);  // small: several pack files
   }
 };
 
@@ -76,11 +76,11 @@ TEST_F(HelperTest, StreamingFilesLoadWithTheBuildKey) {
 }
 
 TEST_F(HelperTest, AMissingStreamingFileLogsFileNotFoundGluedToThePath) {
-  WriteFile(dir_ / "outside.bundle", Scrambled(SampleBundle(), Key()));
+  WriteFile(engine_ / "outside.bundle", Scrambled(SampleBundle(), Key()));
   fs::create_directories(Streaming() / "a" / "folder.bundle");
   for (const std::string& path :
        std::vector<std::string>{"a/missing.bundle", "a/folder.bundle", "../outside.bundle",
-                                (dir_ / "outside.bundle").string()}) {
+                                (engine_ / "outside.bundle").string()}) {
     SCOPED_TRACE(path);
     log_.Clear();
     EXPECT_EQ(AssetBundleHelper::LoadFromStreamingAssets(path), nullptr);
@@ -128,7 +128,7 @@ TEST_F(HelperTest, APackRequestWithAnErrorGivesAnEmptyMapAndOnlyTheStatusLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_ / "assetpacks");
+    fs::remove_all(engine_ / "assetpacks");
     c.make();
     log_.Clear();
     EXPECT_EQ(AssetBundleHelper::LoadFromAssetPack({"one.bundle"})->Count(), 0u);

@@ -61,7 +61,7 @@ void BootTest::Configure(const ShellConfig& config, const UpdateService* service
     for (const char* cdn : {"abroadCdnHost", "chinaCdnHost", "chinaTestCdnHost"})
       json[cdn] = service->CdnHost();
   }
-  host::BuildConfig::LoadFromText(json.dump(), dir_.Path());
+  host::BuildConfig::LoadFromText(json.dump(), engine_.Folder());
 }
 
 void BootTest::Boot(const std::string& entry) {
@@ -79,13 +79,7 @@ void BootTest::Boot(const std::string& entry) {
   hooks.add_boot_view = [](engine::SceneObject& o) { o.AddComponent<boot::InitView>(); };
   host::LuaManager::SetHooks(std::move(hooks));
 
-  engine::EngineOptions options;
-  options.persistent_data_folder = Data();
-  options.resource_root = Resources();
-  options.streaming_root = dir_ / "streaming";
-  options.screen_width = config_.screen_width;
-  options.screen_height = config_.screen_height;
-  engine_ = std::make_unique<engine::Engine>(options);
+  engine_.Restart({.screen_width = config_.screen_width, .screen_height = config_.screen_height});
 
   boot::BuildBootScreenTree(*engine_->CreateObject("Canvas"));
   engine_->CreateObject("Reporter")->AddComponent<host::LogViewer>();
@@ -100,7 +94,7 @@ void BootTest::Boot(const std::string& entry) {
 }
 
 void BootTest::Quit() {
-  engine_.reset();
+  engine_.Reset();
 }
 
 bool BootTest::StepUntil(const std::function<bool()>& done) {

@@ -20,7 +20,7 @@
 #include "platform/channel_base.h"
 #include "platform/platform_interface.h"
 #include "tests/boot/update_service.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace boot_test {
 
@@ -119,8 +119,8 @@ class BootTest : public ::testing::Test {
   const std::vector<std::string>& Journal() const;
   int EntryRuns() const;
 
-  std::filesystem::path Data() const { return dir_ / "data"; }
-  std::filesystem::path Resources() const { return dir_ / "resources"; }
+  std::filesystem::path Data() const { return engine_ / "data"; }
+  std::filesystem::path Resources() const { return engine_ / "resources"; }
   // A build resource, written as given.
   void WriteResource(const std::string& name, const std::string& bytes);
   // The build's manifest "PackageResourceMd5.lua", ciphered.
@@ -132,13 +132,12 @@ class BootTest : public ::testing::Test {
   // Files under the data folder (relative paths), the preferences file left out.
   std::vector<std::string> StoredFiles() const;
 
-  testsupport::TempDir dir_;
   engine::LogCapture log_;
   std::string key_;
   ShellConfig config_;
   std::shared_ptr<TestDevice> device_ = std::make_shared<TestDevice>();
   std::vector<Upload> uploads_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};  // made by Configure
 };
 
 }  // namespace boot_test

@@ -3,7 +3,6 @@
 #include "boot/init_view.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "boot/code_updater.h"
 #include "engine/ui/canvas.h"
@@ -11,30 +10,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "tests/boot/boot_fixture.h"
+#include "tests/support/png_encode.h"
 
 namespace boot_test {
 namespace {
 
-std::string EncodePng(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
-  std::string out(size, '\0');
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
+using testsupport::EncodePng;
 
 class InitViewTest : public BootTest {
  protected:
   InitViewTest() {
-    WriteResource("Textures/Preload/logo_zh_cn.png", EncodePng(300, 120));
-    WriteResource("Textures/Preload/logo_en_us.png", EncodePng(420, 160));
+    WriteResource("Textures/Preload/logo_zh_cn.png", EncodePng(300, 120, 200, 200, 200, 200));
+    WriteResource("Textures/Preload/logo_en_us.png", EncodePng(420, 160, 200, 200, 200, 200));
     Configure(With([](ShellConfig& c) { c.offline = true; }));
   }
 

@@ -9,7 +9,7 @@
 #include "platform/channel_manager.h"
 #include "platform/channel_registration.h"
 #include "tests/boot/boot_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace boot_test {
 namespace {
@@ -20,9 +20,6 @@ class LoadingProgressTest : public ::testing::Test {
  protected:
   LoadingProgressTest() {
     LoadingProgress::ResetForTesting();
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "data";
-    engine_ = std::make_unique<engine::Engine>(options);
     auto manager = engine_->CreateObject(platform::ChannelManager::kObjectName)
                        ->AddComponent<platform::ChannelManager>();
     platform::InstallChannels(*manager, {std::make_shared<UploadRecorder>(&uploads_)});
@@ -30,10 +27,9 @@ class LoadingProgressTest : public ::testing::Test {
   }
   ~LoadingProgressTest() override { LoadingProgress::ResetForTesting(); }
 
-  testsupport::TempDir dir_;
   engine::LogCapture log_;
   std::vector<Upload> uploads_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_;
 };
 
 TEST_F(LoadingProgressTest, EachKeyPointIsLoggedTimedAndUploadedAsACompactRecord) {

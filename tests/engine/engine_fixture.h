@@ -1,5 +1,5 @@
 #pragma once
-// A virtual-clock engine in a temporary folder, and a behaviour that records
+// A virtual-clock engine on a temporary folder, and a behaviour that records
 // the moments it receives.
 
 #include <gtest/gtest.h>
@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace enginetest {
 
@@ -44,19 +45,15 @@ class Recorder : public engine::Behaviour {
 
 class EngineTest : public ::testing::Test {
  protected:
-  engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir_ / "data";
-    o.resource_root = dir_ / "resources";
-    o.streaming_root = dir_ / "streaming";
-    o.target_fps = 10;  // 0.1 s per frame keeps timing arithmetic readable
-    o.fixed_delta = 0.05;
-    return o;
+  // 0.1 s per frame keeps timing arithmetic readable.
+  static engine::EngineOptions Timing() { return {.target_fps = 10, .fixed_delta = 0.05}; }
+  // The options of engine_, for another engine on its folder.
+  engine::EngineOptions Options() const {
+    return testsupport::EngineOptionsIn(engine_.Folder(), Timing());
   }
   // Declared in this order so the engine (which records on quit) goes first.
-  testsupport::TempDir dir_;
   Journal journal_;
-  std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(Options());
+  testsupport::TempEngine engine_{Timing()};
 };
 
 }  // namespace enginetest

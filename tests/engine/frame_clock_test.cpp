@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -20,11 +21,10 @@ class FrameClockTest : public ::testing::Test {
  protected:
   // 10 fps and 0.01 s physics steps: a normal frame runs about 10 steps.
   engine::Engine& Start(engine::EngineOptions options = {}) {
-    options.persistent_data_folder = dir_ / "data";
     options.clock_mode = engine::ClockMode::RealTime;
     options.target_fps = 10;
     options.fixed_delta = 0.01;
-    engine_ = std::make_unique<engine::Engine>(std::move(options));
+    engine_.Restart(std::move(options));
     counter_ = engine_->CreateObject("c")->AddComponent<PhysicsCounter>();
     engine_->Step();
     counter_->steps = 0;
@@ -37,8 +37,7 @@ class FrameClockTest : public ::testing::Test {
     return counter_->steps;
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_;
   engine::Ref<PhysicsCounter> counter_;
 };
 
@@ -68,12 +67,8 @@ TEST_F(FrameClockTest, ResumeDropsThePausedTimeAndTheBacklog) {
 
 TEST_F(FrameClockTest, FrameLengthAboveTheCapIsNotCut) {
   // At 1 fps a frame is 1 s long; a cap below that would slow the clock down.
-  testsupport::TempDir dir;
-  engine::EngineOptions options;
-  options.persistent_data_folder = dir / "data";
-  options.target_fps = 1;
-  options.max_delta = 0.25;
-  engine::Engine engine(std::move(options));
+  testsupport::TempEngine temp({.target_fps = 1, .max_delta = 0.25});
+  engine::Engine& engine = *temp;
   engine.Step();
   engine.Step();
   EXPECT_DOUBLE_EQ(engine.Clock().delta, 1.0);
@@ -97,8 +92,7 @@ TEST(EngineOptionsTest, RejectsRatesAndStepsThatCannotRun) {
   testsupport::TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir / "data";
+    auto options = testsupport::EngineOptionsIn(dir.Path());
     options.target_fps = c.target_fps;
     options.fixed_delta = c.fixed_delta;
     options.max_delta = c.max_delta;

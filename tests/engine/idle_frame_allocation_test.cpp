@@ -1,6 +1,8 @@
 // Frames of idle behaviours allocate nothing once the engine has warmed up.
 // This binary counts every allocation (tests/support/allocation_count.cpp).
 
+#include "engine/preferences.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/allocation_count.h"
 

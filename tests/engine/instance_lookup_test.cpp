@@ -55,7 +55,7 @@ TEST_F(InstanceLookupTest, NothingToFindIsNullAndALaterCallLooksAgain) {
 TEST_F(InstanceLookupTest, WithoutAnEngineTheResultIsNull) {
   auto service = engine_->CreateObject("Service")->AddComponent<Service>();
   ASSERT_EQ(Lookup(), service);
-  engine_.reset();  // destroys every object, the cached one too
+  engine_.Reset();  // destroys every object, the cached one too
   ASSERT_EQ(engine::Engine::CurrentOrNull(), nullptr);
   EXPECT_EQ(Lookup(), nullptr);
   EXPECT_TRUE(cache_.expired());

@@ -1,6 +1,8 @@
 #include <functional>
 
+#include "engine/component.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 using engine::Engine;
@@ -279,6 +281,29 @@ TEST_F(LifecycleTest, RunStopsAtFrameLimitOrQuitRequest) {
   auto second = std::make_unique<Engine>(Options());
   second->Run({.frames = 5, .seconds = {}});
   EXPECT_EQ(second->Clock().frame_count, 5u);
+}
+
+// What the steps of AddQuitStep see: the objects already gone, the engine
+// not yet marked as quit.
+Journal quit_steps;
+void NoteQuitStep(Engine& e) {
+  quit_steps.push_back(std::string(e.Find("survivor") ? "objects left" : "objects gone") +
+                       (e.HasQuit() ? ", quit" : ", quitting"));
+}
+
+TEST_F(LifecycleTest, QuitStepsRunOnceAtEveryEnginesQuitAfterItsObjects) {
+  quit_steps.clear();
+  Engine::AddQuitStep(&NoteQuitStep);
+  Engine::AddQuitStep(&NoteQuitStep);  // once is enough
+  engine_->CreateObject("survivor");
+  engine_->Quit();
+  engine_->Quit();  // Quit is done once
+  EXPECT_EQ(quit_steps, (Journal{"objects gone, quitting"}));
+  {
+    Engine second(Options());
+    second.CreateObject("survivor");
+  }
+  EXPECT_EQ(quit_steps, (Journal{"objects gone, quitting", "objects gone, quitting"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/main_thread_queue.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(QueueTest, JobPostedByAJobRunsInTheNextFrameAndErrorsAreContained) {
 
 TEST_F(QueueTest, PostingAfterTheEngineIsGoneIsDropped) {
   auto queue = engine_->Queue();
-  engine_.reset();
+  engine_.Reset();
   bool ran = false;
   EXPECT_FALSE(queue->Post([&] { ran = true; }));
   EXPECT_EQ(queue->RunPending(), 0u);

@@ -1,5 +1,7 @@
 #include "engine/routine.h"
 
+#include "engine/component.h"
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 using engine::Engine;

@@ -1,14 +1,12 @@
-// Named scenes, operations that complete on a later frame, and web requests
-// of file URLs, on a virtual-clock engine.
+// Named scenes and operations that complete on a later frame (a web request
+// among them), on a virtual-clock engine.
 
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/async_operation.h"
 #include "engine/scene_directory.h"
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -131,33 +129,6 @@ TEST_F(SceneDirectoryTest, AFailedStepCompletesTheOperationAndIsLogged) {
   EXPECT_TRUE(op->IsDone());
   EXPECT_TRUE(called);
   EXPECT_TRUE(log.Contains("builder broke"));
-}
-
-class WebRequestTest : public enginetest::EngineTest {};
-
-TEST_F(WebRequestTest, AFileUrlIsReadWholeOnALaterFrame) {
-  const std::string content("line one\n\0line two", 18);
-  const auto file = dir_ / "a file with spaces.bin";
-  std::ofstream(file, std::ios::binary) << content;
-  auto request = engine::WebRequest::Get(engine::WebRead::FileUrl(file));
-  auto missing = engine::WebRequest::Get(engine::WebRead::FileUrl(dir_ / "none"));
-  auto op = request->Send(*engine_);
-  missing->Send(*engine_);
-  EXPECT_THROW(request->Send(*engine_), std::logic_error);
-  EXPECT_FALSE(request->IsDone());
-  // The reads run on worker threads: step until both have ended.
-  for (int frame = 0; frame < 100000 && !(op->IsDone() && missing->IsDone()); ++frame) {
-    engine_->Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  ASSERT_TRUE(op->IsDone());
-  EXPECT_EQ(request->Result(), engine::WebRequestResult::Success) << request->Error();
-  EXPECT_EQ(request->ResponseCode(), 200);
-  EXPECT_EQ(request->Handler()->Data(), content);
-  EXPECT_EQ(missing->Result(), engine::WebRequestResult::ConnectionError);
-  EXPECT_EQ(missing->Error(), "file not found");
-  EXPECT_EQ(missing->ResponseCode(), 0);
-  EXPECT_TRUE(missing->Handler()->Data().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene_object.h"
 #include "tests/engine/engine_fixture.h"
 
 using engine::Quaternion;

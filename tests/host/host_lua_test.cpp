@@ -10,7 +10,7 @@
 #include "scripting/scripting.h"
 #include "tests/host/lua_test_support.h"
 #include "tests/host/test_key.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace host {
 namespace {
@@ -162,10 +162,8 @@ TEST_F(HostLuaTest, LuaWritesOnlyTheWritableMembers) {
 }
 
 TEST_F(HostLuaTest, QuitFromLuaEndsTheRunAfterTheFrame) {
-  testsupport::TempDir folder;
-  engine::EngineOptions options;
-  options.persistent_data_folder = folder.Path();
-  engine::Engine engine(options);
+  testsupport::TempEngine temp;
+  engine::Engine& engine = *temp;
   EXPECT_FALSE(engine.QuitRequested());
   env_->DoString("CS.HostApplication.Quit()", "t");
   EXPECT_TRUE(engine.QuitRequested());

@@ -5,28 +5,23 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "tests/host/test_key.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace host {
 namespace {
 
 class LogViewerTest : public ::testing::Test {
  protected:
-  LogViewerTest() {
-    engine::Log::SetConsole(false);
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_.Path();
-    engine_ = std::make_unique<engine::Engine>(options);
-  }
+  LogViewerTest() { engine::Log::SetConsole(false); }
   std::vector<std::string> Texts(const LogViewer& viewer) {
     std::vector<std::string> out;
     for (auto& e : viewer.Entries()) out.push_back(e.text);
     return out;
   }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_;
 };
 
 TEST_F(LogViewerTest, KeepsTheMostRecentLinesWhileActive) {

@@ -15,7 +15,7 @@
 #include "host/lua_event_handler.h"
 #include "tests/host/lua_test_support.h"
 #include "tests/host/test_key.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 #include "tween/tween_lua.h"
 #include "tween/tweens.h"
 
@@ -79,13 +79,10 @@ class LuaManagerTest : public ::testing::Test {
     RegisterLuaTypes();
     tweening::RegisterLuaTypes();
     host_test::RegisterTestLuaTypes();
-    engine::EngineOptions options;
-    options.persistent_data_folder = persistent_;
-    options.resource_root = resources_;
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart();
   }
   void TearDown() override {
-    engine_.reset();
+    engine_.Reset();
     tweening::Tweens::Clear();
     LuaManager::SetHooks({});
     BuildConfig::ResetToDefaults();
@@ -123,10 +120,9 @@ class LuaManagerTest : public ::testing::Test {
   }
 
   std::string key_ = host_test::GenerateKey();
-  testsupport::TempDir folder_;
-  fs::path persistent_ = folder_.Path() / "data";
-  fs::path resources_ = folder_.Path() / "resources";
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
+  fs::path persistent_ = engine_ / "data";
+  fs::path resources_ = engine_ / "resources";
   engine::Ref<engine::SceneObject> reporter_;
 };
 

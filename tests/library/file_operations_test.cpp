@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "library/directory_operations.h"
 #include "library/file_operations.h"
 #include "library/path_operations.h"

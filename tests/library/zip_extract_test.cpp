@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "library/zip_archive.h"
 #include "library/zip_entry_path.h"
 #include "tests/library/zip_test_archives.h"

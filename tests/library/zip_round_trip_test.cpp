@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "library/zip_archive.h"
 #include "tests/library/zip_test_archives.h"
 #include "tests/support/temp_dir.h"

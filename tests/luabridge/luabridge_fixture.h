@@ -22,7 +22,7 @@
 #include "luabridge/lua_behaviour_manager.h"
 #include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace luabridge_test {
 
@@ -65,13 +65,10 @@ class LuaBridgeTest : public ::testing::Test {
     host::RegisterLuaTypes();
     luabridge::RegisterLuaTypes();
     RegisterTestTypes();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_.Path() / "data";
-    options.resource_root = folder_.Path() / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart();
   }
   void TearDown() override {
-    engine_.reset();
+    engine_.Reset();
     host::BuildConfig::ResetToDefaults();
   }
 
@@ -103,8 +100,7 @@ class LuaBridgeTest : public ::testing::Test {
   }
   Journal TakeJournal() { return std::exchange(TheJournal(), {}); }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
   std::shared_ptr<host::LuaManager> lua_manager_;
 };
 

@@ -67,7 +67,7 @@ TEST_F(UIToolkitLuaTest, LuaBuildsImagesTextsAndGroups) {
 }
 
 TEST_F(UIToolkitLuaTest, SpritesComeFromTheBuildsResources) {
-  const auto resources = folder_.Path() / "resources" / "Textures";
+  const auto resources = engine_ / "resources" / "Textures";
   std::filesystem::create_directories(resources);
   std::filesystem::copy_file(std::filesystem::path(M3_DEMO_DIR) / "resources/Textures/demo/gem.png",
                              resources / "gem.png");

@@ -12,12 +12,13 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "net/network_client_object.h"
 #include "scripting/scripting.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/raw_server.h"
 #include "tests/support/lua_eval.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace Tavik::Net {
 namespace {
@@ -58,12 +59,6 @@ class NetLuaTest : public ::testing::Test {
     return seen_count;
   }
 
-  engine::EngineOptions Options() {
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder.Path() / "persistent";
-    return options;
-  }
-
   // tests/support/lua_eval.h on this environment.
   void Run(const std::string& code) { testsupport::RunLua(*env, code); }
   template <class T>
@@ -92,8 +87,8 @@ class NetLuaTest : public ::testing::Test {
   httplib::Headers seen_headers;
   int seen_count = 0;
   net_test::LoopbackServer server;
-  testsupport::TempDir folder;
-  engine::Engine engine{Options()};
+  testsupport::TempEngine temp;
+  engine::Engine& engine = *temp;
   std::unique_ptr<scripting::LuaEnvironment> env;
 };
 

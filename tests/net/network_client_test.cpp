@@ -11,10 +11,11 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "net/network_client_object.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/raw_server.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace Tavik::Net {
 namespace {
@@ -43,12 +44,6 @@ class NetworkClientTest : public ::testing::Test {
     server.Start();
   }
 
-  engine::EngineOptions Options() {
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder.Path() / "persistent";
-    return options;
-  }
-
   // Steps the engine until the condition holds (the limit only guards a hang).
   template <class Done>
   bool StepUntil(Done done) {
@@ -65,8 +60,8 @@ class NetworkClientTest : public ::testing::Test {
   std::atomic<int> served{0};       // answers of /held
   std::atomic<int> fast_served{0};  // answers of /fast
   LoopbackServer server;
-  testsupport::TempDir folder;
-  engine::Engine engine{Options()};
+  testsupport::TempEngine temp;
+  engine::Engine& engine = *temp;
 };
 
 TEST_F(NetworkClientTest, ConstructorValuesAndStartUpRequest) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene_object.h"
 #include "packages/audio_bus.h"
 #include "packages/event_emitter.h"
 #include "packages/runtime_manager.h"

@@ -13,7 +13,7 @@
 #include "packages/packages_lua.h"
 #include "scripting/scripting.h"
 #include "tests/support/lua_eval.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace packagestest {
 
@@ -23,14 +23,11 @@ class PackagesTest : public ::testing::Test {
     luabridge::RegisterLuaTypes();
     luabridge::RegisterUIToolkitLuaTypes();
     packages::RegisterLuaTypes();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_ / "data";
-    options.resource_root = folder_ / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart();
     env_ = std::make_unique<scripting::LuaEnvironment>();
   }
   ~PackagesTest() override {
-    engine_.reset();
+    engine_.Reset();
     env_.reset();
   }
 
@@ -47,8 +44,7 @@ class PackagesTest : public ::testing::Test {
     env_->Dispose();
   }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
   std::unique_ptr<scripting::LuaEnvironment> env_;
 };
 

@@ -12,9 +12,9 @@ namespace packagestest {
 namespace {
 
 TEST_F(PackagesTest, ATextAssetLoadsFromTheBuildResources) {
-  std::filesystem::create_directories(folder_ / "resources" / "texts");
-  std::ofstream(folder_ / "resources" / "texts" / "style.txt") << "h1 {size: 2}\n";
-  std::ofstream(folder_ / "outside.txt") << "not a resource";
+  std::filesystem::create_directories(engine_ / "resources" / "texts");
+  std::ofstream(engine_ / "resources" / "texts" / "style.txt") << "h1 {size: 2}\n";
+  std::ofstream(engine_ / "outside.txt") << "not a resource";
   EXPECT_EQ(Text("CS.TextRendering.TextAsset.Load('texts/style.txt').text"), "h1 {size: 2}\n");
   EXPECT_EQ(Text("CS.TextRendering.TextAsset.Load('texts/style.txt').name"), "texts/style.txt");
   EXPECT_EQ(Text("CS.TextRendering.TextAsset.Load('texts/none.txt')"), "nil");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "packages/web_panel.h"
 #include "tests/packages/packages_fixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 class WebPanelTest : public PackagesTest {
  protected:
   WebPanelTest() {
-    std::ofstream(folder_ / "page.html") << "<p>page</p>";
+    std::ofstream(engine_ / "page.html") << "<p>page</p>";
     panel_ = engine_->CreateObject("web")->AddComponent<packages::WebPanel>();
     env_->SetGlobal("web", panel_);
     Run(R"lua(
@@ -45,7 +46,7 @@ class WebPanelTest : public PackagesTest {
 };
 
 TEST_F(WebPanelTest, ALocalPageStartsOnTheNextFrameAndFinishesOnALaterOne) {
-  const std::string path = (folder_ / "page.html").string();
+  const std::string path = (engine_ / "page.html").string();
   panel_->Load(path);
   EXPECT_EQ(Text("#events"), "0");
   Frames(1);
@@ -56,13 +57,13 @@ TEST_F(WebPanelTest, ALocalPageStartsOnTheNextFrameAndFinishesOnALaterOne) {
 }
 
 TEST_F(WebPanelTest, StatusCodesSayWhatTheDesktopCouldDo) {
-  const std::string missing = engine::WebRead::FileUrl(folder_ / "missing.html");
+  const std::string missing = engine::WebRead::FileUrl(engine_ / "missing.html");
   const struct {
     std::string url;
     int status;
     const char* error;
   } cases[] = {
-      {engine::WebRead::FileUrl(folder_ / "page.html"), 200, ""},
+      {engine::WebRead::FileUrl(engine_ / "page.html"), 200, ""},
       {missing, 404, "file not found"},
       {"https://example.com/a", 0, "no web engine on the desktop: http(s) pages are not loaded"},
       {"ftp://example.com/a", 0, "unsupported address"},

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene_object.h"
 #include "platform/channel_dummy.h"
 #include "platform/channel_registration.h"
 #include "tests/platform/platform_fixture.h"
@@ -86,7 +87,7 @@ class ChannelManagerTest : public platformtest::EngineFixture {
   // The channels write to journal_ until the engine's quit: it goes first.
   ~ChannelManagerTest() override {
     manager_.reset();
-    engine_.reset();
+    engine_.Reset();
   }
 
   ChannelManager& MakeManager(std::vector<std::shared_ptr<ChannelBase>> channels) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/scene_object.h"
 #include "platform/local_notifications.h"
 #include "platform/wall_clock.h"
 #include "tests/platform/platform_fixture.h"

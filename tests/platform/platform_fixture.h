@@ -14,7 +14,7 @@
 #include "platform/local_notifications.h"
 #include "platform/platform_interface.h"
 #include "platform/wall_clock.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace platformtest {
 
@@ -32,21 +32,12 @@ class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture() { ResetPlatformState(); }
   ~EngineFixture() override {
-    engine_.reset();
+    engine_.Reset();
     ResetPlatformState();
   }
 
-  static engine::EngineOptions Options(const testsupport::TempDir& dir) {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir / "data";
-    o.resource_root = dir / "resources";
-    o.streaming_root = dir / "streaming";
-    return o;
-  }
-
-  testsupport::TempDir dir_;
   engine::LogCapture log_;
-  std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(Options(dir_));
+  testsupport::TempEngine engine_;
 };
 
 }  // namespace platformtest

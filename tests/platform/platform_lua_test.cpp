@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene_object.h"
 #include "platform/channel_manager.h"
 #include "platform/channel_registration.h"
 #include "platform/desktop_device_profile.h"
@@ -31,7 +32,7 @@ class PlatformLuaTest : public platformtest::EngineFixture {
   }
   ~PlatformLuaTest() override {
     channels_.reset();
-    engine_.reset();  // components let go of Lua references in their destroy steps
+    engine_.Reset();  // components let go of Lua references in their destroy steps
     lua_->Dispose();
   }
   void Run(const std::string& code) { testsupport::RunLua(*lua_, code); }

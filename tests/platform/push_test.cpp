@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/scene_object.h"
 #include "platform/desktop_device_profile.h"
 #include "platform/firebase_helper.h"
 #include "platform/push_messaging.h"
@@ -62,7 +63,7 @@ class PushTest : public platformtest::EngineFixture {
   // engine goes before sdk_ (whose destructor then stops its worker).
   ~PushTest() override {
     helper_.reset();
-    engine_.reset();
+    engine_.Reset();
   }
 
   PushMessaging sdk_;

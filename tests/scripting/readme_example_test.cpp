@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
-#include "engine/whole_file.h"
 #include "scripting/scripting.h"
 
 namespace example {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_json.h"

@@ -150,7 +150,7 @@ TEST_F(MeshGeneratorTest, ClippingCutsTheSlotsUpToItsEnd) {
 
 TEST_F(MeshGeneratorTest, FillsAMeshInItsThreeSteps) {
   BuildBySlots();
-  engine::ui::Mesh mesh;
+  engine::Mesh mesh;
   mesh.SetSubMeshCount(2);
   generator.FillVertexData(mesh);
   EXPECT_EQ(mesh.Vertices().size(), 8u);

@@ -10,11 +10,14 @@
 
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
+#include "engine/assets/resources.h"
+#include "engine/scene_object.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"
 #include "skeleton/skeleton_renderer.h"
 #include "tests/skeleton/arm_skeleton.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
@@ -28,12 +31,8 @@ const engine::ComponentKind* HandedKind(const std::string& name) {
 class SkeletonLuaTest : public ::testing::Test {
  protected:
   SkeletonLuaTest() {
-    std::filesystem::create_directories(dir / "resources");
-    std::ofstream(dir / "resources" / "arm.json") << skeletontest::kArmSkeleton;
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir / "data";
-    o.resource_root = dir / "resources";
-    engine = std::make_unique<engine::Engine>(o);
+    std::filesystem::create_directories(engine / "resources");
+    std::ofstream(engine / "resources" / "arm.json") << skeletontest::kArmSkeleton;
     skeleton::RegisterLuaTypes();
     env = std::make_unique<scripting::LuaEnvironment>();
     env->SetGlobal("json", std::string(skeletontest::kArmSkeleton));
@@ -46,8 +45,7 @@ class SkeletonLuaTest : public ::testing::Test {
     return env->GetGlobal<T>("result");
   }
 
-  testsupport::TempDir dir;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::TempEngine engine;
   std::unique_ptr<scripting::LuaEnvironment> env;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "tests/host/test_key.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"

@@ -9,9 +9,10 @@
 #include <map>
 #include <string>
 
+#include "cdn/lua_table.h"
 #include "cdn/lua_table_text.h"
 #include "cdn/object_id.h"
-#include "engine/whole_file.h"
+#include "engine/io/whole_file.h"
 #include "host/build_config.h"
 #include "host/crypt.h"
 #include "tests/cdn/client_reads.h"

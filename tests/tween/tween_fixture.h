@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 #include "tween/tweens.h"
 
 namespace tween_test {
@@ -20,15 +20,11 @@ class TweenTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetConsole(false);
     tweening::Tweens::Clear();
-    engine::EngineOptions options;
-    options.persistent_data_folder = folder_.Path();
-    options.clock_mode = engine::ClockMode::Virtual;
-    options.target_fps = 60;
-    engine_ = std::make_unique<engine::Engine>(options);
+    engine_.Restart({.clock_mode = engine::ClockMode::Virtual, .target_fps = 60});
   }
   void TearDown() override {
     tweening::Tweens::Clear();
-    engine_.reset();
+    engine_.Reset();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine_->Step();
@@ -50,8 +46,7 @@ class TweenTest : public ::testing::Test {
     return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
   }
 
-  testsupport::TempDir folder_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{std::nullopt};
   float value = 0;
   std::vector<std::string> journal;
 };

@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_rectangle.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 #include "ui/scroll_view.h"
 
 namespace uitest {
@@ -28,13 +28,6 @@ using ui::ScrollView;
 
 class ScrollViewTest : public ::testing::Test {
  protected:
-  ScrollViewTest() {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir_ / "data";
-    o.target_fps = 60;
-    engine_ = std::make_unique<engine::Engine>(o);
-  }
-
   void Build(ItemLayoutType layout, Vector2 view_size, Vector2 item_size = {100, 100}) {
     item_size_ = item_size;
     view_object_ = engine_->CreateObject("view");
@@ -106,8 +99,7 @@ class ScrollViewTest : public ::testing::Test {
     return view_->ManagedItems()[static_cast<size_t>(index)].transform;
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{{.target_fps = 60}};
   Ref<SceneObject> view_object_;
   Ref<UIRectangle> content_;
   Ref<UIRectangle> template_;

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 #include "ui/curve_asset.h"
 #include "ui/destroy_on_exit.h"
 #include "ui/engine_object_extention.h"
@@ -24,19 +24,13 @@ using ui::FpsDisplay;
 
 class EngineAt {
  public:
-  explicit EngineAt(double fps) {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir_ / "data";
-    o.target_fps = fps;
-    engine = std::make_unique<engine::Engine>(o);
-  }
+  explicit EngineAt(double fps) : engine({.target_fps = fps}) {}
   // Steps until the clock has reached `seconds`.
   void RunUntil(double seconds) {
     while (engine->Clock().frame_count == 0 || engine->Clock().time < seconds) engine->Step();
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::TempEngine engine;
 };
 
 struct FpsCase {

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "assets/assets_lua.h"
-#include "engine/bundle_assets.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/log.h"
-#include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
 #include "tests/ui/scroll_view_fixture.h"
 #include "ui/curve_asset.h"
@@ -35,7 +34,7 @@ class UILuaTest : public ScrollViewTest {
     env_->SetGlobal("template", template_);
   }
   ~UILuaTest() override {
-    engine_.reset();  // the view lets go of its Lua functions first
+    engine_.Reset();  // the view lets go of its Lua functions first
     env_.reset();
   }
   void Run(const std::string& code) { env_->DoString(code, "test"); }

@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene_object.h"
 #include "luabridge/luabridge_lua.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"

@@ -9,19 +9,19 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "skeleton/skeleton_animation.h"
 #include "skeleton/ui_skeleton_graphic.h"
 #include "tests/skeleton/arm_skeleton.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
+using engine::Mesh;
 using engine::Ref;
 using engine::SceneObject;
 using engine::ui::CanvasRenderer;
-using engine::ui::Mesh;
 using skeleton::SkeletonAnimation;
 using skeleton::SkeletonDataAsset;
 using ::testing::Contains;
@@ -31,10 +31,6 @@ using ui::UISkeletonMesh;
 class UISkeletonMeshTest : public ::testing::Test {
  protected:
   UISkeletonMeshTest() {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir / "data";
-    o.resource_root = dir / "resources";
-    engine = std::make_unique<engine::Engine>(o);
     canvas = engine->CreateObject("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
   }
@@ -50,8 +46,7 @@ class UISkeletonMeshTest : public ::testing::Test {
   Ref<Mesh> Shown() const { return hero->GetComponent<CanvasRenderer>()->GetMesh(); }
   skeleton::Skeleton& Arm() const { return *animator->GetSkeleton(); }
 
-  testsupport::TempDir dir;
-  std::unique_ptr<engine::Engine> engine;
+  testsupport::TempEngine engine;
   Ref<SceneObject> canvas;
   Ref<SceneObject> hero;
   Ref<SkeletonAnimation> animator;

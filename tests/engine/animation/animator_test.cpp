@@ -16,7 +16,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "tests/support/temp_dir.h"
+#include "engine/scene_object.h"
+#include "tests/support/temp_engine.h"
 
 namespace {
 
@@ -63,10 +64,6 @@ class JournalBehaviour : public engine::StateBehaviour {
 class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir_ / "data";
-    o.target_fps = 8;
-    engine_ = std::make_unique<engine::Engine>(o);
     object_ = engine_->CreateObject("animated");
     animator_ = object_->AddComponent<Animator>();
   }
@@ -79,8 +76,7 @@ class AnimatorTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Step();
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_{{.target_fps = 8}};
   Ref<engine::SceneObject> object_;
   Ref<Animator> animator_;
   Journal journal_;

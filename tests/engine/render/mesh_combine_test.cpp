@@ -7,10 +7,10 @@
 
 namespace {
 
+using engine::Mesh;
 using engine::MeshCombineInstance;
 using engine::Vector2;
 using engine::Vector3;
-using engine::ui::Mesh;
 
 std::shared_ptr<Mesh> Quad() {
   auto m = std::make_shared<Mesh>();

@@ -6,13 +6,13 @@
 #include "engine/ui/slider.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using engine::ListenerList;
 using engine::Ref;
 using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::ImageType;
 using engine::ui::Slider;
 using engine::ui::SliderDirection;
-using engine::ui::UIEvent;
 using uitest::ExpectNear;
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(ControlsTest, ListenersAddRemoveAndRemoveAll) {
 // A listener that clears the list (as a close step does) stops the others at
 // once; one added during a call waits for the next call.
 TEST_F(ControlsTest, ListenersChangedDuringAnInvocation) {
-  UIEvent<int> event;
+  ListenerList<int> event;
   std::string calls;
   event.AddListener([&](int) {
     calls += "first ";

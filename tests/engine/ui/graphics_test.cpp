@@ -2,13 +2,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sprite.h"
+#include "engine/assets/sprite.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using engine::Mesh;
 using engine::Rect;
 using engine::Ref;
 using engine::Sprite;
@@ -19,7 +20,6 @@ using engine::ui::CanvasRenderer;
 using engine::ui::FillMethod;
 using engine::ui::Image;
 using engine::ui::ImageType;
-using engine::ui::Mesh;
 using engine::ui::Text;
 using engine::ui::UIRectangle;
 using uitest::ExpectNear;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/mesh.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/toggle.h"
@@ -268,7 +268,7 @@ TEST_F(UIEventsTest, AnOutlineDrawsFourShiftedCopiesUnderTheGraphic) {
   auto outline = object->AddComponent<Outline>();
   outline->SetEffectColor({1, 0, 0, 1});
   outline->SetEffectDistance({2, 3});
-  engine::ui::Mesh plain, framed;
+  engine::Mesh plain, framed;
   image->PopulateMesh(plain);
   image->BuildMesh(framed);
   const size_t n = plain.Vertices().size();
@@ -280,7 +280,7 @@ TEST_F(UIEventsTest, AnOutlineDrawsFourShiftedCopiesUnderTheGraphic) {
   EXPECT_EQ(framed.Vertices()[4 * n], plain.Vertices()[0]) << "the graphic itself last";
   EXPECT_TRUE(framed.Problem().empty());
   outline->SetEnabled(false);
-  engine::ui::Mesh again;
+  engine::Mesh again;
   image->BuildMesh(again);
   EXPECT_EQ(again.Vertices().size(), n) << "a disabled outline does nothing";
 }

@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_rectangle.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_engine.h"
 
 namespace uitest {
 
@@ -27,14 +27,7 @@ inline void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-3f
 class UITest : public ::testing::Test {
  protected:
   void UseScreen(int width, int height) {
-    engine_.reset();
-    engine::EngineOptions o;
-    o.persistent_data_folder = dir_ / "data";
-    o.resource_root = dir_ / "resources";
-    o.target_fps = 60;
-    o.screen_width = width;
-    o.screen_height = height;
-    engine_ = std::make_unique<engine::Engine>(o);
+    engine_.Restart({.target_fps = 60, .screen_width = width, .screen_height = height});
   }
 
   // An object with a UI rectangle of the given size, anchors and pivot centred.
@@ -47,8 +40,7 @@ class UITest : public ::testing::Test {
   }
   static Ref<SceneObject> ObjectOf(const Ref<UIRectangle>& rect) { return rect->OwnerRef(); }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  testsupport::TempEngine engine_;
 
   void SetUp() override { UseScreen(1080, 1920); }
 };

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component_kinds.h"
 #include "engine/assets/resources.h"
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"
@@ -194,33 +194,30 @@ void RegisterComponentType(std::string_view full_name, Define&& define) {
 
 void RegisterComponents() {
   // Components: obj:AddComponent(CS.Skeletal.SkeletonAnimation), then its asset and Initialize.
-  RegisterComponentType<SkeletonRenderer>(
-      "Skeletal.SkeletonRenderer", [](auto& t) {
-        t.template Base<engine::Behaviour>();
-        t.Property(
-            "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
-            [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
-              r.SetSkeletonDataAsset(std::move(asset));
-            },
-            scripting::Nullable<1>);
-        t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
-        t.Property("valid", &SkeletonRenderer::IsValid);
-        t.Method("Initialize",
-                 [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
-        t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
-      });
+  RegisterComponentType<SkeletonRenderer>("Skeletal.SkeletonRenderer", [](auto& t) {
+    t.template Base<engine::Behaviour>();
+    t.Property(
+        "skeletonDataAsset", [](const SkeletonRenderer& r) { return r.GetSkeletonDataAsset(); },
+        [](SkeletonRenderer& r, std::shared_ptr<SkeletonDataAsset> asset) {
+          r.SetSkeletonDataAsset(std::move(asset));
+        },
+        scripting::Nullable<1>);
+    t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
+    t.Property("valid", &SkeletonRenderer::IsValid);
+    t.Method("Initialize", [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
+    t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
+  });
 
-  RegisterComponentType<SkeletonAnimation>(
-      "Skeletal.SkeletonAnimation", [](auto& t) {
-        t.template Base<SkeletonRenderer>();
-        t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
-        t.Property(
-            "AnimationName", [](const SkeletonAnimation& a) { return a.AnimationName(); },
-            [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
-        t.Field("loop", &SkeletonAnimation::loop);
-        t.Field("timeScale", &SkeletonAnimation::timeScale);
-        t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
-      });
+  RegisterComponentType<SkeletonAnimation>("Skeletal.SkeletonAnimation", [](auto& t) {
+    t.template Base<SkeletonRenderer>();
+    t.Property("AnimationState", [](const SkeletonAnimation& a) { return a.State(); });
+    t.Property(
+        "AnimationName", [](const SkeletonAnimation& a) { return a.AnimationName(); },
+        [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
+    t.Field("loop", &SkeletonAnimation::loop);
+    t.Field("timeScale", &SkeletonAnimation::timeScale);
+    t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
+  });
 
   scripting::RegisterHostType<skeleton::MeshGenerator>("Skeletal.MeshGenerator", [](auto& t) {
     using skeleton::MeshGenerator;

@@ -8,10 +8,10 @@
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
 #include "engine/engine.h"
-#include "engine/scene_object.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
-#include "engine/assets/resources.h"
 #include "engine/scene_object.h"
 #include "scripting/scripting.h"
 #include "skeleton/skeleton_animation.h"

@@ -127,7 +127,8 @@ void RegisterEngineAudioAnimationLuaTypes();
 // engine/render/, engine_render_lua.cpp, under CS.Engine:
 //   Shader (Find), Material, RenderTexture
 //   SpriteAtlas, SpriteRenderer, SpriteMask, SpriteDrawMode
-//   Renderer, MeshRenderer, MeshCombineInstance
+//   Renderer, MeshRenderer, Mesh (CombineMeshes; the mesh of graphics and
+//   mesh renderers), MeshCombineInstance
 //   ParticleSystem with its settings objects (main, emission,
 //   colorOverLifetime), Particle, ParticleSystemRenderer, ParticleRenderMode
 //   ColorGradient, ColorKey, AlphaKey, GradientMode
@@ -148,8 +149,7 @@ void RegisterEngineEventsLuaTypes();
 // engine/ui/ graphics, engine_ui_graphics_lua.cpp, under CS.Engine.UI:
 // Graphic, MaskableGraphic, Image, ImageType, FillMethod, GraphicRaycaster
 // (Raycast(data, list)), Text, TextAnchor, Font, FontStyle, the wrap modes,
-// Outline; and CS.Engine.Mesh (engine/render/mesh.h; CombineMeshes), the mesh of
-// graphics and mesh renderers.
+// Outline.
 void RegisterEngineUIGraphicsLuaTypes();
 
 // engine/ui/ controls, engine_ui_controls_lua.cpp, under CS.Engine.UI:

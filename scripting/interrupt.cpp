@@ -90,7 +90,8 @@ void PushDebugLibrary(lua_State* L) {
 }
 
 // Puts RefuseSetHook in place of debug.sethook, keeping Lua's own for
-// ClearInterrupt (once: setting the interrupt again keeps the first).
+// ClearInterrupt (once: setting the interrupt again keeps the first). A
+// debug library without sethook (the game profile) stays without.
 void GuardSetHook(lua_State* L) {
   PushDebugLibrary(L);
   if (lua_type(L, -1) != LUA_TTABLE) {
@@ -98,7 +99,10 @@ void GuardSetHook(lua_State* L) {
     return;
   }
   lua_pushliteral(L, "sethook");
-  lua_rawget(L, -2);
+  if (lua_rawget(L, -2) == LUA_TNIL) {
+    lua_pop(L, 2);
+    return;
+  }
   if (lua_tocfunction(L, -1) != &RefuseSetHook) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kLuaSetHookKey);
     lua_pushliteral(L, "sethook");

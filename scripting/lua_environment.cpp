@@ -78,7 +78,7 @@ struct WarnBuffer {
 
 }  // namespace
 
-LuaEnvironment::LuaEnvironment() : core_(std::make_shared<detail::Core>()) {
+LuaEnvironment::LuaEnvironment(LuaLibraries libraries) : core_(std::make_shared<detail::Core>()) {
   lua_State* L = lua_newstate(&Allocate, core_.get());
   if (L == nullptr) throw ScriptError("cannot create the Lua state");
   core_->L = L;
@@ -91,6 +91,7 @@ LuaEnvironment::LuaEnvironment() : core_(std::make_shared<detail::Core>()) {
     const std::vector<const detail::TypeInfo*> types = detail::RegisteredTypes();
     detail::Zone zone(core_.get());
     luaL_openlibs(L);
+    if (libraries == LuaLibraries::Game) detail::LeaveOutProcessesAndNativeCode(L);
     lua_newtable(L);  // identity cache, weak values
     lua_createtable(L, 0, 1);
     lua_pushliteral(L, "v");

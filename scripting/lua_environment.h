@@ -41,11 +41,17 @@
 
 namespace scripting {
 
+// Which standard library functions Lua code gets.
+enum class LuaLibraries {
+  All,   // every standard library, whole
+  Game,  // no processes, no native code, debug.traceback only
+};
+
 class LuaEnvironment {
  public:
   using Loader = detail::Core::Loader;
 
-  LuaEnvironment();
+  explicit LuaEnvironment(LuaLibraries libraries = LuaLibraries::All);
   ~LuaEnvironment();
   LuaEnvironment(const LuaEnvironment&) = delete;
   LuaEnvironment& operator=(const LuaEnvironment&) = delete;

@@ -39,6 +39,10 @@ int BoxEq(lua_State* L);
 // upvalue 2: the operator's Member).
 int CallOperator(lua_State* L);
 
+// The LuaLibraries::Game trimming of the freshly opened standard libraries;
+// before InstallModules, which reorders the searchers.
+void LeaveOutProcessesAndNativeCode(lua_State* L);
+
 // Built-in modules and the searcher that consults the custom loaders.
 void InstallModules(lua_State* L);
 

@@ -24,6 +24,7 @@ struct Connection {
   std::filesystem::path ca_file;
   bool verify_object_ids = true;
   std::optional<uint8_t> asset_bundle_key;
+  LuaLibrarySet lua_libraries = LuaLibrarySet::All;
 };
 
 // Everything a file sets, read whole before any of it is applied.
@@ -136,6 +137,13 @@ uint8_t GetByte(const std::string& key, const Json& v) {
   return static_cast<uint8_t>(value);
 }
 
+LuaLibrarySet GetLuaLibrarySet(const std::string& key, const Json& v) {
+  const std::string name = GetString(key, v);
+  if (name == "all") return LuaLibrarySet::All;
+  if (name == "game") return LuaLibrarySet::Game;
+  Fail(Quoted(key) + R"( must be "all" or "game")");
+}
+
 // Every key but "caFile", which needs the build folder.
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
@@ -173,6 +181,8 @@ const std::map<std::string, Setter>& Setters() {
       {"chinaTestCdnHost", IntoHost(&EndpointHosts::chinaTestCdn)},
       {"verifyObjectIds", [](Staged& s, const std::string& k,
                              const Json& v) { s.connection.verify_object_ids = GetBool(k, v); }},
+      {"luaLibraries", [](Staged& s, const std::string& k,
+                          const Json& v) { s.connection.lua_libraries = GetLuaLibrarySet(k, v); }},
   };
   return setters;
 }
@@ -282,6 +292,10 @@ bool BuildConfig::VerifyObjectIds() {
 
 std::optional<uint8_t> BuildConfig::AssetBundleKey() {
   return g_connection.asset_bundle_key;
+}
+
+LuaLibrarySet BuildConfig::LuaLibraries() {
+  return g_connection.lua_libraries;
 }
 
 void BuildConfig::ResetToDefaults() {

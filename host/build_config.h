@@ -5,9 +5,10 @@
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
 // cipher key), the seven endpoint host names, "caFile" (optional CA bundle
 // for HTTPS, relative to the build folder), "assetBundleKey" (optional, 0 to
-// 255) and "verifyObjectIds" (default true: every CDN object is checked
-// against its id, the SHA-1 of its bytes). Settings it does not name keep
-// their defaults.
+// 255), "verifyObjectIds" (default true: every CDN object is checked
+// against its id, the SHA-1 of its bytes) and "luaLibraries" ("all", the
+// default, or "game": the Lua environment without processes, native code or
+// debugging). Settings it does not name keep their defaults.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,12 @@ struct EndpointHosts {
   std::string chinaPublishClientApi;
   std::string chinaTestClientApi;
   std::string chinaTestCdn;
+};
+
+// Which standard Lua libraries the build's Lua code gets ("luaLibraries").
+enum class LuaLibrarySet {
+  All,   // "all": every standard library
+  Game,  // "game": no os.execute, io.popen, native modules or debug but traceback
 };
 
 // One line that says what is wrong and names the key; never holds the key's value.
@@ -56,8 +63,10 @@ class BuildConfig {
   // "assetBundleKey", the one-byte key of the build's scrambled asset bundles;
   // nothing when the file names none (the asset layer keeps the default).
   static std::optional<uint8_t> AssetBundleKey();
+  static LuaLibrarySet LuaLibraries();
 
-  // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key (tests).
+  // GameCoreConfig defaults, no hosts, no CA file, ids verified, all Lua
+  // libraries, no cipher key (tests).
   static void ResetToDefaults();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/instance_lookup.h"
 #include "engine/log.h"
+#include "host/build_config.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "host/disposable_behaviour.h"
@@ -34,6 +35,16 @@ std::string_view RunnableSource(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.starts_with('#')) text.remove_prefix(std::min(text.find('\n'), text.size()));
   return text;
+}
+
+scripting::LuaLibraries LibrariesOf(LuaLibrarySet set) {
+  switch (set) {
+    case LuaLibrarySet::All:
+      return scripting::LuaLibraries::All;
+    case LuaLibrarySet::Game:
+      return scripting::LuaLibraries::Game;
+  }
+  throw std::logic_error("LuaManager: unknown Lua library set");
 }
 
 engine::SceneObject& RequireObject(engine::Engine& engine, const char* name) {
@@ -74,7 +85,8 @@ void LuaManager::OnCreate() {
   RequireObject(engine, "Reporter").SetActive(GameCoreConfig::IsEnableReporter());
   if (g_hooks.init_streaming_reader) g_hooks.init_streaming_reader();
 
-  environment_ = std::make_unique<scripting::LuaEnvironment>();
+  environment_ =
+      std::make_unique<scripting::LuaEnvironment>(LibrariesOf(BuildConfig::LuaLibraries()));
   environment_->AddLoader(&LuaManager::Loader);
   environment_->AddLoader(&LuaManager::AssetCodeLoader);
   environment_->AddLoader(&LuaManager::PersistentCodeLoader);

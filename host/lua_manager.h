@@ -8,7 +8,8 @@
 // Creation (OnCreate, in order): screen never sleeps; "Lua Manager" survives
 // scene changes; the code updater is added (hook); the boot view is added to
 // "Canvas" (hook); "Reporter" is switched by IsEnableReporter; the
-// streaming-files reader is initialised (hook); the environment is created;
+// streaming-files reader is initialised (hook); the environment is created
+// with the build's Lua libraries (BuildConfig::LuaLibraries);
 // the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added.
 //
 // Shutdown (OnDisable): LuaDispose of every DisposableBehaviour in memory,

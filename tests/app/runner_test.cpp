@@ -43,14 +43,16 @@ class RunnerTest : public ::testing::Test {
     std::ofstream(build / "config.json") << config;
     std::ofstream(build / "entry.lua") << entry;
   }
-  std::string KeyConfig() {
+  // The key, offline, and `more` members ("\"a\": 1, ...") if given.
+  std::string KeyConfig(const std::string& more = "") {
     std::string key = host_test::GenerateKey();
     std::string escaped;
     for (char c : key) {
       if (c == '"' || c == '\\') escaped += '\\';
       escaped += c;
     }
-    return "{\"cryptKey\": \"" + escaped + "\", \"offlineMode\": true}";
+    return "{\"cryptKey\": \"" + escaped + "\", \"offlineMode\": true" +
+           (more.empty() ? "" : ", " + more) + "}";
   }
 
   // An input script in the temporary folder; its path.
@@ -113,6 +115,8 @@ TEST_F(RunnerTest, BadConfigurationStopsStartUpWithOneLine) {
       {"short key", "{\"cryptKey\": \"abc\"}", "\"cryptKey\" must be exactly 64"},
       {"unknown key", "{\"cryptKey\": \"" + std::string(64, 'k') + "\", \"offline\": true}",
        "unknown key \"offline\""},
+      {"bad Lua libraries", KeyConfig(R"("luaLibraries": "none")"),
+       R"("luaLibraries" must be "all" or "game")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +159,32 @@ TEST_F(RunnerTest, FolderInPlaceOfConfigOrEntryScriptIsAClearError) {
   run = RunShell(Args(build, "--fast --frames 1"));
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("entry.lua: it is a folder"), std::string::npos) << run.output;
+}
+
+// The game profile end to end: the entry script finds no way to start a
+// process or load native code, runs its frames under the run's limit (the
+// interrupt's hook) and ends cleanly; an error still reports its traceback.
+TEST_F(RunnerTest, GameLuaLibrariesRunWithoutProcessesOrNativeCode) {
+  const fs::path build = folder_.Path() / "game";
+  MakeBuild(build, KeyConfig(R"("luaLibraries": "game")"),
+            "assert(os.execute == nil and io.popen == nil and package.loadlib == nil)\n"
+            "assert(debug.getinfo == nil and debug.sethook == nil and debug.traceback ~= nil)\n"
+            "print('game libraries only')\n" +
+                std::string(kCountingEntry));
+  const Outcome run = RunShell(Args(build, "--fast --frames 100"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("game libraries only"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("destroyed after "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("destroyed after 0"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+
+  const fs::path broken = folder_.Path() / "broken";
+  MakeBuild(broken, KeyConfig(R"("luaLibraries": "game")"),
+            "local function inner() error('game entry broke') end\ninner()");
+  const Outcome failed = RunShell(Args(broken, "--fast --frames 100"));
+  EXPECT_EQ(failed.exit_code, 1) << failed.output;
+  EXPECT_NE(failed.output.find("game entry broke"), std::string::npos) << failed.output;
+  EXPECT_NE(failed.output.find("stack traceback"), std::string::npos) << failed.output;
 }
 
 // The boot stops at the failed start: the error once, with its traceback,

@@ -85,6 +85,7 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_TRUE(BuildConfig::CaFile().empty());
   EXPECT_TRUE(BuildConfig::VerifyObjectIds());
   EXPECT_FALSE(BuildConfig::AssetBundleKey());
+  EXPECT_EQ(BuildConfig::LuaLibraries(), LuaLibrarySet::All);
 }
 
 TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
@@ -130,6 +131,10 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
       {R"("chinaTestCdnHost": "[::1]:18081")",
        [] { return BuildConfig::Hosts().chinaTestCdn == "[::1]:18081"; }},
       {R"("verifyObjectIds": false)", [] { return !BuildConfig::VerifyObjectIds(); }},
+      {R"("luaLibraries": "game")",
+       [] { return BuildConfig::LuaLibraries() == LuaLibrarySet::Game; }},
+      {R"("luaLibraries": "all")",
+       [] { return BuildConfig::LuaLibraries() == LuaLibrarySet::All; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
@@ -231,6 +236,9 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
       {WithKey(R"("verifyObjectIds": "no")"), "\"verifyObjectIds\" must be true or false"},
+      {WithKey(R"("luaLibraries": "Game")"), R"("luaLibraries" must be "all" or "game")"},
+      {WithKey(R"("luaLibraries": "")"), R"("luaLibraries" must be "all" or "game")"},
+      {WithKey(R"("luaLibraries": true)"), "\"luaLibraries\" must be a string"},
       // A key given twice is ambiguous, whichever value would win.
       {WithKey(R"("offlineMode": true, "offlineMode": true)"), "\"offlineMode\" is given twice"},
       {WithKey(R"("appId": "a", "debugMode": true, "appId": "b")"), "\"appId\" is given twice"},

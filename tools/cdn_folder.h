@@ -31,7 +31,7 @@ struct PublishedVersion {
   std::string catalogue;         // object id of the current catalogue
   std::string id;                // the CDN version id the API hands out
   std::string minClientVersion;  // empty: every client version is accepted
-  std::string statement;         // object id of the signed statement; empty: unsigned
+  std::string statement = {};    // object id of the signed statement; empty: unsigned
 
   bool operator==(const PublishedVersion&) const = default;
 };

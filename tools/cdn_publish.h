@@ -28,11 +28,11 @@ struct PublishOptions {
   // statement: its version is one more than the statement current.json
   // names (1 when none). Without it a folder whose current.json names a
   // statement is refused. The key is only held in memory.
-  std::optional<std::string> signing_key_pem;
+  std::optional<std::string> signing_key_pem = std::nullopt;
   // The statement expires this many days after it is published; none: never.
-  std::optional<int64_t> valid_days;
+  std::optional<int64_t> valid_days = std::nullopt;
   // The publication time in unix seconds; default: now.
-  std::optional<int64_t> now;
+  std::optional<int64_t> now = std::nullopt;
   // Runs after every object is in place, just before current.json is
   // replaced (tests interrupt a publish there).
   void (*before_switch)() = nullptr;

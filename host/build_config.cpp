@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/bounded_json.h"
 #include "engine/io/whole_file.h"
@@ -24,6 +25,7 @@ struct Connection {
   std::filesystem::path ca_file;
   bool verify_object_ids = true;
   std::optional<uint8_t> asset_bundle_key;
+  std::vector<std::string> publication_keys;
 };
 
 // Everything a file sets, read whole before any of it is applied.
@@ -136,6 +138,32 @@ uint8_t GetByte(const std::string& key, const Json& v) {
   return static_cast<uint8_t>(value);
 }
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The public keys publications are signed with: 64 hexadecimal digits each
+// (a raw Ed25519 key), kept in lower case as statements name them.
+std::vector<std::string> GetPublicationKeys(const std::string& key, const Json& v) {
+  if (!v.is_array()) Fail(Quoted(key) + " must be an array of strings of 64 hexadecimal digits");
+  std::vector<std::string> keys;
+  for (const Json& item : v) {
+    const auto refuse = [&] {
+      Fail(Quoted(key) + " item " + std::to_string(keys.size() + 1) +
+           " must be a string of 64 hexadecimal digits (a raw Ed25519 public key)");
+    };
+    if (!item.is_string()) refuse();
+    std::string hex = item.get<std::string>();
+    if (hex.size() != 64) refuse();
+    for (char& c : hex) {
+      if (!IsHexDigit(c)) refuse();
+      if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    }
+    keys.push_back(std::move(hex));
+  }
+  return keys;
+}
+
 // Every key but "caFile", which needs the build folder.
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
@@ -173,6 +201,10 @@ const std::map<std::string, Setter>& Setters() {
       {"chinaTestCdnHost", IntoHost(&EndpointHosts::chinaTestCdn)},
       {"verifyObjectIds", [](Staged& s, const std::string& k,
                              const Json& v) { s.connection.verify_object_ids = GetBool(k, v); }},
+      {"publicationKeys",
+       [](Staged& s, const std::string& k, const Json& v) {
+         s.connection.publication_keys = GetPublicationKeys(k, v);
+       }},
   };
   return setters;
 }
@@ -282,6 +314,10 @@ bool BuildConfig::VerifyObjectIds() {
 
 std::optional<uint8_t> BuildConfig::AssetBundleKey() {
   return g_connection.asset_bundle_key;
+}
+
+const std::vector<std::string>& BuildConfig::PublicationKeys() {
+  return g_connection.publication_keys;
 }
 
 void BuildConfig::ResetToDefaults() {

@@ -5,9 +5,10 @@
 // ("fakeId", "EnvironmentTest", ...), "cryptKey" (required, the 64-character
 // cipher key), the seven endpoint host names, "caFile" (optional CA bundle
 // for HTTPS, relative to the build folder), "assetBundleKey" (optional, 0 to
-// 255) and "verifyObjectIds" (default true: every CDN object is checked
-// against its id, the SHA-1 of its bytes). Settings it does not name keep
-// their defaults.
+// 255), "verifyObjectIds" (default true: every CDN object is checked
+// against its id, the SHA-1 of its bytes) and "publicationKeys" (optional:
+// the public keys the CDN's publications must be signed with). Settings it
+// does not name keep their defaults.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -56,8 +58,13 @@ class BuildConfig {
   // "assetBundleKey", the one-byte key of the build's scrambled asset bundles;
   // nothing when the file names none (the asset layer keeps the default).
   static std::optional<uint8_t> AssetBundleKey();
+  // "publicationKeys": raw Ed25519 public keys as 64 lower-case hexadecimal
+  // digits. A statement signed by any one of them is accepted (several keys
+  // let a key be rotated); empty: publications are not signed.
+  static const std::vector<std::string>& PublicationKeys();
 
-  // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key (tests).
+  // GameCoreConfig defaults, no hosts, no CA file, ids verified, no cipher key,
+  // no publication keys (tests).
   static void ResetToDefaults();
 };
 

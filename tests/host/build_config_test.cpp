@@ -85,11 +85,12 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_TRUE(BuildConfig::CaFile().empty());
   EXPECT_TRUE(BuildConfig::VerifyObjectIds());
   EXPECT_FALSE(BuildConfig::AssetBundleKey());
+  EXPECT_TRUE(BuildConfig::PublicationKeys().empty());
 }
 
 TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
   struct Case {
-    const char* member;
+    std::string member;
     std::function<bool()> applied;
   };
   const Case cases[] = {
@@ -130,6 +131,14 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
       {R"("chinaTestCdnHost": "[::1]:18081")",
        [] { return BuildConfig::Hosts().chinaTestCdn == "[::1]:18081"; }},
       {R"("verifyObjectIds": false)", [] { return !BuildConfig::VerifyObjectIds(); }},
+      {R"("publicationKeys": [])", [] { return BuildConfig::PublicationKeys().empty(); }},
+      // Kept in lower case, as statements name their keys; in the file's order.
+      {R"("publicationKeys": [")" + std::string(64, 'A') + R"(", ")" + std::string(64, '0') +
+           R"("])",
+       [] {
+         return BuildConfig::PublicationKeys() ==
+                std::vector<std::string>{std::string(64, 'a'), std::string(64, '0')};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
@@ -231,6 +240,17 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
       {WithKey(R"("verifyObjectIds": "no")"), "\"verifyObjectIds\" must be true or false"},
+      {WithKey(R"("publicationKeys": ")" + std::string(64, 'a') + "\""),
+       "\"publicationKeys\" must be an array of strings of 64 hexadecimal digits"},
+      {WithKey(R"("publicationKeys": [7])"),
+       "\"publicationKeys\" item 1 must be a string of 64 hexadecimal digits"},
+      {WithKey(R"("publicationKeys": [")" + std::string(64, 'a') + R"(", ")" +
+               std::string(63, 'a') + "\"]"),
+       "\"publicationKeys\" item 2 must be a string of 64 hexadecimal digits"},
+      {WithKey(R"("publicationKeys": [")" + std::string(65, 'a') + "\"]"),
+       "\"publicationKeys\" item 1 must be"},
+      {WithKey(R"("publicationKeys": [")" + std::string(63, 'a') + "g\"]"),
+       "\"publicationKeys\" item 1 must be"},
       // A key given twice is ambiguous, whichever value would win.
       {WithKey(R"("offlineMode": true, "offlineMode": true)"), "\"offlineMode\" is given twice"},
       {WithKey(R"("appId": "a", "debugMode": true, "appId": "b")"), "\"appId\" is given twice"},

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "cdn/publication_statement.h"
 #include "engine/bounded_json.h"
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
@@ -138,10 +139,6 @@ uint8_t GetByte(const std::string& key, const Json& v) {
   return static_cast<uint8_t>(value);
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The public keys publications are signed with: 64 hexadecimal digits each
 // (a raw Ed25519 key), kept in lower case as statements name them.
 std::vector<std::string> GetPublicationKeys(const std::string& key, const Json& v) {
@@ -152,13 +149,10 @@ std::vector<std::string> GetPublicationKeys(const std::string& key, const Json& 
       Fail(Quoted(key) + " item " + std::to_string(keys.size() + 1) +
            " must be a string of 64 hexadecimal digits (a raw Ed25519 public key)");
     };
-    if (!item.is_string()) refuse();
+    if (!item.is_string() || !cdn::IsPublicKeyHex(item.get_ref<const std::string&>())) refuse();
     std::string hex = item.get<std::string>();
-    if (hex.size() != 64) refuse();
-    for (char& c : hex) {
-      if (!IsHexDigit(c)) refuse();
+    for (char& c : hex)
       if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-    }
     keys.push_back(std::move(hex));
   }
   return keys;

@@ -266,6 +266,12 @@ Staged Parse(std::string_view text, const std::filesystem::path& base_folder) {
     if (setter == Setters().end()) Fail("unknown key " + Quoted(key));
     setter->second(staged, key, it.value());
   }
+  // A signed catalogue id vouches for the code only when every object is
+  // checked against its id.
+  if (!staged.connection.publication_keys.empty() && !staged.connection.verify_object_ids)
+    Fail(
+        "\"publicationKeys\" needs \"verifyObjectIds\": a signed publication names its "
+        "objects by id");
   if (!staged.crypt_key)
     Fail("\"cryptKey\" is missing; the build needs its 64-character cipher key");
   // The default environment is the abroad one by value, as the file names it.

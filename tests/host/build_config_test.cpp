@@ -242,6 +242,8 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("verifyObjectIds": "no")"), "\"verifyObjectIds\" must be true or false"},
       {WithKey(R"("publicationKeys": ")" + std::string(64, 'a') + "\""),
        "\"publicationKeys\" must be an array of strings of 64 hexadecimal digits"},
+      {WithKey(R"("verifyObjectIds": false, "publicationKeys": [")" + std::string(64, 'a') + "\"]"),
+       "\"publicationKeys\" needs \"verifyObjectIds\""},
       {WithKey(R"("publicationKeys": [7])"),
        "\"publicationKeys\" item 1 must be a string of 64 hexadecimal digits"},
       {WithKey(R"("publicationKeys": [")" + std::string(64, 'a') + R"(", ")" +

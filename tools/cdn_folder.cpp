@@ -21,6 +21,7 @@ std::string CurrentJsonText(const PublishedVersion& version) {
   json["catalogue"] = version.catalogue;
   json["id"] = version.id;
   json["minClientVersion"] = version.minClientVersion;
+  if (!version.statement.empty()) json["statement"] = version.statement;
   return json.dump(2) + "\n";
 }
 
@@ -41,6 +42,7 @@ PublishedVersion ParseCurrentJson(std::string_view text) {
     std::string* field = key == "catalogue"          ? &version.catalogue
                          : key == "id"               ? &version.id
                          : key == "minClientVersion" ? &version.minClientVersion
+                         : key == "statement"        ? &version.statement
                                                      : nullptr;
     if (!field) throw CdnFolderError("has an unknown key \"" + key + "\"");
     if (!value.is_string()) throw CdnFolderError("\"" + key + "\" is not a string");
@@ -48,6 +50,8 @@ PublishedVersion ParseCurrentJson(std::string_view text) {
   }
   if (!cdn::IsStoredObjectName(version.catalogue))
     throw CdnFolderError("\"catalogue\" is not an object id (40 lowercase hex digits)");
+  if (json.contains("statement") && !cdn::IsStoredObjectName(version.statement))
+    throw CdnFolderError("\"statement\" is not an object id (40 lowercase hex digits)");
   if (!IsVersionText(version.id)) throw CdnFolderError("\"id\" is missing or not a version id");
   if (!version.minClientVersion.empty() && !IsVersionText(version.minClientVersion))
     throw CdnFolderError("\"minClientVersion\" is not a version");

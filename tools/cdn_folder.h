@@ -5,7 +5,9 @@
 //   objects/<object id>   immutable objects: code files and the code manifest
 //                         (ciphered), catalogues (plain)
 //   current.json          the published version: which catalogue is current,
-//                         its version id, the lowest accepted client version
+//                         its version id, the lowest accepted client version,
+//                         the object id of its signed statement when signed
+//                         (cdn/publication_statement.h)
 //
 // Only objects/ is served as files; current.json feeds the CDN-information
 // API. A publish adds objects and replaces current.json last, atomically.
@@ -29,6 +31,7 @@ struct PublishedVersion {
   std::string catalogue;         // object id of the current catalogue
   std::string id;                // the CDN version id the API hands out
   std::string minClientVersion;  // empty: every client version is accepted
+  std::string statement = {};    // object id of the signed statement; empty: unsigned
 
   bool operator==(const PublishedVersion&) const = default;
 };

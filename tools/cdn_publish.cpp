@@ -1,6 +1,7 @@
 #include "tools/cdn_publish.h"
 
 #include <atomic>
+#include <ctime>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -8,7 +9,9 @@
 #include "cdn/code_catalogue.h"
 #include "cdn/lua_table_text.h"
 #include "cdn/object_id.h"
+#include "cdn/publication_statement.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
 #include "tools/parallel_for.h"
@@ -81,6 +84,23 @@ void StoreObjects(const CdnFolder& folder,
   result.bytes_written = bytes_written;
 }
 
+// The version of the statement current.json names; 0 when it names none.
+int64_t CurrentStatementVersion(const CdnFolder& folder,
+                                const std::optional<PublishedVersion>& current) {
+  if (!current || current->statement.empty()) return 0;
+  const auto bytes = engine::ReadWholeFile(folder.Object(current->statement));
+  if (!bytes || !cdn::IsObjectNamed(*bytes, current->statement))
+    throw CdnFolderError("current.json names statement " + current->statement +
+                         ", which is not a valid object (run m3pack verify)");
+  try {
+    return cdn::ParseStatement(*bytes).payload.version;
+  } catch (const cdn::StatementError& e) {
+    throw CdnFolderError("statement " + current->statement + ": " + e.what());
+  }
+}
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
 }  // namespace
 
 PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOptions& options,
@@ -92,11 +112,31 @@ PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOption
       !IsVersionText(*options.min_client_version))
     throw std::invalid_argument("the client version \"" + *options.min_client_version +
                                 "\" is not 1 to 128 printable characters without spaces");
+  if (options.valid_days && (*options.valid_days < 1 || *options.valid_days > 36500))
+    throw std::invalid_argument("the statement's validity must be 1 to 36500 days");
   const CdnFolder folder(options.cdn);
   const std::optional<PublishedVersion> current = folder.ReadCurrent();
+  if (!options.signing_key_pem && current && !current->statement.empty())
+    throw CdnFolderError(folder.CurrentFile().string() +
+                         " names a signed statement: publish with a signing key");
+  const int64_t previous_version = CurrentStatementVersion(folder, current);
 
-  const PublishedContent content = PrepareContent(sources, progress);
+  PublishedContent content = PrepareContent(sources, progress);
   PublishResult result;
+  std::string statement_id;
+  if (options.signing_key_pem) {
+    cdn::PublicationPayload payload;
+    payload.catalogue = content.catalogue_id;
+    payload.version = previous_version + 1;
+    payload.published = options.now.value_or(static_cast<int64_t>(std::time(nullptr)));
+    if (options.valid_days)
+      payload.expires = payload.published + *options.valid_days * kSecondsPerDay;
+    std::string statement = cdn::SignStatement(cdn::PayloadText(payload), *options.signing_key_pem);
+    statement_id = cdn::ObjectIdOf(statement);
+    // Written with the other objects, so before current.json names it.
+    content.objects.emplace_back(statement_id, std::move(statement));
+    result.signed_payload = payload;
+  }
   result.modules = sources.size();
   fs::create_directories(folder.Objects());
   StoreObjects(folder, content.objects, result, progress);
@@ -105,6 +145,7 @@ PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOption
   result.version.id = options.cdn_version.value_or(content.catalogue_id.substr(0, 12));
   result.version.minClientVersion =
       options.min_client_version.value_or(current ? current->minClientVersion : "");
+  result.version.statement = statement_id;
   if (!current || *current != result.version) {
     if (options.before_switch) options.before_switch();
     folder.WriteCurrent(result.version);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "cdn/publication_statement.h"
 #include "tools/cdn_folder.h"
 #include "tools/lua_sources.h"
 
@@ -23,6 +24,15 @@ struct PublishOptions {
   // The lowest accepted client version; default: the one already published
   // (none on a first publish). An empty text accepts every client.
   std::optional<std::string> min_client_version;
+  // The private key (PKCS#8 PEM, Ed25519) that signs the publication's
+  // statement: its version is one more than the statement current.json
+  // names (1 when none). Without it a folder whose current.json names a
+  // statement is refused. The key is only held in memory.
+  std::optional<std::string> signing_key_pem = std::nullopt;
+  // The statement expires this many days after it is published; none: never.
+  std::optional<int64_t> valid_days = std::nullopt;
+  // The publication time in unix seconds; default: now.
+  std::optional<int64_t> now = std::nullopt;
   // Runs after every object is in place, just before current.json is
   // replaced (tests interrupt a publish there).
   void (*before_switch)() = nullptr;
@@ -34,6 +44,7 @@ struct PublishResult {
   size_t objects_present = 0;  // already in the folder, left as they were
   uint64_t bytes_written = 0;  // of the objects written
   bool current_changed = false;
+  std::optional<cdn::PublicationPayload> signed_payload;  // when a statement was signed
   PublishedVersion version;
 };
 
@@ -48,8 +59,10 @@ struct PublishedContent {
 PublishedContent PrepareContent(const std::vector<LuaSource>& sources,
                                 const Progress& progress = {});
 
-// Throws std::invalid_argument for a bad version text in the options,
-// CdnFolderError for a malformed current.json (before anything is written),
+// Throws std::invalid_argument for a bad version text or day count in the
+// options, CdnFolderError for a malformed current.json or its statement, or a
+// signed folder published without a key (before anything is written),
+// cdn::StatementError for a key that cannot sign,
 // std::runtime_error when a write fails or an object of the folder does not
 // have the size its name promises.
 PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOptions& options,

@@ -42,6 +42,7 @@ ApiAnswer AnswerCatalogueRequest(std::string_view body,
   answer["rcode"] = too_old ? 1 : 0;
   answer["id"] = current->id;
   answer["catalogue"] = current->catalogue;
+  if (!current->statement.empty()) answer["statement"] = current->statement;
   return {200, answer.dump()};
 }
 

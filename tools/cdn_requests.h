@@ -21,8 +21,9 @@ std::string ErrorJson(std::string_view message);
 
 // The body must be a JSON object with a string "open_version" (400
 // otherwise). With nothing published the answer is 503. Otherwise 200 with
-// {"rcode":0|1,"id":…,"catalogue":…}: rcode 1 when open_version is below
-// the published minClientVersion.
+// {"rcode":0|1,"id":…,"catalogue":…}, with "statement":… too when the
+// publication is signed: rcode 1 when open_version is below the published
+// minClientVersion.
 ApiAnswer AnswerCatalogueRequest(std::string_view body,
                                  const std::optional<PublishedVersion>& current);
 

@@ -8,6 +8,7 @@
 #include "cdn/code_catalogue.h"
 #include "cdn/lua_table.h"
 #include "cdn/object_id.h"
+#include "cdn/publication_statement.h"
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
@@ -18,12 +19,14 @@ namespace {
 
 class Verifier {
  public:
-  Verifier(const fs::path& cdn, bool with_key) : folder_(cdn), with_key_(with_key) {}
+  Verifier(const fs::path& cdn, bool with_key, const std::vector<std::string>& public_keys)
+      : folder_(cdn), with_key_(with_key), public_keys_(public_keys) {}
 
   VerifyReport Run() {
     CheckObjects();
     const auto current = ReadCurrent();
     if (!current) return std::move(report_);
+    CheckStatement(*current);
     const auto catalogue = Catalogue(current->catalogue);
     if (!catalogue) return std::move(report_);
     const auto manifest = catalogue->find(std::string(cdn::kCdnManifestKey));
@@ -80,6 +83,35 @@ class Verifier {
   }
 
   bool Resolves(const std::string& id) const { return valid_.count(id) != 0; }
+
+  void CheckStatement(const PublishedVersion& current) {
+    if (current.statement.empty()) {
+      if (!public_keys_.empty())
+        Problem("current.json names no signed statement, but public keys were given");
+      return;
+    }
+    report_.statement_checked = true;
+    const std::string what = "statement " + current.statement;
+    if (!Resolves(current.statement)) {
+      Problem("current.json names " + what + ", which is not a valid object");
+      return;
+    }
+    cdn::ParsedStatement statement;
+    try {
+      statement = cdn::ParseStatement(engine::ReadExistingFile(folder_.Object(current.statement)));
+    } catch (const cdn::StatementError& e) {
+      Problem(what + ": " + e.what());
+      return;
+    }
+    if (statement.payload.catalogue != current.catalogue)
+      Problem(what + " names catalogue " + statement.payload.catalogue +
+              ", not the current catalogue " + current.catalogue);
+    if (public_keys_.empty()) return;
+    if (cdn::VerifiedByAnyOf(statement, public_keys_))
+      report_.signature_checked = true;
+    else
+      Problem(what + " has no signature by a given public key that verifies");
+  }
 
   // The table as the client reads it; nothing (and a problem) when the
   // client would refuse it.
@@ -141,14 +173,16 @@ class Verifier {
 
   CdnFolder folder_;
   bool with_key_;
+  std::vector<std::string> public_keys_;
   std::set<std::string> valid_;
   VerifyReport report_;
 };
 
 }  // namespace
 
-VerifyReport VerifyCdnFolder(const fs::path& cdn, bool with_key) {
-  return Verifier(cdn, with_key).Run();
+VerifyReport VerifyCdnFolder(const fs::path& cdn, bool with_key,
+                             const std::vector<std::string>& public_keys) {
+  return Verifier(cdn, with_key, public_keys).Run();
 }
 
 }  // namespace tools

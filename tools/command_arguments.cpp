@@ -7,7 +7,8 @@ namespace tools {
 
 CommandArguments ReadCommandArguments(const std::vector<std::string>& args,
                                       const std::vector<std::string>& known,
-                                      size_t positional_count) {
+                                      size_t positional_count,
+                                      const std::vector<std::string>& repeatable) {
   CommandArguments out;
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -28,11 +29,16 @@ CommandArguments ReadCommandArguments(const std::vector<std::string>& args,
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    if (std::find(known.begin(), known.end(), name) == known.end())
+    const bool repeats = std::find(repeatable.begin(), repeatable.end(), name) != repeatable.end();
+    if (!repeats && std::find(known.begin(), known.end(), name) == known.end())
       throw UsageError("unknown option '" + name + "'");
     if (!has_value) {
       if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
       value = args[++i];
+    }
+    if (repeats) {
+      out.repeated[name].push_back(value);
+      continue;
     }
     if (out.options.count(name)) throw UsageError(name + " is given twice");
     out.options[name] = value;

@@ -19,14 +19,18 @@ class UsageError : public std::invalid_argument {
 
 struct CommandArguments {
   std::map<std::string, std::string> options;  // "--key" -> "7"
+  // The options that may be given more than once, each with every value in order.
+  std::map<std::string, std::vector<std::string>> repeated;
   std::vector<std::string> positional;
 };
 
 // Options take one value each ("--key 7" or "--key=7"); only those in
-// `known` are accepted. "--" ends the options.
+// `known` and `repeatable` are accepted, those in `known` once. "--" ends the
+// options.
 CommandArguments ReadCommandArguments(const std::vector<std::string>& args,
                                       const std::vector<std::string>& known,
-                                      size_t positional_count);
+                                      size_t positional_count,
+                                      const std::vector<std::string>& repeatable = {});
 
 // The value of a required option; UsageError when it is missing or empty.
 const std::string& RequiredOption(const CommandArguments& parsed, const std::string& option);

@@ -28,6 +28,7 @@ const PackCommand& BuildCommand();
 const PackCommand& PublishCommand();
 const PackCommand& VerifyCommand();
 const PackCommand& CipherCommand();
+const PackCommand& KeygenCommand();
 
 // The whole tool: args are the arguments after the program name. Returns the
 // exit status: 0, 1 when the work failed, 2 for bad arguments.

@@ -7,9 +7,9 @@ namespace tools {
 namespace {
 
 const std::vector<const PackCommand*>& Commands() {
-  static const std::vector<const PackCommand*> commands = {&BuildCommand(),  &PublishCommand(),
-                                                           &VerifyCommand(), &CipherCommand(),
-                                                           &BundleCommand(), &AssetPackCommand()};
+  static const std::vector<const PackCommand*> commands = {
+      &BuildCommand(),  &PublishCommand(),   &VerifyCommand(), &CipherCommand(),
+      &BundleCommand(), &AssetPackCommand(), &KeygenCommand()};
   return commands;
 }
 

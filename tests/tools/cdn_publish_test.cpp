@@ -42,7 +42,7 @@ TEST_F(CdnPublishTest, ModulesManifestAndCatalogueBecomeObjectsNamedByTheirBytes
 
   const auto current = Folder().ReadCurrent();
   ASSERT_TRUE(current);
-  EXPECT_EQ(*current, (tools::PublishedVersion{result.version.catalogue, "v1", ""}));
+  EXPECT_EQ(*current, (tools::PublishedVersion{result.version.catalogue, "v1", "", ""}));
   const auto catalogue = Catalogue();  // plain
   ASSERT_EQ(catalogue.size(), 3u);
   const std::string board = ReadFile(Folder().Object(catalogue.at("Scripts/game/board")));
@@ -146,8 +146,11 @@ TEST_F(CdnPublishTest, RefusesBadFoldersAndVersionsBeforeWriting) {
 }
 
 TEST(CurrentJson, ReadsWhatItWritesAndNamesWhatIsWrong) {
-  const tools::PublishedVersion version{std::string(40, 'c'), "2026-12-24", "0.14.1"};
+  const tools::PublishedVersion version{std::string(40, 'c'), "2026-12-24", "0.14.1", ""};
   EXPECT_EQ(tools::ParseCurrentJson(tools::CurrentJsonText(version)), version);
+  EXPECT_EQ(tools::CurrentJsonText(version).find("statement"), std::string::npos);
+  const tools::PublishedVersion signed_version{std::string(40, 'c'), "v", "", std::string(40, 'd')};
+  EXPECT_EQ(tools::ParseCurrentJson(tools::CurrentJsonText(signed_version)), signed_version);
   const std::string id = std::string(40, 'c');
   const std::pair<std::string, std::string> bad[] = {
       {"[]", "object"},
@@ -157,6 +160,11 @@ TEST(CurrentJson, ReadsWhatItWritesAndNamesWhatIsWrong) {
       {R"({"catalogue":")" + id + R"("})", "id"},
       {R"({"catalogue":")" + id + R"(","id":""})", "id"},
       {R"({"catalogue":")" + id + R"(","id":"v","minClientVersion":3})", "minClientVersion"},
+      {R"({"catalogue":")" + id + R"(","id":"v","statement":""})", "statement"},
+      {R"({"catalogue":")" + id + R"(","id":"v","statement":"../x"})", "statement"},
+      {R"({"catalogue":")" + id + R"(","id":"v","statement":")" + std::string(40, 'D') + "\"}",
+       "statement"},
+      {R"({"catalogue":")" + id + R"(","id":"v","statement":1})", "statement"},
       // A repeated key, whichever copy is valid.
       {R"({"catalogue":")" + id + R"(","id":"v","id":"w"})", "\"id\" twice"},
       {R"({"id":"v","catalogue":"CCC","catalogue":")" + id + R"("})", "\"catalogue\" twice"},

@@ -9,7 +9,7 @@
 namespace tools {
 namespace {
 
-const PublishedVersion kPublished{std::string(40, 'a'), "v7", "0.14.0"};
+const PublishedVersion kPublished{std::string(40, 'a'), "v7", "0.14.0", ""};
 
 TEST(CatalogueRequest, AnswersWithTheCurrentVersionAndRcodeByClientVersion) {
   struct Case {
@@ -25,8 +25,8 @@ TEST(CatalogueRequest, AnswersWithTheCurrentVersionAndRcodeByClientVersion) {
       {"equal to the floor", R"({"open_version":"0.14.0"})", kPublished, 200, 0},
       {"below the floor", R"({"open_version":"0.13.9","device_id":"d","user_id":"0"})", kPublished,
        200, 1},
-      {"no floor", R"({"open_version":"0.0.1"})", PublishedVersion{std::string(40, 'b'), "v1", ""},
-       200, 0},
+      {"no floor", R"({"open_version":"0.0.1"})",
+       PublishedVersion{std::string(40, 'b'), "v1", "", ""}, 200, 0},
       {"not JSON", "{open_version", kPublished, 400, 0},
       {"empty body", "", kPublished, 400, 0},
       {"not an object", R"(["0.14.1"])", kPublished, 400, 0},
@@ -50,6 +50,12 @@ TEST(CatalogueRequest, AnswersWithTheCurrentVersionAndRcodeByClientVersion) {
   // The members in the order the client's record declares them.
   EXPECT_EQ(AnswerCatalogueRequest(R"({"open_version":"1"})", kPublished).body,
             "{\"rcode\":0,\"id\":\"v7\",\"catalogue\":\"" + std::string(40, 'a') + "\"}");
+  // A signed publication names its statement beside the catalogue.
+  PublishedVersion signed_version = kPublished;
+  signed_version.statement = std::string(40, 'e');
+  EXPECT_EQ(AnswerCatalogueRequest(R"({"open_version":"1"})", signed_version).body,
+            "{\"rcode\":0,\"id\":\"v7\",\"catalogue\":\"" + std::string(40, 'a') +
+                "\",\"statement\":\"" + std::string(40, 'e') + "\"}");
 }
 
 TEST(ObjectPaths, OnlyObjectIdsUnderObjectsResolve) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdn/publication_statement.h"
 #include "tests/tools/child_process.h"
 #include "tests/tools/dev_cdn_fixture.h"
 #include "tests/tools/raw_connection.h"
@@ -42,6 +43,27 @@ TEST_F(DevCdnServerTest, TheApiReadsCurrentJsonForEveryRequest) {
   auto res = Api().Get("/api/catalogue");
   ASSERT_TRUE(res);
   EXPECT_NE(res->status, 200);
+}
+
+TEST_F(DevCdnServerTest, ASignedPublicationNamesItsStatementWhichIsServedAsAnObject) {
+  Start();
+  EXPECT_FALSE(Catalogue().contains("statement"));
+  const auto pair = cdn::GeneratePublicationKey();
+  Source("a.lua", "return 'signed'");
+  tools::PublishOptions options;
+  options.signing_key_pem = pair.private_key_pem;
+  const auto next = PublishSources(options);
+  ASSERT_FALSE(next.version.statement.empty());
+  EXPECT_EQ(Catalogue(), (nlohmann::json{{"rcode", 0},
+                                         {"id", next.version.id},
+                                         {"catalogue", next.version.catalogue},
+                                         {"statement", next.version.statement}}));
+  auto res = Objects()->Get(("/objects/" + next.version.statement).c_str());
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  const auto statement = cdn::ParseStatement(res->body);
+  EXPECT_EQ(statement.payload.catalogue, next.version.catalogue);
+  EXPECT_TRUE(cdn::VerifiedByAnyOf(statement, {pair.public_key_hex}));
 }
 
 TEST_F(DevCdnServerTest, AnInvalidCurrentJsonIsAnsweredClearlyAndLogged) {

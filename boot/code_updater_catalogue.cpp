@@ -117,8 +117,10 @@ void CodeUpdater::GetStatementRequest(const RespCtxJsonData& answer) {
   if (!IsUsableObjectId(answer.statement))
     throw RefusedStatement("the CDN information's \"statement\", " +
                            cdn::QuotedForLog(answer.statement) + ", is no object id");
+  Tavik::Net::HttpRequest request("GET", ObjectUrl(answer.statement));
+  request.LimitResponseBody(kMaxStatementBytes);
   std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-  Client().GetAsync(ObjectUrl(answer.statement), [self, answer](Tavik::Net::LuaResponse response) {
+  Client().SendAsync(std::move(request), [self, answer](Tavik::Net::LuaResponse response) {
     if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnStatement(answer, response);
   });
 }

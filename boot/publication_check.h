@@ -18,6 +18,10 @@ class Preferences;
 
 namespace boot {
 
+// A statement is a few hundred bytes per signature; a longer one fails the
+// exchange while it arrives, as an over-long CDN information does.
+inline constexpr int64_t kMaxStatementBytes = int64_t{64} << 10;
+
 // What this device accepted: the highest statement version and the highest
 // published time (unix seconds) seen; 0 for each before the first.
 struct PublicationRecords {

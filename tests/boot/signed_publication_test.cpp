@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "boot/publication_check.h"
 #include "cdn/object_id.h"
 #include "cdn/publication_statement.h"
 #include "engine/preferences.h"
@@ -43,6 +44,7 @@ enum class Make {
   BadSignature,    // one hex digit of the signature changed
   OtherCatalogue,  // the payload names another catalogue than the answer
   WrongBytes,      // the CDN serves bytes that are not the object named
+  Oversized,       // well formed and signed, but padded past the size limit
 };
 
 struct Statement {
@@ -89,6 +91,7 @@ Publication Signed(const Statement& s) {
     const size_t digit = bytes.find("\"sig\":\"") + 7;
     bytes[digit] = bytes[digit] == '0' ? '1' : '0';
   }
+  if (s.make == Make::Oversized) bytes += std::string(boot::kMaxStatementBytes, ' ');
   p.statement_id = cdn::ObjectIdOf(bytes);
   if (s.make != Make::Missing) p.objects[p.statement_id] = bytes;
   return p;
@@ -111,6 +114,7 @@ const Row kRows[] = {
      {},
      {{.make = Make::WrongBytes}, T},
      "the bytes served are not the object"},
+    {"OversizedStatement", {"old"}, {}, {{.make = Make::Oversized}, T}, "no answer"},
     {"BadSignature",
      {"old"},
      {},

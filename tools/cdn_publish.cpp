@@ -112,8 +112,10 @@ PublishResult Publish(const std::vector<LuaSource>& sources, const PublishOption
       !IsVersionText(*options.min_client_version))
     throw std::invalid_argument("the client version \"" + *options.min_client_version +
                                 "\" is not 1 to 128 printable characters without spaces");
-  if (options.valid_days && (*options.valid_days < 1 || *options.valid_days > 36500))
-    throw std::invalid_argument("the statement's validity must be 1 to 36500 days");
+  if (options.valid_days &&
+      (*options.valid_days < 1 || *options.valid_days > kMaxStatementValidDays))
+    throw std::invalid_argument("the statement's validity must be 1 to " +
+                                std::to_string(kMaxStatementValidDays) + " days");
   const CdnFolder folder(options.cdn);
   const std::optional<PublishedVersion> current = folder.ReadCurrent();
   if (!options.signing_key_pem && current && !current->statement.empty())

@@ -16,6 +16,9 @@
 
 namespace tools {
 
+// A signed statement is valid for 1 to this many days (a hundred years).
+inline constexpr int64_t kMaxStatementValidDays = 36500;
+
 struct PublishOptions {
   std::filesystem::path cdn;
   // The version id the API hands out; default: the first 12 digits of the

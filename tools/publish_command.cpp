@@ -17,8 +17,9 @@ int64_t ParseValidDays(const std::string& text) {
   int64_t days = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || days < 1 ||
-      days > 36500)
-    throw UsageError("--valid-days expects a whole number of days from 1 to 36500");
+      days > kMaxStatementValidDays)
+    throw UsageError("--valid-days expects a whole number of days from 1 to " +
+                     std::to_string(kMaxStatementValidDays));
   return days;
 }
 

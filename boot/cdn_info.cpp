@@ -53,8 +53,9 @@ RespCtxJsonData RespCtxJsonData::Parse(std::string_view json) {
     if (!fits) throw MalformedAnswer("the CDN information's \"rcode\" is not a 32-bit integer");
     data.rcode = static_cast<int32_t>(it->get<int64_t>());
   }
-  for (auto [name, field] : {std::pair{"id", &RespCtxJsonData::id},
-                             std::pair{"catalogue", &RespCtxJsonData::catalogue}}) {
+  for (auto [name, field] :
+       {std::pair{"id", &RespCtxJsonData::id}, std::pair{"catalogue", &RespCtxJsonData::catalogue},
+        std::pair{"statement", &RespCtxJsonData::statement}}) {
     auto it = answer.find(name);
     if (it == answer.end()) continue;
     if (!it->is_string())

@@ -32,10 +32,11 @@ struct RespCtxJsonData {
   int32_t rcode = 0;      // 0 or below: the version is accepted; 1 or above: update from the store
   std::string id;         // the CDN version
   std::string catalogue;  // object id of the current catalogue
+  std::string statement;  // object id of its signed statement; "" when unsigned
 
   // Throws MalformedAnswer when the text is not a JSON object, is nested
   // deeper than engine::kMaxJsonDepth, or a member has the wrong type (rcode
-  // not a 32-bit integer, id or catalogue not a string).
+  // not a 32-bit integer, id, catalogue or statement not a string).
   static RespCtxJsonData Parse(std::string_view json);
 };
 

@@ -49,6 +49,7 @@ void CodeUpdater::OnCreate() {
   _cdnMd5.Clear();
   _localMd5.Clear();
   _updateList.clear();
+  accepted_records_.reset();
   CodeUpdateEndpoints endpoints = BuildEndpoints();
   _catalogueUrl = std::move(endpoints.catalogueUrl);
   _cdnFileUrlPrefix = std::move(endpoints.cdnFileUrlPrefix);

@@ -6,6 +6,7 @@
 //   offline build      -> straight to the end of the update
 //   version check      -> the code store "s" is deleted when the client version changed
 //   CDN information    -> POST to the client API: is the version accepted, which catalogue?
+//                         (with publication keys, also its signed statement, checked)
 //   catalogue          -> from its ciphered cache, or downloaded from the CDN
 //   code manifest      -> from the code store, or downloaded
 //   decision           -> the Lua module CodeUpdatePolicy, or the default rule
@@ -24,10 +25,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "boot/cdn_info.h"
 #include "boot/endpoints.h"
+#include "boot/publication_check.h"
 #include "cdn/lua_table.h"
 #include "engine/object.h"
 #include "host/disposable_behaviour.h"
@@ -102,6 +106,14 @@ class CodeUpdater : public host::DisposableBehaviour {
   void ClearLocalCode();
   void GetCdnInfoRequest();
   void OnCdnInfo(const Tavik::Net::LuaResponse& response);
+  void UseCdnInfo(const RespCtxJsonData& answer);
+  // Signed publications: the statement the answer names, checked before the
+  // answer is used.
+  void GetStatementRequest(const RespCtxJsonData& answer);
+  void OnStatement(const RespCtxJsonData& answer, const Tavik::Net::LuaResponse& response);
+  // The records of the accepted statement go into the preferences once its
+  // catalogue is stored (or the cached one read).
+  void StoreAcceptedRecords();
   void UseCachedCatalogue();
   void GetCatalogueRequest(const std::string& catalogueSHA1);
   void OnCatalogue(const std::string& catalogueSHA1, const Tavik::Net::LuaResponse& response);
@@ -155,6 +167,9 @@ class CodeUpdater : public host::DisposableBehaviour {
   // The callback of the code file in flight (kept here, not in the exchange,
   // so LuaDispose can let go of it).
   std::function<void()> current_callback_;
+
+  // The records to keep once the catalogue of an accepted statement is stored.
+  std::optional<PublicationRecords> accepted_records_;
 };
 
 }  // namespace boot

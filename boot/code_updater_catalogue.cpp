@@ -5,12 +5,14 @@
 #include "boot/cdn_info.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
+#include "boot/publication_check.h"
 #include "boot/storage_layout.h"
 #include "boot/update_faults.h"
 #include "cdn/object_id.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "host/build_config.h"
 #include "host/code_store.h"
 #include "host/crypt.h"
 #include "host/game_core_config.h"
@@ -52,6 +54,7 @@ void CodeUpdater::GetCdnInfoRequest() {
       "the CDN-information request",
       [&] {
         engine::Log::Line("Start Download Catalogue SHA-1");
+        accepted_records_.reset();
         SetKeyPoint("StartGame");
         const ReqCtxJsonData body(host::GameCoreConfig::GetCoreConfigClientVersion(),
                                   Qorvex::PlatformInterface::Instance()->AndroidID());
@@ -77,15 +80,11 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
           if (!IsUsableObjectId(answer.catalogue))
             throw MalformedAnswer("the CDN information's \"catalogue\", " +
                                   cdn::QuotedForLog(answer.catalogue) + ", is no object id");
-          engine::Engine& engine = engine::Engine::Current();
-          engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
-          std::error_code ec;
-          if (engine.Prefs().GetString(std::string(kCatalogueIdKey)) == answer.catalogue &&
-              std::filesystem::exists(CatalogueCacheFile(engine.PersistentDataFolder()), ec)) {
-            UseCachedCatalogue();
-          } else {
-            GetCatalogueRequest(answer.catalogue);
+          if (!host::BuildConfig::PublicationKeys().empty()) {
+            GetStatementRequest(answer);
+            return;
           }
+          UseCdnInfo(answer);
         } else {
           auto view = InitView::Instance();
           if (!view) throw std::runtime_error("there is no boot screen for the update notice");
@@ -94,6 +93,70 @@ void CodeUpdater::OnCdnInfo(const Tavik::Net::LuaResponse& response) {
         SetKeyPoint("GetCatalogVersion");
       },
       OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));
+}
+
+void CodeUpdater::UseCdnInfo(const RespCtxJsonData& answer) {
+  engine::Engine& engine = engine::Engine::Current();
+  engine.Prefs().SetString(std::string(kCdnVersionKey), answer.id);
+  std::error_code ec;
+  if (engine.Prefs().GetString(std::string(kCatalogueIdKey)) == answer.catalogue &&
+      std::filesystem::exists(CatalogueCacheFile(engine.PersistentDataFolder()), ec)) {
+    UseCachedCatalogue();
+  } else {
+    GetCatalogueRequest(answer.catalogue);
+  }
+}
+
+// ------------------------------------------------------------- publication statement
+
+// Part of the CDN-information step: whatever goes wrong, nothing of the answer
+// is kept and the tap starts over from the CDN information.
+void CodeUpdater::GetStatementRequest(const RespCtxJsonData& answer) {
+  if (answer.statement.empty())
+    throw RefusedStatement("the CDN information names none (\"statement\")");
+  if (!IsUsableObjectId(answer.statement))
+    throw RefusedStatement("the CDN information's \"statement\", " +
+                           cdn::QuotedForLog(answer.statement) + ", is no object id");
+  Tavik::Net::HttpRequest request("GET", ObjectUrl(answer.statement));
+  request.LimitResponseBody(kMaxStatementBytes);
+  std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+  Client().SendAsync(std::move(request), [self, answer](Tavik::Net::LuaResponse response) {
+    if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnStatement(answer, response);
+  });
+}
+
+void CodeUpdater::OnStatement(const RespCtxJsonData& answer,
+                              const Tavik::Net::LuaResponse& response) {
+  RunStep(
+      "the CDN-information request",
+      [&] {
+        Tavik::Net::Bytes body;
+        try {
+          body = RequireObject(response, &answer.statement);
+        } catch (const FailedExchange& e) {
+          throw RefusedStatement(e.what());
+        }
+        engine::Preferences& prefs = engine::Engine::Current().Prefs();
+        const PublicationRecords records = PublicationRecords::Read(prefs);
+        const cdn::PublicationPayload payload = AcceptStatement(
+            body.View(), {.trusted_keys = &host::BuildConfig::PublicationKeys(),
+                          .answered_catalogue = answer.catalogue,
+                          .cached_catalogue = prefs.GetString(std::string(kCatalogueIdKey)),
+                          .records = records,
+                          .now = DeviceUnixSeconds()});
+        engine::Log::Line("Publication statement accepted: version " +
+                          std::to_string(payload.version));
+        accepted_records_ = records.After(payload);
+        UseCdnInfo(answer);
+        SetKeyPoint("GetCatalogVersion");
+      },
+      OnSelf([](CodeUpdater& u) { u.GetCdnInfoRequest(); }));
+}
+
+void CodeUpdater::StoreAcceptedRecords() {
+  if (!accepted_records_) return;
+  accepted_records_->Store(engine::Engine::Current().Prefs());
+  accepted_records_.reset();
 }
 
 void CodeUpdater::UseCachedCatalogue() {
@@ -105,6 +168,7 @@ void CodeUpdater::UseCachedCatalogue() {
   cdn::LuaTableToDictionary(*text, catalogue);
   RequireObjectIds(catalogue);
   _catalogue = std::move(catalogue);
+  StoreAcceptedRecords();
   CheckMd5File();
 }
 
@@ -140,6 +204,7 @@ void CodeUpdater::OnCatalogue(const std::string& catalogueSHA1,
         StoreWholeFile(CatalogueCacheFile(engine.PersistentDataFolder()),
                        host::Crypt::CryptBytes(body.View()));
         engine.Prefs().SetString(std::string(kCatalogueIdKey), catalogueSHA1);
+        StoreAcceptedRecords();
         engine::Log::Line("Download Success: Catalogue");
         _catalogue = std::move(catalogue);
         CheckMd5File();

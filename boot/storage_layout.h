@@ -22,6 +22,11 @@ inline constexpr std::string_view kClientVersionKey = "CSharpCodeVersion";
 inline constexpr std::string_view kCdnVersionKey = "CdnVersion";
 inline constexpr std::string_view kCatalogueIdKey = "catalogue.lua";
 inline constexpr std::string_view kUserIdKey = "CurrentUserId";
+// Signed publications only: the highest statement version accepted and the
+// highest published time seen (unix seconds), set once the update stored the
+// catalogue of that statement.
+inline constexpr std::string_view kPublicationVersionKey = "PublicationVersion";
+inline constexpr std::string_view kPublicationTimeKey = "PublicationTime";
 // The CDN manifest's object id is kept under its catalogue key,
 // cdn::kCdnManifestKey (cdn/code_catalogue.h names the catalogue's keys).
 

@@ -6,7 +6,9 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <vector>
 
+#include "cdn/publication_statement.h"
 #include "engine/bounded_json.h"
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
@@ -25,6 +27,7 @@ struct Connection {
   bool verify_object_ids = true;
   std::optional<uint8_t> asset_bundle_key;
   LuaLibrarySet lua_libraries = LuaLibrarySet::All;
+  std::vector<std::string> publication_keys;
 };
 
 // Everything a file sets, read whole before any of it is applied.
@@ -144,6 +147,25 @@ LuaLibrarySet GetLuaLibrarySet(const std::string& key, const Json& v) {
   Fail(Quoted(key) + R"( must be "all" or "game")");
 }
 
+// The public keys publications are signed with: 64 hexadecimal digits each
+// (a raw Ed25519 key), kept in lower case as statements name them.
+std::vector<std::string> GetPublicationKeys(const std::string& key, const Json& v) {
+  if (!v.is_array()) Fail(Quoted(key) + " must be an array of strings of 64 hexadecimal digits");
+  std::vector<std::string> keys;
+  for (const Json& item : v) {
+    const auto refuse = [&] {
+      Fail(Quoted(key) + " item " + std::to_string(keys.size() + 1) +
+           " must be a string of 64 hexadecimal digits (a raw Ed25519 public key)");
+    };
+    if (!item.is_string() || !cdn::IsPublicKeyHex(item.get_ref<const std::string&>())) refuse();
+    std::string hex = item.get<std::string>();
+    for (char& c : hex)
+      if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    keys.push_back(std::move(hex));
+  }
+  return keys;
+}
+
 // Every key but "caFile", which needs the build folder.
 const std::map<std::string, Setter>& Setters() {
   static const std::map<std::string, Setter> setters = {
@@ -183,6 +205,10 @@ const std::map<std::string, Setter>& Setters() {
                              const Json& v) { s.connection.verify_object_ids = GetBool(k, v); }},
       {"luaLibraries", [](Staged& s, const std::string& k,
                           const Json& v) { s.connection.lua_libraries = GetLuaLibrarySet(k, v); }},
+      {"publicationKeys",
+       [](Staged& s, const std::string& k, const Json& v) {
+         s.connection.publication_keys = GetPublicationKeys(k, v);
+       }},
   };
   return setters;
 }
@@ -250,6 +276,12 @@ Staged Parse(std::string_view text, const std::filesystem::path& base_folder) {
     if (setter == Setters().end()) Fail("unknown key " + Quoted(key));
     setter->second(staged, key, it.value());
   }
+  // A signed catalogue id vouches for the code only when every object is
+  // checked against its id.
+  if (!staged.connection.publication_keys.empty() && !staged.connection.verify_object_ids)
+    Fail(
+        "\"publicationKeys\" needs \"verifyObjectIds\": a signed publication names its "
+        "objects by id");
   if (!staged.crypt_key)
     Fail("\"cryptKey\" is missing; the build needs its 64-character cipher key");
   // The default environment is the abroad one by value, as the file names it.
@@ -296,6 +328,10 @@ std::optional<uint8_t> BuildConfig::AssetBundleKey() {
 
 LuaLibrarySet BuildConfig::LuaLibraries() {
   return g_connection.lua_libraries;
+}
+
+const std::vector<std::string>& BuildConfig::PublicationKeys() {
+  return g_connection.publication_keys;
 }
 
 void BuildConfig::ResetToDefaults() {

@@ -6,9 +6,11 @@
 // cipher key), the seven endpoint host names, "caFile" (optional CA bundle
 // for HTTPS, relative to the build folder), "assetBundleKey" (optional, 0 to
 // 255), "verifyObjectIds" (default true: every CDN object is checked
-// against its id, the SHA-1 of its bytes) and "luaLibraries" ("all", the
+// against its id, the SHA-1 of its bytes), "luaLibraries" ("all", the
 // default, or "game": the Lua environment without processes, native code or
-// debugging). Settings it does not name keep their defaults.
+// debugging) and "publicationKeys" (optional: the public keys the CDN's
+// publications must be signed with). Settings it does not name keep their
+// defaults.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -65,8 +68,13 @@ class BuildConfig {
   static std::optional<uint8_t> AssetBundleKey();
   static LuaLibrarySet LuaLibraries();
 
+  // "publicationKeys": raw Ed25519 public keys as 64 lower-case hexadecimal
+  // digits. A statement signed by any one of them is accepted (several keys
+  // let a key be rotated); empty: publications are not signed.
+  static const std::vector<std::string>& PublicationKeys();
+
   // GameCoreConfig defaults, no hosts, no CA file, ids verified, all Lua
-  // libraries, no cipher key (tests).
+  // libraries, no cipher key, no publication keys (tests).
   static void ResetToDefaults();
 };
 

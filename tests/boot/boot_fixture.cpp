@@ -53,6 +53,7 @@ void BootTest::Configure(const ShellConfig& config, const UpdateService* service
       {"verifyObjectIds", config.verify_object_ids},
       {"coreConfigClientVersion", config.client_version},
   };
+  if (!config.publication_keys.empty()) json["publicationKeys"] = config.publication_keys;
   if (service) {
     json["caFile"] = service->CaFile();
     for (const char* api : {"abroadClientApiHost", "chinaClientApiHost",

@@ -29,6 +29,7 @@ struct Publication {
   std::string manifest_id;
   std::string catalogue_text;
   std::string catalogue_id;
+  std::string statement_id;  // a signed publication's statement (in objects); "" when unsigned
 };
 
 // Needs the cipher key (Crypt::SetKey, usually through the build config).

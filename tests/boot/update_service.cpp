@@ -249,9 +249,13 @@ void UpdateService::ApiRoutes(httplib::Server& server) {
       log_.push_back("POST /api/catalogue");
       last_body_ = req.body;
       last_content_type_ = req.get_header_value("Content-Type");
+      const std::string statement =
+          publication_.statement_id.empty()
+              ? ""
+              : std::string(",\"statement\":\"") + publication_.statement_id + "\"";
       answer = cdn_info_answer_.empty()
                    ? std::string("{\"rcode\":0,\"id\":\"") + kCdnVersion + "\",\"catalogue\":\"" +
-                         publication_.catalogue_id + "\"}"
+                         publication_.catalogue_id + "\"" + statement + "}"
                    : cdn_info_answer_;
     }
     Answer(FaultFor(Kind::CdnInfo), answer, "application/json", res);

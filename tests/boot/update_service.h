@@ -71,7 +71,8 @@ class UpdateService {
 
   void Publish(Publication publication);
   const Publication& Published() const;
-  // The CDN-information answer; by default {"rcode":0,"id":"<cdn version>","catalogue":<id>}.
+  // The CDN-information answer; by default {"rcode":0,"id":"<cdn version>","catalogue":<id>},
+  // with "statement":<id> when the publication names one.
   void SetCdnInfoAnswer(std::string json);
   void UseDefaultCdnInfoAnswer();
   static constexpr const char* kCdnVersion = "cdn-2024.7";

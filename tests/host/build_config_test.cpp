@@ -86,11 +86,12 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_TRUE(BuildConfig::VerifyObjectIds());
   EXPECT_FALSE(BuildConfig::AssetBundleKey());
   EXPECT_EQ(BuildConfig::LuaLibraries(), LuaLibrarySet::All);
+  EXPECT_TRUE(BuildConfig::PublicationKeys().empty());
 }
 
 TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
   struct Case {
-    const char* member;
+    std::string member;
     std::function<bool()> applied;
   };
   const Case cases[] = {
@@ -135,6 +136,14 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
        [] { return BuildConfig::LuaLibraries() == LuaLibrarySet::Game; }},
       {R"("luaLibraries": "all")",
        [] { return BuildConfig::LuaLibraries() == LuaLibrarySet::All; }},
+      {R"("publicationKeys": [])", [] { return BuildConfig::PublicationKeys().empty(); }},
+      // Kept in lower case, as statements name their keys; in the file's order.
+      {R"("publicationKeys": [")" + std::string(64, 'A') + R"(", ")" + std::string(64, '0') +
+           R"("])",
+       [] {
+         return BuildConfig::PublicationKeys() ==
+                std::vector<std::string>{std::string(64, 'a'), std::string(64, '0')};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
@@ -239,6 +248,19 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("luaLibraries": "Game")"), R"("luaLibraries" must be "all" or "game")"},
       {WithKey(R"("luaLibraries": "")"), R"("luaLibraries" must be "all" or "game")"},
       {WithKey(R"("luaLibraries": true)"), "\"luaLibraries\" must be a string"},
+      {WithKey(R"("publicationKeys": ")" + std::string(64, 'a') + "\""),
+       "\"publicationKeys\" must be an array of strings of 64 hexadecimal digits"},
+      {WithKey(R"("verifyObjectIds": false, "publicationKeys": [")" + std::string(64, 'a') + "\"]"),
+       "\"publicationKeys\" needs \"verifyObjectIds\""},
+      {WithKey(R"("publicationKeys": [7])"),
+       "\"publicationKeys\" item 1 must be a string of 64 hexadecimal digits"},
+      {WithKey(R"("publicationKeys": [")" + std::string(64, 'a') + R"(", ")" +
+               std::string(63, 'a') + "\"]"),
+       "\"publicationKeys\" item 2 must be a string of 64 hexadecimal digits"},
+      {WithKey(R"("publicationKeys": [")" + std::string(65, 'a') + "\"]"),
+       "\"publicationKeys\" item 1 must be"},
+      {WithKey(R"("publicationKeys": [")" + std::string(63, 'a') + "g\"]"),
+       "\"publicationKeys\" item 1 must be"},
       // A key given twice is ambiguous, whichever value would win.
       {WithKey(R"("offlineMode": true, "offlineMode": true)"), "\"offlineMode\" is given twice"},
       {WithKey(R"("appId": "a", "debugMode": true, "appId": "b")"), "\"appId\" is given twice"},

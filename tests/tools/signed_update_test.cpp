@@ -34,13 +34,13 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
   return out;
 }
 
-class SignedUpdate;
+class SignedPublications;
 
 struct Row {
   const char* name;
   // Publishes (and runs the runner where a row needs an earlier update) and
   // names the keys the build trusts, before the run that is checked.
-  std::function<void(SignedUpdate&)> prepare;
+  std::function<void(SignedPublications&)> prepare;
   // Accepted: the entry script's line; refused: the reason after
   // "publication statement: ".
   bool accepted;
@@ -51,9 +51,9 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
-class SignedUpdate : public RunnerPipelineTest, public ::testing::WithParamInterface<Row> {
+class SignedPublications : public RunnerPipelineTest {
  public:
-  SignedUpdate() {
+  SignedPublications() {
     old_key_ = KeyGen("keys-old");
     new_key_ = KeyGen("keys-new");
   }
@@ -118,6 +118,8 @@ class SignedUpdate : public RunnerPipelineTest, public ::testing::WithParamInter
   }
 };
 
+class SignedUpdate : public SignedPublications, public ::testing::WithParamInterface<Row> {};
+
 TEST_P(SignedUpdate, TheRunnerTakesOnlyTrustedFreshPublications) {
   ASSERT_GT(cdn_port_, 0) << server_->Output();
   GetParam().prepare(*this);
@@ -140,19 +142,19 @@ TEST_P(SignedUpdate, TheRunnerTakesOnlyTrustedFreshPublications) {
 
 const Row kRows[] = {
     {"Valid",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", &t.old_key_);
      },
      true, "entry: v2 board"},
     {"Unsigned",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", nullptr);
      },
      false, "the CDN information names none (\"statement\")"},
     {"FlippedSignatureByte",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", nullptr);
        t.Craft(
@@ -164,14 +166,14 @@ const Row kRows[] = {
      },
      false, "the signature does not verify"},
     {"AnotherCatalogue",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", nullptr);
        t.Craft(t.old_key_, [](cdn::PublicationPayload& p) { p.catalogue = std::string(40, '0'); });
      },
      false, "it names the catalogue 0000000000000000000000000000000000000000"},
     {"Rollback",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", &t.old_key_);
        const tools::PublishedVersion first = *t.Cdn().ReadCurrent();
@@ -181,7 +183,7 @@ const Row kRows[] = {
      },
      false, "version 1 is older than version 2 accepted on this device"},
     {"Expired",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", nullptr);
        t.Craft(t.old_key_, [](cdn::PublicationPayload& p) {
@@ -191,7 +193,7 @@ const Row kRows[] = {
      },
      false, "it expired at "},
     {"DeviceClockBehind",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        // A publication dated ten days ahead is accepted; a device clock
        // behind it does not make one that expires tomorrow valid.
        t.Trust({&t.old_key_});
@@ -204,19 +206,19 @@ const Row kRows[] = {
     // Key rotation: the new key is one the build does not know until its
     // config names it.
     {"NewKeyToABuildWithTheOldKey",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_});
        t.PublishMain("v2", &t.new_key_);
      },
      false, "signed by no key this build trusts"},
     {"NewKeyToABuildWithTheNewKey",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.new_key_});
        t.PublishMain("v2", &t.new_key_);
      },
      true, "entry: v2 board"},
     {"NewKeyToABuildWithBothKeys",
-     [](SignedUpdate& t) {
+     [](SignedPublications& t) {
        t.Trust({&t.old_key_, &t.new_key_});
        t.PublishMain("v2", &t.new_key_);
      },
@@ -225,6 +227,31 @@ const Row kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SignedUpdate, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SignedPublications, ATapOnTheRetryButtonTakesTheCorrectedPublication) {
+  ASSERT_GT(cdn_port_, 0) << server_->Output();
+  Trust({&old_key_});
+  PublishMain("v2", nullptr);
+  // On the real clock: the script waits in the retry window while the CDN
+  // is corrected (m3cdn reads current.json on each request), then taps.
+  const fs::path script = folder_.Path() / "retry.txt";
+  WriteFile(script,
+            "wait-shown \"Canvas/Content/Retry Window\" 60\n"
+            "wait-seconds 8\n"
+            "tap \"Canvas/Content/Retry Window/Confirm Button\"\n");
+  // The time limit is the hang guard; the entry script quits the app.
+  ChildProcess run({M3SHELL_PATH, "--build", build_.string(), "--data", data_.string(), "--input",
+                    script.string(), "--seconds", "100"});
+  const std::string refused = run.WaitForOutput("boot: window: ");
+  ASSERT_NE(refused.find("publication statement: the CDN information names none"),
+            std::string::npos)
+      << refused;
+  PublishMain("v2", &old_key_);
+  EXPECT_EQ(run.Wait(), 0) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_NE(output.find("entry: v2 board"), std::string::npos) << output;
+  EXPECT_NE(output.find("Download Success: game/main"), std::string::npos) << output;
+}
 
 }  // namespace
 }  // namespace tools_test

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "cdn/publication_statement.h"
 #include "tests/tools/nginx_server.h"
 #include "tests/tools/pipeline_fixture.h"
+#include "tools/cdn_folder.h"
 #include "tools/dev_cdn_server.h"
 
 namespace tools_test {
@@ -58,6 +60,26 @@ TEST_F(NginxCdnTest, EveryObjectComesTheSameFromBoth) {
   auto outside = from_nginx->Get("/current.json");
   ASSERT_TRUE(outside);
   EXPECT_EQ(outside->status, 404);
+}
+
+TEST_F(NginxCdnTest, ASignedPublicationsStatementComesTheSameFromBoth) {
+  tools::PublishOptions signed_publish;
+  signed_publish.signing_key_pem = cdn::GeneratePublicationKey().private_key_pem;
+  PublishSources(signed_publish);
+  const std::string statement = tools::CdnFolder(cdn_).ReadCurrent()->statement;
+  ASSERT_FALSE(statement.empty());
+  NginxServer nginx(cdn_, server_->Tls().cert_file, server_->Tls().key_file,
+                    folder_.Path() / "nginx");
+  ASSERT_TRUE(nginx.Running()) << nginx.Output();
+  const std::string path = "/objects/" + statement;
+  auto a = Client(nginx.Port())->Get(path.c_str());
+  auto b = Client(server_->CdnPort())->Get(path.c_str());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->status, 200);
+  EXPECT_EQ(b->status, 200);
+  EXPECT_EQ(a->body, ReadFile(cdn_ / "objects" / statement));
+  EXPECT_EQ(a->body, b->body);
+  EXPECT_NO_THROW(cdn::ParseStatement(a->body));
 }
 
 }  // namespace

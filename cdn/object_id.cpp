@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/hex.h"
+
 namespace cdn {
 
 std::string ObjectIdOf(std::string_view bytes) {
@@ -12,20 +14,13 @@ std::string ObjectIdOf(std::string_view bytes) {
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr) != 1)
     throw std::runtime_error("SHA-1 digest failed");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0f];
-  }
-  return hex;
+  return engine::HexOf(digest, length);
 }
 
 namespace {
 
 bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  return engine::HexDigitValue(c) >= 0;
 }
 
 bool IsUnreserved(char c) {
@@ -36,16 +31,15 @@ bool IsUnreserved(char c) {
 }  // namespace
 
 bool IsObjectId(std::string_view id, bool verified) {
-  constexpr size_t kSha1HexDigits = 40;
   constexpr size_t kMaxSegment = 255;
-  if (verified) return id.size() == kSha1HexDigits && std::all_of(id.begin(), id.end(), IsHexDigit);
+  if (verified)
+    return id.size() == kObjectIdLength && std::all_of(id.begin(), id.end(), IsHexDigit);
   return !id.empty() && id.size() <= kMaxSegment && id != "." && id != ".." &&
          std::all_of(id.begin(), id.end(), IsUnreserved);
 }
 
 std::string QuotedForLog(std::string_view text) {
   constexpr size_t kShown = 64;
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string quoted = "\"";
   for (const char c : text.substr(0, kShown)) {
     const auto byte = static_cast<unsigned char>(c);
@@ -55,9 +49,7 @@ std::string QuotedForLog(std::string_view text) {
     } else if (byte >= 0x20 && byte < 0x7f) {
       quoted += c;
     } else {
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 0x0f];
+      quoted += "\\x" + engine::HexOf(std::string_view(&c, 1));
     }
   }
   quoted += '"';

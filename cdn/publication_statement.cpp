@@ -9,6 +9,7 @@
 
 #include "cdn/object_id.h"
 #include "engine/bounded_json.h"
+#include "engine/hex.h"
 
 namespace cdn {
 namespace {
@@ -20,35 +21,10 @@ using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 constexpr size_t kRawKeyLength = 32;
 constexpr size_t kRawSignatureLength = 64;
 
-std::string HexOf(const unsigned char* bytes, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (size_t i = 0; i < length; ++i) {
-    hex += kHex[bytes[i] >> 4];
-    hex += kHex[bytes[i] & 0x0f];
-  }
-  return hex;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The bytes of exactly `length` bytes' worth of hex digits; none otherwise.
 std::optional<std::string> BytesOfHex(std::string_view hex, size_t length) {
   if (hex.size() != length * 2) return std::nullopt;
-  std::string bytes(length, '\0');
-  for (size_t i = 0; i < length; ++i) {
-    const int high = HexValue(hex[2 * i]);
-    const int low = HexValue(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
-  }
-  return bytes;
+  return engine::BytesOfHex(hex);
 }
 
 std::string RawPublicKeyHex(EVP_PKEY* key) {
@@ -56,7 +32,7 @@ std::string RawPublicKeyHex(EVP_PKEY* key) {
   size_t length = sizeof raw;
   if (EVP_PKEY_get_raw_public_key(key, raw, &length) != 1 || length != kRawKeyLength)
     throw StatementError("the publication key has no Ed25519 public key");
-  return HexOf(raw, length);
+  return engine::HexOf(raw, length);
 }
 
 nlohmann::json ParseJson(std::string_view text, const char* what) {
@@ -134,7 +110,7 @@ std::string SignStatement(std::string_view payload_text, std::string_view privat
   nlohmann::ordered_json json;
   json["signed"] = std::string(payload_text);
   json["signatures"] = nlohmann::ordered_json::array(
-      {{{"key", RawPublicKeyHex(key.get())}, {"sig", HexOf(signature, length)}}});
+      {{{"key", RawPublicKeyHex(key.get())}, {"sig", engine::HexOf(signature, length)}}});
   return json.dump();
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/hex.h"
+
 namespace engine {
 namespace {
 
@@ -19,12 +21,18 @@ LogState& State() {
   return *state;
 }
 
+// Whether line feeds, tabs and the backslash stay as they are.
+enum class Layout { Lines, OneLine };
+
 // The length of the valid UTF-8 sequence at the start of `text` that is no
-// control character, or 0.
-size_t PlainSequenceAt(std::string_view text) {
+// control character (nor a character the layout escapes), or 0.
+size_t PlainSequenceAt(std::string_view text, Layout layout) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return (lead >= 0x20 && lead != 0x7f) || lead == '\n' || lead == '\t' ? 1 : 0;
+  if (lead < 0x80) {
+    if (layout == Layout::OneLine) return lead >= 0x20 && lead != 0x7f && lead != '\\' ? 1 : 0;
+    return (lead >= 0x20 && lead != 0x7f) || lead == '\n' || lead == '\t' ? 1 : 0;
+  }
   size_t length;
   uint32_t code;
   if (lead >= 0xc2 && lead <= 0xdf) {
@@ -50,25 +58,29 @@ size_t PlainSequenceAt(std::string_view text) {
   return length;
 }
 
-}  // namespace
-
-std::string Log::Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
+std::string EscapedFor(std::string_view text, Layout layout) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    if (const size_t plain = PlainSequenceAt(text.substr(i))) {
+    if (const size_t plain = PlainSequenceAt(text.substr(i), layout)) {
       out.append(text.substr(i, plain));
       i += plain;
       continue;
     }
-    const auto c = static_cast<unsigned char>(text[i++]);
-    out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
+    out += "\\x" + HexOf(text.substr(i++, 1));
   }
   return out;
+}
+
+}  // namespace
+
+std::string Log::Escaped(std::string_view text) {
+  return EscapedFor(text, Layout::Lines);
+}
+
+std::string Log::EscapedOneLine(std::string_view text) {
+  return EscapedFor(text, Layout::OneLine);
 }
 
 void Log::Line(std::string_view text) {

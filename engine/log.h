@@ -32,6 +32,10 @@ class Log {
   static void Write(LogKind kind, std::string_view text);
   // The text as the log writes it (see above).
   static std::string Escaped(std::string_view text);
+  // The same for text that must stay inside one line of a log of its own (a
+  // server's request lines): line feeds, tabs and the backslash are escaped
+  // too, so no client can start an entry or forge an escape.
+  static std::string EscapedOneLine(std::string_view text);
 
   // Sinks get every entry, on the writing thread, under the log's lock.
   // Returns a handle for RemoveSink.

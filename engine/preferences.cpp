@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/bounded_json.h"
+#include "engine/hex.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
 #include "engine/log.h"
@@ -15,7 +16,6 @@ namespace {
 void (*g_before_rename)() = nullptr;
 
 constexpr const char* kHexMember = "hex";
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 using namespace std::string_view_literals;
 constexpr std::string_view kHexKeyMark = "\0hex:"sv;
 
@@ -53,56 +53,28 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-std::string ToHex(std::string_view bytes) {
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    hex += kHexDigits[c >> 4];
-    hex += kHexDigits[c & 0xf];
-  }
-  return hex;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes(hex.size() / 2, '\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
-  }
-  return bytes;
-}
-
 nlohmann::json EncodeValue(const std::string& bytes) {
   if (IsUtf8(bytes)) return bytes;
-  return nlohmann::json{{kHexMember, ToHex(bytes)}};
+  return nlohmann::json{{kHexMember, HexOf(bytes)}};
 }
 
 // The bytes of {"hex": "..."}; nothing when the object is not of that form.
 std::optional<std::string> DecodeValue(const nlohmann::json& value) {
   if (value.size() != 1 || !value.contains(kHexMember) || !value[kHexMember].is_string())
     return std::nullopt;
-  return FromHex(value[kHexMember].get_ref<const std::string&>());
+  return BytesOfHex(value[kHexMember].get_ref<const std::string&>());
 }
 
 // Keys must be JSON strings: one that is not UTF-8, or that starts with the
 // mark itself, is stored as the mark and its bytes in hex.
 std::string EncodeKey(const std::string& key) {
   if (IsUtf8(key) && !key.starts_with(kHexKeyMark)) return key;
-  return std::string(kHexKeyMark) + ToHex(key);
+  return std::string(kHexKeyMark) + HexOf(key);
 }
 
 std::string DecodeKey(const std::string& stored) {
   if (!stored.starts_with(kHexKeyMark)) return stored;
-  return FromHex(std::string_view(stored).substr(kHexKeyMark.size())).value_or(stored);
+  return BytesOfHex(std::string_view(stored).substr(kHexKeyMark.size())).value_or(stored);
 }
 
 }  // namespace

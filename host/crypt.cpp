@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/hex.h"
+
 namespace host {
 namespace {
 
@@ -30,22 +32,12 @@ const std::array<unsigned char, Crypt::kKeyLength>& KeyOrThrow() {
   return g_key;
 }
 
-std::string Hex(const unsigned char* digest, size_t length) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(length * 2, '\0');
-  for (size_t i = 0; i < length; ++i) {
-    out[2 * i] = kDigits[digest[i] >> 4];
-    out[2 * i + 1] = kDigits[digest[i] & 0x0f];
-  }
-  return out;
-}
-
 std::string Digest(const EVP_MD* md, std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1)
     throw std::runtime_error("Crypt: digest computation failed");
-  return Hex(digest, length);
+  return engine::HexOf(digest, length);
 }
 
 constexpr char32_t kReplacement = 0xFFFD;

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "engine/io/whole_file.h"
+#include "engine/log.h"
 #include "tools/byte_ranges.h"
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"
 #include "tools/connection_pool.h"
 #include "tools/entity_tags.h"
-#include "tools/log_text.h"
 #include "tools/pooled_server.h"
 
 namespace tools {
@@ -49,7 +49,7 @@ struct DevCdnServer::Impl {
   void Log(const char* listener, const httplib::Request& req, const httplib::Response& res) {
     if (!log) return;
     const auto field = [](const std::string& text) {
-      return text.empty() ? std::string("-") : EscapeForLog(text);
+      return text.empty() ? std::string("-") : engine::Log::EscapedOneLine(text);
     };
     LogLine(std::string(listener) + " " + field(req.remote_addr) + " " + field(req.method) + " " +
             field(req.target) + " " + std::to_string(res.status) + " " +
@@ -65,7 +65,7 @@ struct DevCdnServer::Impl {
       what = e.what();
     } catch (...) {
     }
-    LogLine(std::string(listener) + ": " + EscapeForLog(what));
+    LogLine(std::string(listener) + ": " + engine::Log::EscapedOneLine(what));
     res.status = 500;
     res.headers.clear();
     res.set_content(ErrorJson(what), "application/json");
@@ -107,7 +107,7 @@ struct DevCdnServer::Impl {
     try {
       current = folder.ReadCurrent();
     } catch (const CdnFolderError& e) {
-      LogLine(std::string("api: ") + EscapeForLog(e.what()));
+      LogLine(std::string("api: ") + engine::Log::EscapedOneLine(e.what()));
       res.status = 500;
       res.set_content(ErrorJson(e.what()), "application/json");
       return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/hex.h"
 #include "engine/io/whole_file.h"
 
 namespace engine {
@@ -19,13 +20,6 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The local path of a file URL; nothing for any other URL.
 std::optional<std::filesystem::path> LocalPath(std::string_view url) {
   if (url.substr(0, kFileScheme.size()) != kFileScheme) return std::nullopt;
@@ -38,8 +32,8 @@ std::optional<std::filesystem::path> LocalPath(std::string_view url) {
       continue;
     }
     if (i + 2 >= rest.size()) return std::nullopt;
-    const int high = HexValue(rest[i + 1]);
-    const int low = HexValue(rest[i + 2]);
+    const int high = HexDigitValue(rest[i + 1]);
+    const int low = HexDigitValue(rest[i + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     path += static_cast<char>(high * 16 + low);
     i += 2;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/scene_tree.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ class InstantiateTest : public enginetest::EngineTest {
     list_ = engine_->CreateObject("list");
   }
 
-  static int CountTree(const SceneObject& o) {
-    int n = 1;
-    for (auto& c : o.Children()) n += CountTree(*c);
-    return n;
-  }
-
   Ref<SceneObject> item_, label_, icon_, list_;
 };
 
@@ -77,7 +72,7 @@ TEST_F(InstantiateTest, CopiesTheTreeWithItsPlacement) {
   EXPECT_EQ(label->LocalPosition(), (Vector3{1, 2, 0}));
   ASSERT_EQ(label->Children().size(), 1u);
   EXPECT_EQ(label->Children()[0]->Name(), "icon");
-  EXPECT_EQ(CountTree(*item_), 3);  // the original is untouched
+  EXPECT_EQ(testsupport::CountTree(*item_), 3);  // the original is untouched
 }
 
 TEST_F(InstantiateTest, CopiesOnlyComponentsThatCopyThemselves) {
@@ -126,10 +121,10 @@ TEST_F(InstantiateTest, AKindThatOnlyInheritsItsCopyIsLeftOutWithAnErrorLine) {
 TEST_F(InstantiateTest, ACopyInsideItsOwnTreeCopiesTheTreeAsItWas) {
   auto copy = engine::Instantiate(*item_, label_);
   EXPECT_EQ(copy->Parent(), label_.get());
-  EXPECT_EQ(CountTree(*copy), 3);
-  EXPECT_EQ(CountTree(*item_), 6);
+  EXPECT_EQ(testsupport::CountTree(*copy), 3);
+  EXPECT_EQ(testsupport::CountTree(*item_), 6);
   auto again = engine::Instantiate(*item_, item_);
-  EXPECT_EQ(CountTree(*again), 6);
+  EXPECT_EQ(testsupport::CountTree(*again), 6);
 }
 
 TEST_F(InstantiateTest, DestroyedOriginalOrParentIsAClearError) {

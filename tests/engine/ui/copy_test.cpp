@@ -15,6 +15,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/scene_tree.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ class InstantiateTest : public uitest::UITest {
     UIRectangle::Of(*list_)->SetSizeDelta({300, 400});
   }
 
-  static int CountTree(const SceneObject& o) {
-    int n = 1;
-    for (auto& c : o.Children()) n += CountTree(*c);
-    return n;
-  }
-
   Ref<SceneObject> item_, label_, icon_, list_;
 };
 
@@ -83,7 +78,7 @@ TEST_F(InstantiateTest, CopiesTheTreeWithItsPlacementAndRectangles) {
   EXPECT_EQ(label->LocalPosition(), (Vector3{1, 2, 0}));
   ASSERT_EQ(label->Children().size(), 1u);
   EXPECT_EQ(label->Children()[0]->Name(), "icon");
-  EXPECT_EQ(CountTree(*item_), 3);  // the original is untouched
+  EXPECT_EQ(testsupport::CountTree(*item_), 3);  // the original is untouched
 }
 
 // A list row template: its background image, label and fade come out of the

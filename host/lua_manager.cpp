@@ -14,6 +14,7 @@
 #include "host/disposable_behaviour.h"
 #include "host/game_core_config.h"
 #include "host/lua_event_handler.h"
+#include "scripting/lua_reference_holder.h"
 #include "tween/tweens.h"
 
 namespace host {
@@ -170,6 +171,12 @@ void LuaManager::OnDisable() {
   for (auto& component : engine.FindAllComponents<LuaEventHandler>())
     engine::Engine::Guard(component->KindName() + ".ClearLuaEvent",
                           [&] { component->ClearLuaEvent(); });
+  // Every other kind that keeps Lua functions (scroll views, the network
+  // client, web panels, ...): their destroy steps may come after the disposal.
+  for (auto& component : engine.FindAllComponents<engine::Component>())
+    if (auto* holder = dynamic_cast<scripting::LuaReferenceHolder*>(component.get()))
+      engine::Engine::Guard(component->KindName() + ".ReleaseLuaReferences",
+                            [&] { holder->ReleaseLuaReferences(); });
   if (LuaDestroy) engine::Engine::Guard("LuaDestroy", [&] { LuaDestroy(); });
   ClearReferences();
   // Last: LuaDestroy may still stop tweens with its own callbacks.

@@ -13,7 +13,8 @@
 // the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added.
 //
 // Shutdown (OnDisable): LuaDispose of every DisposableBehaviour in memory,
-// ClearLuaEvent of every LuaEventHandler, "LuaDestroy", the five references
+// ClearLuaEvent of every LuaEventHandler, ReleaseLuaReferences of every other
+// component that is a scripting::LuaReferenceHolder, "LuaDestroy", the five references
 // cleared, the tweening library reset. OnDestroy disposes the environment.
 
 #include <functional>

@@ -33,9 +33,7 @@ void NetworkClient::OnCreate() {
 }
 
 void NetworkClient::OnDestroy() {
-  // Before the Lua environment is disposed: it refuses while references into
-  // it are held.
-  callbacks_->ReleaseAll();
+  ReleaseLuaReferences();
 }
 
 // The request is built before the callback is taken in: one that cannot be

@@ -12,10 +12,10 @@
 //   -1 before the sending call returns.
 // - Every other exchange calls back once, later, from the frame loop, with
 //   rcode 0 or -1.
-// When the component is destroyed it lets go of the callbacks of its
-// exchanges under way (Lua functions among them): they are never called, and
-// the exchanges run to their end unheard. A destroyed client still sends, and
-// calls nothing back.
+// When the Lua manager shuts down, and when the component is destroyed, it
+// lets go of the callbacks of its exchanges under way (Lua functions among
+// them): they are never called, and the exchanges run to their end unheard.
+// From then on the client still sends, and calls nothing back.
 
 #include <cstdint>
 #include <memory>
@@ -29,10 +29,11 @@
 #include "net/lua_response.h"
 #include "net/network_settings.h"
 #include "net/pending_callbacks.h"
+#include "scripting/lua_reference_holder.h"
 
 namespace Tavik::Net {
 
-class NetworkClient : public engine::Behaviour {
+class NetworkClient : public engine::Behaviour, public scripting::LuaReferenceHolder {
  public:
   static constexpr const char* kObjectName = "Network Client";
 
@@ -55,6 +56,8 @@ class NetworkClient : public engine::Behaviour {
   void LuaSendAsync(const LuaRequest& request, ResponseCallback callback);
 
   std::string KindName() const override { return "NetworkClient"; }
+
+  void ReleaseLuaReferences() override { callbacks_->ReleaseAll(); }
 
  protected:
   void OnCreate() override;

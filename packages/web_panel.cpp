@@ -150,7 +150,7 @@ void WebPanel::OnFrame() {
   }
 }
 
-void WebPanel::LetGoOfLua() {
+void WebPanel::ReleaseLuaReferences() {
   onShouldClose.Reset();
   onMessageReceived.Reset();
   onPageStarted.Reset();

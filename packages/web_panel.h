@@ -15,8 +15,8 @@
 //   and developers) raises "message received" on the next frame as a page's
 //   navigation to that address would.
 // Close asks "should close" first; a false answer keeps the view open.
-// The callbacks are let go of when the app quits and when the view is
-// destroyed.
+// The callbacks are let go of when the Lua manager shuts down, when the app
+// quits and when the view is destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -30,10 +30,11 @@
 #include "packages/web_message.h"
 #include "scripting/host_list.h"
 #include "scripting/lua_function.h"
+#include "scripting/lua_reference_holder.h"
 
 namespace packages {
 
-class WebPanel : public engine::Behaviour {
+class WebPanel : public engine::Behaviour, public scripting::LuaReferenceHolder {
  public:
   using Self = std::shared_ptr<WebPanel>;
   // Only an answer of false keeps the view open; nil (no answer) closes it.
@@ -62,6 +63,9 @@ class WebPanel : public engine::Behaviour {
   bool Closed() const { return closed_; }
   void SimulateMessage(const std::string& raw);
 
+  // Lets go of the four callbacks.
+  void ReleaseLuaReferences() override;
+
   // The address of the current page; empty before the first load.
   std::string Url() const;
   // The last finished page's status, text and error (empty on success).
@@ -73,8 +77,8 @@ class WebPanel : public engine::Behaviour {
 
  protected:
   void OnFrame() override;
-  void OnQuit() override { LetGoOfLua(); }
-  void OnDestroy() override { LetGoOfLua(); }
+  void OnQuit() override { ReleaseLuaReferences(); }
+  void OnDestroy() override { ReleaseLuaReferences(); }
 
  private:
   struct Page {
@@ -90,7 +94,6 @@ class WebPanel : public engine::Behaviour {
   };
   void Navigate(Page page);
   void Finish(Navigation& navigation);
-  void LetGoOfLua();
   Self SharedSelf();
 
   std::vector<Page> history_;

@@ -123,7 +123,7 @@ void ChannelManager::OnDestroy() {
   // so the Lua environment can be disposed after the component.
   struct Release {
     ChannelManager* self;
-    ~Release() { self->afterLogin = nullptr; }
+    ~Release() { self->ReleaseLuaReferences(); }
   } release{this};
   ForEveryChannel<IChannelOnApplicationQuitHandler>(
       [](IChannelOnApplicationQuitHandler& c) { c.OnApplicationQuit(); });

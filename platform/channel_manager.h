@@ -12,10 +12,11 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "platform/channel_base.h"
+#include "scripting/lua_reference_holder.h"
 
 namespace platform {
 
-class ChannelManager : public engine::Behaviour {
+class ChannelManager : public engine::Behaviour, public scripting::LuaReferenceHolder {
  public:
   static constexpr const char* kObjectName = "Channel Manager";
 
@@ -46,6 +47,10 @@ class ChannelManager : public engine::Behaviour {
   std::string id;
   // Run once by a channel after a successful login, then cleared.
   std::function<void()> afterLogin;
+
+  // Lets go of afterLogin, which may be a Lua function (the other callbacks
+  // are answered before their request returns).
+  void ReleaseLuaReferences() override { afterLogin = nullptr; }
 
  protected:
   void OnCreate() override;

@@ -5,5 +5,6 @@
 #include "scripting/lua_environment.h"
 #include "scripting/lua_error.h"
 #include "scripting/lua_function.h"
+#include "scripting/lua_reference_holder.h"
 #include "scripting/lua_table.h"
 #include "scripting/type_registry.h"

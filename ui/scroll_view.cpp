@@ -304,11 +304,15 @@ void ScrollView::SetNormalizedPosition(float value, engine::ui::Axis axis) {
   engine::Engine::Guard(kWhere, [this] { ResetCriticalItems(); });
 }
 
-void ScrollView::OnDestroy() {
-  // Lets go of the functions (references into Lua) and the item objects.
+void ScrollView::ReleaseLuaReferences() {
   _updateFunc = nullptr;
   _itemSizeFunc = nullptr;
   _itemCountFunc = nullptr;
+}
+
+void ScrollView::OnDestroy() {
+  // Lets go of the functions (references into Lua) and the item objects.
+  ReleaseLuaReferences();
   itemTemplate = nullptr;
   _managedItems.clear();
   _transformPool.reset();

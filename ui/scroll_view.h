@@ -36,6 +36,7 @@
 
 #include "engine/math.h"
 #include "engine/ui/scroll_rectangle.h"
+#include "scripting/lua_reference_holder.h"
 #include "ui/item_layout.h"
 #include "ui/transform_pool.h"
 
@@ -55,7 +56,7 @@ struct ScrollItemWithRect {
   bool rectDirty = true;                           // rect must be computed again before use
 };
 
-class ScrollView : public engine::ui::ScrollRectangle {
+class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaReferenceHolder {
  public:
   using Item = engine::Ref<engine::ui::UIRectangle>;
   using UpdateFunc = std::function<void(int, Item)>;
@@ -77,6 +78,10 @@ class ScrollView : public engine::ui::ScrollRectangle {
   void UpdateData();
   // An update that keeps the rectangles of existing items.
   void UpdateDataIncrementally();
+
+  // Lets go of the three functions (they may be Lua's); the Lua manager's
+  // shutdown calls it. Updates after that log a missing function.
+  void ReleaseLuaReferences() override;
 
   // State, for inspection.
   bool Initialized() const { return _initialized; }

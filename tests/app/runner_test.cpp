@@ -461,6 +461,27 @@ TEST_F(RunnerTest, StrictTurnsAnyErrorLineIntoAFailedRun) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }
 
+// Objects made by Lua come after "Lua Manager", so they are destroyed after the
+// environment is disposed: a scroll view and a web panel still holding their
+// functions then must have let go of them in the Lua manager's shutdown.
+TEST_F(RunnerTest, KindsHoldingLuaFunctionsAtTheEndLetTheEnvironmentGo) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), R"(
+    local view = CS.Engine.SceneObject("List"):AddComponent(CS.ScrollView)
+    view:SetItemCountFunc(function() return 0 end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(1, 1) end)
+    view:SetUpdateFunc(function(i, item) end)
+    local page = CS.Engine.SceneObject("Page")
+    page:AddComponent(CS.WebView.WebPanel).onPageStarted = function() end
+    page.active = false
+    print("holding")
+  )");
+  const Outcome run = RunShell(Args(build, "--fast --frames 100 --strict"));
+  ASSERT_NE(run.output.find("holding"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("still held"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
 // The end-of-run picture shows the last frame, not what shutting down does.
 TEST_F(RunnerTest, SnapshotAtTheEndShowsTheLastFrame) {
   const fs::path build = folder_.Path() / "build";

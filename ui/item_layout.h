@@ -19,6 +19,12 @@ enum class ItemLayoutType {
 // vertically only.
 inline constexpr int flagScrollDirection = 1;
 
+// One of the four layouts (a value read from Lua or data may be any number).
+inline bool IsItemLayoutType(ItemLayoutType layout) {
+  return static_cast<unsigned>(layout) <=
+         static_cast<unsigned>(ItemLayoutType::VerticalThenHorizontal);
+}
+
 inline bool ScrollsHorizontally(ItemLayoutType layout) {
   return (static_cast<int>(layout) & flagScrollDirection) != 0;
 }

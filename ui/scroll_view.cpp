@@ -14,10 +14,19 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::ui::UIRectangle;
 
-void ScrollView::SetLayoutType(ItemLayoutType layout) {
-  if (_initialized)
+void ScrollView::SetSettings(const ScrollViewSettings& settings) {
+  if (!IsItemLayoutType(settings.layoutType))
+    throw std::invalid_argument("ScrollView: there is no layout type " +
+                                std::to_string(static_cast<int>(settings.layoutType)));
+  if (_initialized && settings.layoutType != settings_.layoutType)
     throw std::logic_error("ScrollView: the layout cannot change after the first update");
-  _layoutType = layout;
+  settings_ = settings;
+}
+
+void ScrollView::SetLayoutType(ItemLayoutType layout) {
+  ScrollViewSettings settings = settings_;
+  settings.layoutType = layout;
+  SetSettings(settings);
 }
 
 // ---------------------------------------------------------------- the three functions
@@ -85,7 +94,7 @@ void ScrollView::OnFrame() {
 void ScrollView::InitScrollView() {
   ContentRect();  // a view without content fails here, before anything changes
   _initialized = true;
-  const bool horizontal = ScrollsHorizontally(_layoutType);
+  const bool horizontal = ScrollsHorizontally(settings_.layoutType);
   SetHorizontal(horizontal);
   SetVertical(!horizontal);
   InitPool();
@@ -176,16 +185,16 @@ void ScrollView::EnsureItemRect(int index) {
   while (j > 0 && items[static_cast<size_t>(j)].rectDirty) --j;
   const Vector2 reference = _refRect.Size();
   const Rect& from = items[static_cast<size_t>(j)].rect;
-  Vector2 p = MovePosition(_layoutType, GetLeftTopPosition(from), from.Size(), reference);
+  Vector2 p = MovePosition(settings_.layoutType, GetLeftTopPosition(from), from.Size(), reference);
   for (int k = j + 1; k <= index; ++k) {
     const Vector2 size = ItemSize(k);
     auto& record = items[static_cast<size_t>(k)];
     record.rect = CreateWithLeftTopPositionAndSize(p, size);
     record.rectDirty = false;
-    p = MovePosition(_layoutType, p, size, reference);
+    p = MovePosition(settings_.layoutType, p, size, reference);
   }
   const Vector2 last = items[static_cast<size_t>(index)].rect.Size();
-  ContentRect().SetSizeDelta(ContentSize(_layoutType, p, last, reference));
+  ContentRect().SetSizeDelta(ContentSize(settings_.layoutType, p, last, reference));
 }
 
 void ScrollView::OnGetTransformForDataIndex(const Item& item, int index) {

@@ -56,6 +56,13 @@ struct ScrollItemWithRect {
   bool rectDirty = true;                           // rect must be computed again before use
 };
 
+// The view's own setup as scene data gives it: values only. The scroll
+// rectangle's settings (movement, inertia, content, viewport) are the base's,
+// and the item template, a reference into the scene, is a field of its own.
+struct ScrollViewSettings {
+  ItemLayoutType layoutType = ItemLayoutType::Vertical;  // fixed by the first update request
+};
+
 class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaReferenceHolder {
  public:
   using Item = engine::Ref<engine::ui::UIRectangle>;
@@ -66,7 +73,13 @@ class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaRefe
   // The template that item objects are cloned from.
   Item itemTemplate;
 
-  ItemLayoutType LayoutType() const { return _layoutType; }
+  const ScrollViewSettings& Settings() const { return settings_; }
+  // Throws std::invalid_argument for a layout value that is none of the four,
+  // and std::logic_error when it would change the layout of a view that has
+  // been initialised (the first update request fixes it).
+  void SetSettings(const ScrollViewSettings& settings);
+
+  ItemLayoutType LayoutType() const { return settings_.layoutType; }
   // Throws std::logic_error once the view has been initialised.
   void SetLayoutType(ItemLayoutType layout);
 
@@ -131,7 +144,7 @@ class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaRefe
   int ItemCount();
   engine::ui::UIRectangle& ContentRect() const;
 
-  ItemLayoutType _layoutType = ItemLayoutType::Vertical;
+  ScrollViewSettings settings_;
   std::vector<ScrollItemWithRect> _managedItems;
   std::array<int, 4> _criticalItemIndexMap{0, 0, 0, 0};
   std::unique_ptr<TransformPool> _transformPool;

@@ -22,6 +22,11 @@ void RegisterEngineTypes() {
 }
 
 void RegisterComponents() {
+  scripting::RegisterEnum<ItemLayoutType>(
+      "ItemLayoutType", {{"Vertical", ItemLayoutType::Vertical},
+                         {"Horizontal", ItemLayoutType::Horizontal},
+                         {"HorizontalThenVertical", ItemLayoutType::HorizontalThenVertical},
+                         {"VerticalThenHorizontal", ItemLayoutType::VerticalThenHorizontal}});
   // A component kind, so Lua adds one with obj:AddComponent(CS.ScrollView).
   luabridge::RegisterComponentType<ScrollView>(
       "ScrollView", luabridge::LuaAdding::Allowed, [](auto& t) {
@@ -39,6 +44,8 @@ void RegisterComponents() {
               v.SetViewport(std::move(r));
             },
             scripting::Nullable<1>);
+        // Set before the first update request; a change after it is an error.
+        t.Property("layoutType", &ScrollView::LayoutType, &ScrollView::SetLayoutType);
         t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
         t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
         t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);

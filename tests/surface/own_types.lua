@@ -183,6 +183,9 @@ local view = list:AddComponent(CS.ScrollView)
 view.content = content
 view.itemTemplate = row
 surface.check(view.itemTemplate == row, "itemTemplate is read back")
+surface.check(view.layoutType == CS.ItemLayoutType.Vertical, "the layout is a column at first")
+view.layoutType = CS.ItemLayoutType.HorizontalThenVertical
+surface.check(view.layoutType == CS.ItemLayoutType.HorizontalThenVertical, "layoutType is read back")
 local sized, updated = {}, {}
 view:SetItemCountFunc(function() return 20 end)
 view:SetItemSizeFunc(function(i) sized[#sized + 1] = i return E.Vector2(400, 100) end)
@@ -195,6 +198,12 @@ surface.after(3, function()
   view:UpdateDataIncrementally()
   surface.equal(type(view.inertia), "boolean", "a scroll view is a scroll rectangle")
 end)
+
+-- The frame-rate display, a component Lua adds beside a UI text.
+local fpsObject = E.SceneObject("Surface Fps", canvas)
+fpsObject:AddComponent(E.UI.Text)
+local fps = fpsObject:AddComponent(CS.FpsDisplay)
+surface.check(fps ~= nil and fpsObject:GetComponent(CS.FpsDisplay) == fps, "FpsDisplay is added")
 
 -- Asset bundles from Lua: the helper's class-wide functions and the
 -- unscrambling file stream, both constructors, Read and Write, KEY.

@@ -218,6 +218,96 @@ TEST_F(UILuaTest, AnFpsDisplayIsAComponentLuaAddsAndFinds) {
   EXPECT_EQ(Eval("obj:GetComponent(CS.FpsDisplay)"), "nil");
 }
 
+// The layout set from Lua: a 300 x 300 view of 100 x 100 items lays them out
+// in a column, a row, rows of three or columns of three, scrolling along one
+// axis; items that only touch the view's edge are not shown.
+struct LuaLayoutCase {
+  const char* member;  // of CS.ItemLayoutType
+  ItemLayoutType layout;
+  bool horizontal;  // the one scroll axis
+  int shown;        // items 0 .. shown - 1 have objects
+  Vector2 (*left_top)(int i);
+};
+
+const LuaLayoutCase kLuaLayouts[] = {
+    {"Vertical", ItemLayoutType::Vertical, false, 3,
+     [](int i) {
+       return Vector2{0, -100.0f * i};
+     }},
+    {"Horizontal", ItemLayoutType::Horizontal, true, 3,
+     [](int i) {
+       return Vector2{100.0f * i, 0};
+     }},
+    {"HorizontalThenVertical", ItemLayoutType::HorizontalThenVertical, false, 9,
+     [](int i) {
+       return Vector2{100.0f * (i % 3), -100.0f * (i / 3)};
+     }},
+    {"VerticalThenHorizontal", ItemLayoutType::VerticalThenHorizontal, true, 9,
+     [](int i) {
+       return Vector2{100.0f * (i / 3), -100.0f * (i % 3)};
+     }},
+};
+
+class UILuaLayoutTest : public UILuaTest, public ::testing::WithParamInterface<LuaLayoutCase> {};
+
+TEST_P(UILuaLayoutTest, ALayoutSetFromLuaPlacesTheItemsAsItSays) {
+  const LuaLayoutCase& c = GetParam();
+  UIRectangle::Of(*view_object_)->SetSizeDelta({300, 300});
+  Run(std::string("view.layoutType = CS.ItemLayoutType.") + c.member + R"(
+    view.itemTemplate = template
+    view:SetItemCountFunc(function() return 20 end)
+    view:SetItemSizeFunc(function(i) return CS.Engine.Vector2(100, 100) end)
+    view:SetUpdateFunc(function(i, item) end)
+    view:UpdateData()
+  )");
+  EXPECT_EQ(view_->LayoutType(), c.layout);
+  EXPECT_EQ(Eval("view.layoutType == CS.ItemLayoutType." + std::string(c.member)), "true");
+  Frame();
+  EXPECT_EQ(view_->Horizontal(), c.horizontal);
+  EXPECT_EQ(view_->Vertical(), !c.horizontal);
+  std::vector<int> expected(c.shown);
+  for (int i = 0; i < c.shown; ++i) expected[i] = i;
+  ASSERT_EQ(Shown(), expected);
+  for (int i = 0; i < c.shown; ++i) {
+    SCOPED_TRACE(i);
+    // An item's local position is its bottom-left corner.
+    const engine::Vector3 at = view_->ManagedItems()[i].transform->GetTransform().LocalPosition();
+    EXPECT_EQ(Vector2(at.x, at.y + 100), c.left_top(i));
+  }
+  // The first update request fixed the layout.
+  const std::string other = c.layout == ItemLayoutType::Vertical ? "Horizontal" : "Vertical";
+  Run("ok, e = pcall(function() view.layoutType = CS.ItemLayoutType." + other + " end)");
+  EXPECT_EQ(Eval("ok"), "false");
+  EXPECT_NE(Eval("e").find("cannot change after the first update"), std::string::npos);
+  EXPECT_EQ(view_->LayoutType(), c.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UILuaLayoutTest, ::testing::ValuesIn(kLuaLayouts),
+                         [](const auto& info) { return std::string(info.param.member); });
+
+TEST_F(UILuaTest, TheLayoutTypesAreAnEnumerationOfFourMembers) {
+  EXPECT_EQ(Eval("view.layoutType"), "Vertical");
+  for (const LuaLayoutCase& c : kLuaLayouts) {
+    SCOPED_TRACE(c.member);
+    const std::string value = std::to_string(static_cast<int>(c.layout));
+    Run("view.layoutType = CS.ItemLayoutType.Vertical");
+    Run(std::string("view.layoutType = CS.ItemLayoutType.") + c.member);
+    EXPECT_EQ(view_->LayoutType(), c.layout);
+    EXPECT_EQ(Eval("view.layoutType"), c.member);
+    Run("view.layoutType = CS.ItemLayoutType.Vertical");
+    Run("view.layoutType = " + value);  // its number
+    EXPECT_EQ(view_->LayoutType(), c.layout);
+  }
+  for (const char* bad : {"4", "-1", "7"}) {
+    SCOPED_TRACE(bad);
+    Run(std::string("ok, e = pcall(function() view.layoutType = ") + bad + " end)");
+    EXPECT_EQ(Eval("ok"), "false");
+    EXPECT_NE(Eval("e").find("there is no layout type " + std::string(bad)), std::string::npos)
+        << Eval("e");
+    EXPECT_EQ(view_->LayoutType(), ItemLayoutType::VerticalThenHorizontal) << "unchanged";
+  }
+}
+
 TEST_F(UILuaTest, LuaReadsAndWritesACurveAssetsCurve) {
   auto asset = std::make_shared<ui::CurveAsset>(engine::Curve{{{0, 2, 0, 0}, {1, 4, 0, 0}}});
   env_->SetGlobal("asset", asset);

@@ -144,12 +144,13 @@ void RegisterResources() {
   });
   // Build resources are text assets (the file by its name) and sprites (the
   // name + ".png"); the resource folder is not listed, so there is no LoadAll.
+  // A missing one is nil, with a line in the log naming it.
   scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("LoadSprite", [](const std::string& name) {
-      return Current().BuildResources().LoadSprite(name);
+      return Current().BuildResources().ReportingMissing().LoadSprite(name);
     });
     t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {
-      auto text = Current().BuildResources().LoadText(name);
+      auto text = Current().BuildResources().ReportingMissing().LoadText(name);
       return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
     });
   });

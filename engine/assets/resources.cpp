@@ -31,15 +31,32 @@ std::optional<std::string> Resources::ReadFile(const std::string& file_name) con
   return ReadWholeFile(*path);
 }
 
+Resources Resources::ReportingMissing() const {
+  Resources reporting = *this;
+  reporting.report_missing_ = true;
+  return reporting;
+}
+
+void Resources::NoteMissing(const char* load, const std::string& name) const {
+  if (report_missing_)
+    Log::Line(std::string("Resources.") + load + ": there is no build resource \"" + name + "\"");
+}
+
 std::optional<TextAsset> Resources::LoadText(const std::string& name) const {
   auto bytes = ReadFile(name);
-  if (!bytes) return std::nullopt;
+  if (!bytes) {
+    NoteMissing("LoadText", name);
+    return std::nullopt;
+  }
   return TextAsset{name, std::move(*bytes)};
 }
 
 Ref<Sprite> Resources::LoadSprite(const std::string& name) const {
   auto bytes = ReadFile(name + ".png");
-  if (!bytes) return nullptr;
+  if (!bytes) {
+    NoteMissing("LoadSprite", name);
+    return nullptr;
+  }
   try {
     return Sprite::WholeTexture(name, Texture::FromPng(*bytes));
   } catch (const std::runtime_error& e) {

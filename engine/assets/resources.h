@@ -4,7 +4,9 @@
 // is there but cannot be read whole is an error (std::runtime_error). A sprite
 // file that is read but does not decode is absent, with an error line in the log.
 // A Resources is a light handle on its folder: Engine::BuildResources makes
-// one on the engine's resource root.
+// one on the engine's resource root. Absence is silent, as the module loaders
+// want it; a handle from ReportingMissing() logs one line naming each resource
+// asked for and not found (what Lua's loads use).
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,8 @@ class Resources {
  public:
   explicit Resources(std::filesystem::path root);
   const std::filesystem::path& Root() const { return root_; }
+  // The same folder; a load that finds nothing logs a line naming the resource.
+  Resources ReportingMissing() const;
 
   // The file root/name, exactly. Names that leave the resource folder are absent.
   std::optional<TextAsset> LoadText(const std::string& name) const;
@@ -37,7 +41,9 @@ class Resources {
  private:
   std::optional<std::filesystem::path> Resolve(const std::string& name) const;
   std::optional<std::string> ReadFile(const std::string& file_name) const;
+  void NoteMissing(const char* load, const std::string& name) const;
   std::filesystem::path root_;
+  bool report_missing_ = false;
 };
 
 }  // namespace engine

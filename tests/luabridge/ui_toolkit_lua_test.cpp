@@ -83,6 +83,21 @@ TEST_F(UIToolkitLuaTest, SpritesComeFromTheBuildsResources) {
   EXPECT_EQ(Eval("E.Resources.LoadSprite('Textures/none')"), "nil");
 }
 
+// Lua is told which resource was not there; a module that no loader has is
+// still only require's own error, with no line about resources.
+TEST_F(UIToolkitLuaTest, AMissingResourceIsNilWithALineNamingIt) {
+  engine::LogCapture log;
+  EXPECT_EQ(Eval("E.Resources.LoadSprite('Textures/none')"), "nil");
+  EXPECT_EQ(Eval("E.Resources.LoadText('texts/none.txt')"), "nil");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "Resources.LoadSprite: there is no build resource \"Textures/none\"",
+                             "Resources.LoadText: there is no build resource \"texts/none.txt\""}));
+  log.Clear();
+  Lua("ok = pcall(require, 'no.such.module')");
+  EXPECT_EQ(Eval("ok"), "false");
+  EXPECT_FALSE(log.Contains("build resource"));
+}
+
 TEST_F(UIToolkitLuaTest, ClicksCallLuaListenersInOrder) {
   auto button = MakeButton();
   Lua(R"(

@@ -119,6 +119,54 @@ TEST(ResourcesTest, SpriteThatDoesNotDecodeIsAbsentWithAnError) {
   }
 }
 
+// A reporting handle names each resource it did not find, in one plain line;
+// the plain handle (the module loaders' fallback) stays silent, and so do
+// loads that find their file, decodable or not.
+TEST(ResourcesTest, AReportingHandleLogsOneLineNamingAMissingResource) {
+  testsupport::TempDir dir;
+  Write(dir / "res/a/b.lua", "ok");
+  Write(dir / "res/gem.png", EncodePng(1, 1, {1, 2, 3, 4}));
+  Write(dir / "res/broken.png", "not a png");
+  Write(dir / "outside.lua", "secret");
+  const engine::Resources plain(dir / "res");
+  const engine::Resources reporting = plain.ReportingMissing();
+  EXPECT_EQ(reporting.Root(), plain.Root());
+  struct Case {
+    const char* what;
+    bool (*load)(const engine::Resources&);
+    const char* line;  // "" when nothing is missing
+  };
+  const Case cases[] = {
+      {"missing text", [](const engine::Resources& r) { return !!r.LoadText("a/none.lua"); },
+       "Resources.LoadText: there is no build resource \"a/none.lua\""},
+      {"a folder", [](const engine::Resources& r) { return !!r.LoadText("a"); },
+       "Resources.LoadText: there is no build resource \"a\""},
+      {"outside the folder",
+       [](const engine::Resources& r) { return !!r.LoadText("../outside.lua"); },
+       "Resources.LoadText: there is no build resource \"../outside.lua\""},
+      {"missing sprite", [](const engine::Resources& r) { return !!r.LoadSprite("a/b"); },
+       "Resources.LoadSprite: there is no build resource \"a/b\""},
+      {"present text", [](const engine::Resources& r) { return !!r.LoadText("a/b.lua"); }, ""},
+      {"present sprite", [](const engine::Resources& r) { return !!r.LoadSprite("gem"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    EXPECT_EQ(c.load(plain), c.load(reporting));
+    if (*c.line) {
+      EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    EXPECT_TRUE(log.Errors().empty());
+  }
+  // A file that is there but does not decode has its error line only.
+  engine::LogCapture log;
+  EXPECT_FALSE(reporting.LoadSprite("broken"));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST(ResourcesTest, NamesThatLeaveTheResourceFolderAreAbsent) {
   testsupport::TempDir dir;
   Write(dir / "outside.lua", "secret");

@@ -49,6 +49,14 @@ TEST(LuaApiTest, MarkdownListsEveryTypeWithItsMembers) {
   EXPECT_NE(
       run.output.find("Constructors:\n\n- `CS.Tavik.Net.LuaRequest() -> Tavik.Net.LuaRequest`"),
       std::string::npos);
+  // The shell's own UI pieces that Lua adds and sets up.
+  EXPECT_EQ(headings.count("FpsDisplay"), 1u);
+  EXPECT_NE(run.output.find("Members: `Vertical` (0) `Horizontal` (1) `HorizontalThenVertical` "
+                            "(2) `VerticalThenHorizontal` (3)"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("- `obj.layoutType`: ItemLayoutType (read and write)"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("- `obj.defaultValid`: bool (read and write)"), std::string::npos);
 }
 
 // Runs the stubs in a bare Lua state and checks that every type's table and

@@ -86,6 +86,9 @@ const HolderCase kHolders[] = {
        object:AddComponent(CS.LuaPointerClickHandler).OnLuaPointerClick = function() end
        object:AddComponent(CS.LuaCanvasRaycastFilter).OnLuaIsRaycastLocationValid =
            function() return false end)"},
+    {"engine notifications and operations", R"(
+       CS.Engine.SceneManager.sceneLoaded:AddListener(function(scene, mode) end)
+       CS.Engine.WebRequest.Get("file:///nowhere"):Send().completed = function(op) end)"},
     {"control listeners", R"(
        local object = CS.Engine.SceneObject("Widget")
        object:AddComponent(CS.Engine.UI.Button).onClick:AddListener(function() end))"},

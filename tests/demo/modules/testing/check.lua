@@ -4,9 +4,11 @@
 local Check = {count = 0, failed = 0}
 
 -- Canonical text of a value: tables with their keys sorted, so two equal
--- structures give the same text.
+-- structures give the same text; 96 and 96.0 are one number.
 function Check.Describe(value)
-  if type(value) ~= "table" then return type(value) == "string" and string.format("%q", value) or tostring(value) end
+  if type(value) == "number" then return string.format("%.14g", value) end
+  if type(value) == "string" then return string.format("%q", value) end
+  if type(value) ~= "table" then return tostring(value) end
   local keys = {}
   for key in pairs(value) do keys[#keys + 1] = key end
   table.sort(keys, function(a, b)

@@ -108,6 +108,8 @@ local function ReplayStep(mirror, step, where)
   return points
 end
 
+local reshuffles = 0
+
 local function PlayAndCheck(number)
   local definition = Levels.Get(number)
   local level = Level.New(definition)
@@ -137,6 +139,7 @@ local function PlayAndCheck(number)
     Check.That(result.legal, where .. ": the level takes the move")
     Check.That(#result.steps >= 1, where .. ": a legal move clears at least once")
     cascades = cascades + (#result.steps > 1 and 1 or 0)
+    reshuffles = reshuffles + (result.reshuffled and 1 or 0)
     for i, step in ipairs(result.steps) do
       sum = sum + ReplayStep(mirror, step, where .. " step " .. i)
     end
@@ -158,8 +161,10 @@ end
 local number, won, total, cascades = 0, 0, 0, 0
 function LuaUpdate()
   if number == LEVELS then
-    print(string.format("bot levels: %d levels, %d won, average score %d, %d moves with a cascade",
-                        LEVELS, won, total // LEVELS, cascades))
+    print(string.format("bot levels: %d levels, %d won, average score %d, %d moves with a cascade, "
+                        .. "%d boards dealt anew", LEVELS, won, total // LEVELS, cascades, reshuffles))
+    -- Both ends of a level are checked above only if both come up.
+    Check.That(won > 0 and won < LEVELS, "some levels are won and some lost")
     Check.Report("bot levels")
     CS.HostApplication.Quit()
     return

@@ -197,6 +197,24 @@ do
   Check.Equal({hard.state, hard.movesLeft}, {"lost", 0}, "level: lost when the moves run out")
 end
 
+-- A board left without a legal move is dealt anew; small boards run out often.
+do
+  local reshuffles = 0
+  for seed = 1, 20 do
+    local level = Level.New({seed = seed, moves = 3, target = 1000000, width = 3, height = 3})
+    while not level:IsOver() do
+      local move = Moves.Hint(level.board)
+      local result = level:Play(move.from, move.to)
+      reshuffles = reshuffles + (result.reshuffled and 1 or 0)
+      if not level:IsOver() then
+        Check.That(Moves.Hint(level.board) ~= nil and #Patterns.Find(level.board) == 0,
+                   "reshuffle: the board has a move and no match, seed " .. seed)
+      end
+    end
+  end
+  Check.That(reshuffles > 0, "reshuffle: some 3 x 3 boards run out of moves")
+end
+
 Check.Report("rules cases")
 
 function LuaUpdate()

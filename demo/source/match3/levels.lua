@@ -1,5 +1,6 @@
 -- The level list: every level is a seed, a number of moves and a score
--- target, growing with the level's number.
+-- target that grows with the level's number. With 20 moves the bot scores
+-- about 1100 (630 to 1620 over the first 50 levels).
 local Levels = {}
 
 Levels.COUNT = 300
@@ -12,7 +13,7 @@ function Levels.Get(number)
     number = number,
     seed = number * 7919,
     moves = 20,
-    target = 1000 + 20 * (number - 1),
+    target = 800 + 10 * (number - 1),
   }
 end
 

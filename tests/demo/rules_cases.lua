@@ -36,6 +36,9 @@ do
     {Cell(1, 1), Cell(1, 1), false, "not neighbours", "a cell with itself"},
     {Cell(4, 3), Cell(5, 3), false, "off the board", "past the right edge"},
     {Cell(0, -1), Cell(0, 0), false, "off the board", "above the top row"},
+    {Cell(0.5, 0), Cell(1.5, 0), false, "off the board", "between cells"},
+    {{x = 2.0, y = 0.0}, Cell(2, 1), true, nil, "whole numbers as floats name cells"},
+    {{x = "2", y = 0}, Cell(2, 1), false, "off the board", "a coordinate that is not a number"},
   }
   for _, case in ipairs(cases) do
     local legal, reason = Swap.Check(board, case[1], case[2])

@@ -43,8 +43,10 @@ function Board:ToRows()
   return rows
 end
 
+-- Whether (x, y) is a cell: whole numbers within the board.
 function Board:Contains(x, y)
-  return x >= 0 and x < self.width and y >= 0 and y < self.height
+  return type(x) == "number" and type(y) == "number" and x % 1 == 0 and y % 1 == 0
+      and x >= 0 and x < self.width and y >= 0 and y < self.height
 end
 
 function Board:Get(x, y)

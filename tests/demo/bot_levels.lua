@@ -22,8 +22,11 @@ local function HasLine(board)
     for x = 0, board.width - 1 do
       local gem = board:Get(x, y)
       if gem ~= Board.EMPTY then
-        if x + 2 < board.width and board:Get(x + 1, y) == gem and board:Get(x + 2, y) == gem then return true end
-        if y + 2 < board.height and board:Get(x, y + 1) == gem and board:Get(x, y + 2) == gem then return true end
+        local row = x + 2 < board.width and board:Get(x + 1, y) == gem
+            and board:Get(x + 2, y) == gem
+        local column = y + 2 < board.height and board:Get(x, y + 1) == gem
+            and board:Get(x, y + 2) == gem
+        if row or column then return true end
       end
     end
   end
@@ -47,8 +50,8 @@ local function LegalSwaps(board)
           local copy = board:Copy()
           copy:Swap({x = x, y = y}, to)
           if HasLine(copy) then
-            swaps[#swaps + 1] = {from = {x = x, y = y}, to = to,
-                                 value = Helper.EstimateBoardValueCS(copy.width, copy.height, copy.cells)}
+            local value = Helper.EstimateBoardValueCS(copy.width, copy.height, copy.cells)
+            swaps[#swaps + 1] = {from = {x = x, y = y}, to = to, value = value}
           end
         end
       end
@@ -63,7 +66,8 @@ local function AnalysisPatterns(board)
   local patterns = {}
   for i = 0, found.Count - 1 do
     local cells = {}
-    for j = 0, found[i].XList.Count - 1 do cells[#cells + 1] = found[i].XList[j] .. "," .. found[i].YList[j] end
+    local xs, ys = found[i].XList, found[i].YList
+    for j = 0, xs.Count - 1 do cells[#cells + 1] = xs[j] .. "," .. ys[j] end
     patterns[#patterns + 1] = {type = found[i].Type, cells = cells}
   end
   return patterns
@@ -81,7 +85,9 @@ end
 local function ReplayStep(mirror, step, where)
   local patterns = AnalysisPatterns(mirror)
   local reported = {}
-  for i, pattern in ipairs(step.patterns) do reported[i] = {type = pattern.type, cells = Keys(pattern.cells)} end
+  for i, pattern in ipairs(step.patterns) do
+    reported[i] = {type = pattern.type, cells = Keys(pattern.cells)}
+  end
   Check.Equal(reported, patterns, where .. ": the patterns are the analysis's")
   local points, clearedKeys = 0, {}
   for _, pattern in ipairs(patterns) do
@@ -114,7 +120,8 @@ local function PlayAndCheck(number)
   local definition = Levels.Get(number)
   local level = Level.New(definition)
   local name = "level " .. number
-  Check.That(IsFull(level.board) and not HasLine(level.board), name .. ": dealt full, without a match")
+  Check.That(IsFull(level.board) and not HasLine(level.board),
+             name .. ": dealt full, without a match")
   local sum, moves, cascades = 0, 0, 0
   while not level:IsOver() do
     moves = moves + 1
@@ -124,7 +131,7 @@ local function PlayAndCheck(number)
     local move = Bot.ChooseMove(level.board)
     local chosen
     for _, swap in ipairs(swaps) do
-      if swap.from.x == move.from.x and swap.from.y == move.from.y and swap.to.x == move.to.x and swap.to.y == move.to.y then
+      if Check.Describe({swap.from, swap.to}) == Check.Describe({move.from, move.to}) then
         chosen = swap
       end
     end
@@ -145,7 +152,8 @@ local function PlayAndCheck(number)
     end
     Check.That(not HasLine(mirror), where .. ": no match is left after the cascade")
     if result.reshuffled then
-      Check.That(IsFull(level.board) and not HasLine(level.board), where .. ": dealt anew without a match")
+      Check.That(IsFull(level.board) and not HasLine(level.board),
+                 where .. ": dealt anew without a match")
     else
       Check.Equal(level.board:ToRows(), mirror:ToRows(), where .. ": the board is the replayed one")
     end
@@ -161,8 +169,9 @@ end
 local number, won, total, cascades = 0, 0, 0, 0
 function LuaUpdate()
   if number == LEVELS then
-    print(string.format("bot levels: %d levels, %d won, average score %d, %d moves with a cascade, "
-                        .. "%d boards dealt anew", LEVELS, won, total // LEVELS, cascades, reshuffles))
+    print(string.format("bot levels: %d levels, %d won, average score %d, "
+                        .. "%d moves with a cascade, %d boards dealt anew",
+                        LEVELS, won, total // LEVELS, cascades, reshuffles))
     -- Both ends of a level are checked above only if both come up.
     Check.That(won > 0 and won < LEVELS, "some levels are won and some lost")
     Check.Report("bot levels")

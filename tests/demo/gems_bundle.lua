@@ -22,13 +22,15 @@ if Check.That(bundle ~= nil, "the bundle loads") then
       local centre = texture:GetPixel(48, 48)
       Check.Equal(centre.a, 1, name .. ": an opaque stone in the middle")
       local sprite = E.Sprite.Create(texture, E.Rect(0, 0, 96, 96))
-      Check.Equal({sprite.width, sprite.height}, {96, 96}, name .. ": a sprite of the whole texture")
+      Check.Equal({sprite.width, sprite.height}, {96, 96},
+                  name .. ": a sprite of the whole texture")
       centres[name] = string.format("%.1f %.1f %.1f", centre.r, centre.g, centre.b)
     end
   end
   for i = 1, #NAMES do
     for j = i + 1, #NAMES do
-      Check.That(centres[NAMES[i]] ~= centres[NAMES[j]], NAMES[i] .. " and " .. NAMES[j] .. ": other colours")
+      Check.That(centres[NAMES[i]] ~= centres[NAMES[j]],
+                 NAMES[i] .. " and " .. NAMES[j] .. ": other colours")
     end
   end
 end

@@ -45,7 +45,8 @@ do
     Check.Equal({legal, reason}, {case[3], case[4]}, "swap: " .. case[5])
   end
   Check.Equal(board:ToRows(), rows, "checking swaps leaves the board as it was")
-  Check.Equal(Board.FromRows({"2.3", "323"}):ToRows(), {"2.3", "323"}, "empty cells read and written")
+  Check.Equal(Board.FromRows({"2.3", "323"}):ToRows(), {"2.3", "323"},
+              "empty cells read and written")
   local empty = Board.FromRows({"2.2", "323"})
   Check.Equal({Swap.Check(empty, Cell(1, 0), Cell(1, 1))}, {false, "an empty cell"},
               "swap: a gem into an empty cell")
@@ -80,7 +81,8 @@ do
   local entries = {}
   for i, spawn in ipairs(spawns) do
     entries[i] = {spawn.x, spawn.fromY, spawn.toY}
-    Check.That(board:Get(spawn.x, spawn.toY) == spawn.gem, "refill: the spawned gem is on the board")
+    Check.That(board:Get(spawn.x, spawn.toY) == spawn.gem,
+               "refill: the spawned gem is on the board")
   end
   Check.Equal(entries, {{0, -2, 0}, {1, -3, 0}, {2, -1, 0}, {0, -1, 1}, {1, -2, 1}, {1, -1, 2}},
               "refill: every hole, in scan order, entering from above its column")
@@ -108,7 +110,8 @@ do
   Check.That(all, "refill: all six gems come in")
   local function Dealt(seed) return Deal.New(8, 8, Random.New(seed)):ToRows() end
   Check.Equal(Dealt(5), Dealt(5), "deal: the same seed deals the same board")
-  Check.That(Check.Describe(Dealt(5)) ~= Check.Describe(Dealt(6)), "deal: another seed, another board")
+  Check.That(Check.Describe(Dealt(5)) ~= Check.Describe(Dealt(6)),
+             "deal: another seed, another board")
 
   -- Every gem kind comes up; draws stay in range, for seeds of any sign.
   for _, seed in ipairs({0, -1, math.maxinteger, math.mininteger}) do
@@ -140,9 +143,10 @@ do
   board:Swap(Cell(1, 1), Cell(1, 2))
   local steps, points = Cascade.Resolve(board, Random.New(1))
   Check.That(#steps >= 2, "cascade: at least two steps")
-  Check.Equal(steps[1].patterns, {{type = 3, gem = 2, cells = {Cell(0, 2), Cell(1, 2), Cell(2, 2)}}},
+  local row2 = {Cell(0, 2), Cell(1, 2), Cell(2, 2)}
+  Check.Equal(steps[1].patterns, {{type = 3, gem = 2, cells = row2}},
               "cascade: the first step clears the swapped line")
-  Check.Equal(steps[1].cleared, {Cell(0, 2), Cell(1, 2), Cell(2, 2)}, "cascade: the cells cleared first")
+  Check.Equal(steps[1].cleared, row2, "cascade: the cells cleared first")
   Check.Equal(steps[1].falls, {
     {x = 0, fromY = 1, toY = 2, gem = 5}, {x = 0, fromY = 0, toY = 1, gem = 4},
     {x = 1, fromY = 1, toY = 2, gem = 6}, {x = 1, fromY = 0, toY = 1, gem = 5},
@@ -150,12 +154,14 @@ do
   }, "cascade: the gems above the line fall one row")
   local secondLine = false
   for _, pattern in ipairs(steps[2] and steps[2].patterns or {}) do
-    secondLine = secondLine or Check.Describe(pattern.cells) == Check.Describe({Cell(2, 2), Cell(2, 3), Cell(2, 4)})
+    local column2 = {Cell(2, 2), Cell(2, 3), Cell(2, 4)}
+    secondLine = secondLine or Check.Describe(pattern.cells) == Check.Describe(column2)
   end
   Check.That(secondLine, "cascade: the second step clears the column of 3s the fall made")
   local sum = 0
   for _, step in ipairs(steps) do
-    Check.Equal(step.points, Scoring.PointsOfAll(step.patterns), "cascade: a step's points are its patterns'")
+    Check.Equal(step.points, Scoring.PointsOfAll(step.patterns),
+                "cascade: a step's points are its patterns'")
     sum = sum + step.points
   end
   Check.Equal(points, sum, "cascade: the move scores the sum of its steps")
@@ -173,9 +179,11 @@ do
     {{"2223", "3323", "3323"}, 80 + 30, "an L of 2s and a column of three 3s"},
   }
   for _, case in ipairs(cases) do
-    Check.Equal(Scoring.PointsOfAll(Patterns.Find(Board.FromRows(case[1]))), case[2], "scoring: " .. case[3])
+    local patterns = Patterns.Find(Board.FromRows(case[1]))
+    Check.Equal(Scoring.PointsOfAll(patterns), case[2], "scoring: " .. case[3])
   end
-  Check.That(not pcall(Scoring.PointsOf, {type = 7, cells = {}}), "scoring: an unknown pattern type is an error")
+  Check.That(not pcall(Scoring.PointsOf, {type = 7, cells = {}}),
+             "scoring: an unknown pattern type is an error")
 end
 
 -- The end of a level, and what an illegal swap costs.
@@ -189,10 +197,12 @@ do
   Check.Equal(level.board:ToRows(), before, "level: an illegal swap leaves the board")
   local move = FirstMove(level)
   result = level:Play(move.from, move.to)
-  Check.Equal({result.legal, level.state, level.movesLeft}, {true, "won", 4}, "level: won on reaching the target")
+  Check.Equal({result.legal, level.state, level.movesLeft}, {true, "won", 4},
+              "level: won on reaching the target")
   Check.Equal(level.score, result.points, "level: the score is the move's points")
   result = level:Play(move.from, move.to)
-  Check.Equal({result.legal, result.reason}, {false, "the level is over"}, "level: no move after the end")
+  Check.Equal({result.legal, result.reason}, {false, "the level is over"},
+              "level: no move after the end")
 
   local hard = Level.New({seed = 3, moves = 1, target = 1000000})
   move = FirstMove(hard)

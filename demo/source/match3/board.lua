@@ -21,7 +21,9 @@ end
 function Board.FromRows(rows)
   local board = Board.New(#rows[1], #rows)
   for y, row in ipairs(rows) do
-    if #row ~= board.width then error("row " .. y .. " is not " .. board.width .. " cells wide", 2) end
+    if #row ~= board.width then
+      error("row " .. y .. " is not " .. board.width .. " cells wide", 2)
+    end
     for x = 1, #row do
       local c = row:sub(x, x)
       board:Set(x - 1, y - 1, c == "." and Board.EMPTY or tonumber(c))

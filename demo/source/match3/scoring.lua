@@ -11,7 +11,8 @@ Scoring.POINTS = {
 }
 
 function Scoring.PointsOf(pattern)
-  return Scoring.POINTS[pattern.type] or error("no points for pattern type " .. tostring(pattern.type))
+  return Scoring.POINTS[pattern.type]
+      or error("no points for pattern type " .. tostring(pattern.type))
 end
 
 function Scoring.PointsOfAll(patterns)

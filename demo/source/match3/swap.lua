@@ -12,7 +12,9 @@ end
 
 -- true, or false and why not.
 function Swap.Check(board, a, b)
-  if not (board:Contains(a.x, a.y) and board:Contains(b.x, b.y)) then return false, "off the board" end
+  if not (board:Contains(a.x, a.y) and board:Contains(b.x, b.y)) then
+    return false, "off the board"
+  end
   if not Swap.AreNeighbours(a, b) then return false, "not neighbours" end
   local first, second = board:Get(a.x, a.y), board:Get(b.x, b.y)
   if first == Board.EMPTY or second == Board.EMPTY then return false, "an empty cell" end

@@ -16,7 +16,9 @@ function Check.Describe(value)
     return type(a) < type(b)
   end)
   local parts = {}
-  for _, key in ipairs(keys) do parts[#parts + 1] = tostring(key) .. "=" .. Check.Describe(value[key]) end
+  for _, key in ipairs(keys) do
+    parts[#parts + 1] = tostring(key) .. "=" .. Check.Describe(value[key])
+  end
   return "{" .. table.concat(parts, ",") .. "}"
 end
 

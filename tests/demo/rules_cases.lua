@@ -204,6 +204,12 @@ do
   Check.Equal({result.legal, result.reason}, {false, "the level is over"},
               "level: no move after the end")
 
+  for _, bad in ipairs({{seed = 3, target = 10}, {seed = 3, moves = 0, target = 10},
+                        {seed = 3, moves = 2.5, target = 10}, {seed = 3, moves = 5},
+                        {seed = "3", moves = 5, target = 10}}) do
+    Check.That(not pcall(Level.New, bad), "level: refused, " .. Check.Describe(bad))
+  end
+
   local hard = Level.New({seed = 3, moves = 1, target = 1000000})
   move = FirstMove(hard)
   hard:Play(move.from, move.to)

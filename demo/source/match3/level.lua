@@ -12,6 +12,12 @@ Level.__index = Level
 
 -- From a definition {seed, moves, target, width?, height?} (match3.levels).
 function Level.New(definition)
+  if math.type(definition.moves) ~= "integer" or definition.moves < 1 then
+    error("a level's moves are a whole number above 0, not " .. tostring(definition.moves), 2)
+  end
+  if type(definition.target) ~= "number" then
+    error("a level's target is a number, not " .. tostring(definition.target), 2)
+  end
   local random = Random.New(definition.seed)
   local width, height = definition.width or 8, definition.height or 8
   return setmetatable({

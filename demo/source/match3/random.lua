@@ -5,7 +5,8 @@ local Random = {}
 Random.__index = Random
 
 function Random.New(seed)
-  local state = math.tointeger(seed)
+  -- math.tointeger would also take the text "3".
+  local state = type(seed) == "number" and math.tointeger(seed)
   if not state then error("a random seed is an integer, not " .. tostring(seed), 2) end
   return setmetatable({state = state}, Random)
 end

@@ -46,7 +46,7 @@ endfunction()
 set(M3_RUNTIME_LIBRARIES m3_scripting m3_library m3_tween m3_host m3_assets m3_luabridge m3_boot
                          m3_skeleton m3_ui m3_board m3_net m3_platform m3_packages m3_app m3_runner
                          m3_snapshot)
-foreach(tool m3pack m3cdn)
+foreach(tool m3pack m3cdn m3gems)
   m3_forbid_links(${tool} "a content tool links no library of the runtime" ${M3_RUNTIME_LIBRARIES})
 endforeach()
 m3_forbid_links(m3shell "the runner links nothing of the content tools" m3_tools m3_pack m3_devcdn)

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 
+#include "engine/assets/texture.h"
 #include "tests/assets/bundle_fixture.h"
 #include "tests/support/run_command.h"
 #include "tools/asset_pack_tool.h"
 #include "tools/bundle_tool.h"
+#include "tools/gem_sprites.h"
 
 namespace assets_test {
 namespace {
@@ -24,6 +26,37 @@ TEST(DemoBundlesTest, TheStreamedBundleIsItsSourceBuiltWithTheDefaultKey) {
   ASSERT_TRUE(fs::exists(kDemo / "streaming" / "a" / "greeting.bundle")) << kStale;
   EXPECT_EQ(ReadFile(kDemo / "streaming" / "a" / "greeting.bundle"),
             ReadFile(out / "greeting.bundle"))
+      << kStale;
+}
+
+TEST(DemoBundlesTest, TheGemSpritesAreWhatTheirGeneratorDraws) {
+  const fs::path folder = kDemo / "bundles" / "gems";
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file();
+  EXPECT_EQ(files, tools::DemoGemStyles().size()) << kStale;
+  for (const tools::GemStyle& gem : tools::DemoGemStyles()) {
+    SCOPED_TRACE(gem.name);
+    const fs::path file = folder / (gem.name + ".png");
+    ASSERT_TRUE(fs::exists(file)) << kStale;
+    // Pixels, not bytes: another zlib may pack the same picture otherwise.
+    const auto kept = engine::Texture::FromPng(ReadFile(file));
+    const auto drawn = engine::Texture::FromPng(tools::DrawGemPng(gem, tools::kDefaultGemSide));
+    ASSERT_EQ(kept->Width(), drawn->Width()) << kStale;
+    ASSERT_EQ(kept->Height(), drawn->Height()) << kStale;
+    int differing = 0;
+    for (int y = 0; y < kept->Height(); ++y)
+      for (int x = 0; x < kept->Width(); ++x)
+        differing += !(kept->PixelAt(x, y) == drawn->PixelAt(x, y));
+    EXPECT_EQ(differing, 0) << kStale;
+  }
+}
+
+TEST(DemoBundlesTest, TheGemsBundleIsTheGemSpritesBuilt) {
+  testsupport::TempDir out;
+  tools::WriteScrambledBundle(kDemo / "bundles" / "gems", out / "gems.bundle", "gems.bundle",
+                              assets::kDefaultScramblingKey);
+  ASSERT_TRUE(fs::exists(kDemo / "streaming" / "a" / "gems.bundle")) << kStale;
+  EXPECT_EQ(ReadFile(kDemo / "streaming" / "a" / "gems.bundle"), ReadFile(out / "gems.bundle"))
       << kStale;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/bounded_json.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
+#include "engine/scene_data/scene_file.h"
 #include "tools/source_files.h"
 
 namespace tools {
@@ -27,7 +28,18 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Prefabs and scenes are JSON files that say what they are before ".json".
+constexpr std::string_view kSceneDataEndings[] = {".prefab.json", ".scene.json"};
+
+std::string_view SceneDataEnding(const fs::path& file) {
+  const std::string name = Lower(file.filename().string());
+  for (std::string_view ending : kSceneDataEndings)
+    if (name.size() > ending.size() && name.ends_with(ending)) return ending;
+  return {};
+}
+
 AssetKind KindOf(const fs::path& file) {
+  if (!SceneDataEnding(file).empty()) return AssetKind::SceneData;
   const std::string ext = Lower(file.extension().string());
   for (const char* text : {".txt", ".json", ".lua", ".xml", ".csv", ".md", ".yaml", ".yml"})
     if (ext == text) return AssetKind::Text;
@@ -91,6 +103,13 @@ std::string Encode(AssetKind kind, std::string bytes) {
       return EncodeCurveSource(bytes);
     case AssetKind::Manifest:
       return EncodeManifestSource(bytes);
+    case AssetKind::SceneData:
+      try {
+        engine::ParseSceneFile(bytes, "");
+      } catch (const engine::SceneDataError& e) {
+        throw std::runtime_error(e.Key().empty() ? e.what() : e.Key() + ": " + e.what());
+      }
+      return bytes;
     default:
       return bytes;
   }
@@ -108,6 +127,8 @@ std::vector<SourceAsset> CollectBundleAssets(const fs::path& source_folder) {
     SourceAsset asset;
     asset.kind = KindOf(relative);
     asset.name = (relative.parent_path() / relative.stem()).generic_string();
+    if (const auto ending = SceneDataEnding(relative); !ending.empty())
+      asset.name = file.substr(0, file.size() - ending.size());
     auto [it, fresh] = taken.emplace(std::pair(asset.name, asset.kind), file);
     if (!fresh)
       throw std::runtime_error(file + " and " + it->second + " are both the " +

@@ -277,9 +277,15 @@ class TreeWriter {
     if (!(t.LocalScale() == Vector3{1, 1, 1})) out["scale"] = Numbers(t.LocalScale());
     SceneJson components = SceneJson::array();
     for (const auto& component : object.Components())
-      if (!component->IsDestroyed())
+      if (!component->IsDestroyed()) {
+        if (g_scripted != nullptr)
+          if (auto modules = g_scripted->ModulesOf(*component)) {
+            for (auto& module : *modules) components.push_back(SceneJson{{"lua", module}});
+            continue;
+          }
         if (auto entry = Component(*component, object); !entry.is_null())
           components.push_back(std::move(entry));
+      }
     if (!components.empty()) out["components"] = std::move(components);
     SceneJson children = SceneJson::array();
     for (const auto& child : object.Children())
@@ -303,9 +309,6 @@ class TreeWriter {
   }
 
   SceneJson Component(const engine::Component& component, const SceneObject& object) {
-    if (g_scripted != nullptr)
-      if (std::string module = g_scripted->ModuleOf(component); !module.empty())
-        return SceneJson{{"lua", module}};
     const ComponentKind* kind = FindComponentKindOf(component);
     if (kind == nullptr) {
       Log::Line("scene file: left out a " + component.KindName() + " of \"" + object.Name() +

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,8 +46,9 @@ class ScriptedComponents {
   virtual void Prepare(const std::string& module) = 0;
   // Adds the module's component to the object, once the tree is whole.
   virtual void Place(SceneObject& object, const std::string& module) = 0;
-  // The module a live component was placed from; empty for other components.
-  virtual std::string ModuleOf(const Component& component) const = 0;
+  // For the component that holds an object's Lua components: their modules,
+  // each written as one entry. Nothing for other components.
+  virtual std::optional<std::vector<std::string>> ModulesOf(const Component& component) const = 0;
 };
 void SetScriptedComponents(ScriptedComponents* scripted);
 ScriptedComponents* GetScriptedComponents();

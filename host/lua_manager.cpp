@@ -129,6 +129,7 @@ void LuaManager::ActiveLua() {
   LuaDestroy = std::move(destroy);
   LuaApplicationPause = std::move(pause);
   CreateLuaComponent = std::move(create);
+  entry_script_ran_ = true;
 }
 
 // ------------------------------------------------------------- forwarding

@@ -19,7 +19,7 @@ std::optional<std::string> ReadSceneFile(const std::string& file_name) {
 }  // namespace
 
 std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& name) {
-  const std::string file_name = name + kPrefabEnding;
+  const std::string file_name = name + std::string(engine::kPrefabFileEnding);
   auto text = ReadSceneFile(file_name);
   if (!text) {
     engine::Log::Error("no prefab named \"" + name + "\" (" + file_name + ")");
@@ -31,7 +31,7 @@ std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& name) {
 
 void FindScenesInSceneFiles(engine::Engine& engine) {
   engine.Scenes().SetSceneFinder([](const std::string& name) -> engine::SceneDirectory::Builder {
-    const std::string file_name = name + kSceneEnding;
+    const std::string file_name = name + std::string(engine::kSceneFileEnding);
     auto text = ReadSceneFile(file_name);
     if (!text) return {};
     std::shared_ptr<const engine::SceneFile> file;

@@ -15,9 +15,6 @@ class Engine;
 
 namespace host {
 
-inline constexpr const char* kPrefabEnding = ".prefab.json";
-inline constexpr const char* kSceneEnding = ".scene.json";
-
 // Null, with a line naming it, when no prefab has the name; throws
 // engine::SceneDataError for a file that is not a prefab.
 std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& name);

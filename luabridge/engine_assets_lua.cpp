@@ -156,7 +156,7 @@ void RegisterResources() {
       try {
         return host::LoadPrefab(name);
       } catch (const engine::SceneDataError& e) {
-        throw std::runtime_error(e.Line(name + host::kPrefabEnding));
+        throw std::runtime_error(e.Line(name + std::string(engine::kPrefabFileEnding)));
       }
     });
     t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {

@@ -28,14 +28,8 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Prefabs and scenes are JSON files that say what they are before ".json".
-constexpr std::string_view kSceneDataEndings[] = {".prefab.json", ".scene.json"};
-
 std::string_view SceneDataEnding(const fs::path& file) {
-  const std::string name = Lower(file.filename().string());
-  for (std::string_view ending : kSceneDataEndings)
-    if (name.size() > ending.size() && name.ends_with(ending)) return ending;
-  return {};
+  return engine::SceneFileEnding(file.filename().string());
 }
 
 AssetKind KindOf(const fs::path& file) {

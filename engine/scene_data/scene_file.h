@@ -24,6 +24,13 @@ class Engine;
 
 inline constexpr std::string_view kSceneFormat = "m3scene 1";
 
+// Scene files say what they are before ".json": prefabs (one root, made with
+// Instantiate) and scenes (loaded by the scene manager by name).
+inline constexpr std::string_view kPrefabFileEnding = ".prefab.json";
+inline constexpr std::string_view kSceneFileEnding = ".scene.json";
+// The ending of a scene file's name (letter case ignored); empty for others.
+std::string_view SceneFileEnding(std::string_view file_name);
+
 // A parsed scene file, kept to be built any number of times.
 struct SceneFile {
   std::string source;  // named in error lines: a file path or a bundle asset

@@ -24,6 +24,7 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "host/scene_files.h"
 #include "library/library_lua.h"
 #include "luabridge/component_types.h"
 #include "luabridge/luabridge_lua.h"
@@ -106,6 +107,8 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
       host::BuildConfig::AssetBundleKey().value_or(assets::kDefaultScramblingKey));
   RegisterLuaTypes();
   InstallLuaManagerHooks();
+  // Scenes the game loads by name are the scene files shipped with its code.
+  host::FindScenesInSceneFiles(engine);
   // The install-time asset packs ship in the build folder.
   assets::SetAssetDeliveryClient(
       std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));

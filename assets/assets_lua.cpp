@@ -13,6 +13,9 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
 #include "engine/io/file_stream.h"
+#include "engine/engine.h"
+#include "engine/scene_data/prefab.h"
+#include "engine/scene_data/scene_assets.h"
 #include "library/library_lua.h"
 #include "scripting/scripting.h"
 
@@ -122,6 +125,19 @@ void RegisterBundleAssets() {
     t.Property("width", &BundleTexture::Width);
     t.Property("height", &BundleTexture::Height);
     t.Property("png", [](const BundleTexture& a) { return a.Png(); });
+  });
+  // A prefab or scene file of the bundle; prefab is it ready for
+  // Instantiate (parsed once; sprites are looked up in the bundle first).
+  scripting::RegisterHostType<BundleSceneData>("Engine.BundleSceneData", [](auto& t) {
+    t.template Base<BundleAsset>();
+    t.Property("text", [](const BundleSceneData& a) { return a.Text(); });
+    t.Property("prefab", [](const BundleSceneData& a) {
+      try {
+        return engine::PrefabOf(a, engine::ResourceAssets(engine::Engine::Current()));
+      } catch (const engine::SceneDataError& e) {
+        throw std::runtime_error(e.Line(a.Name()));
+      }
+    });
   });
   scripting::RegisterHostType<BundleCurve>("Engine.BundleCurve", [](auto& t) {
     t.template Base<BundleAsset>();

@@ -19,6 +19,8 @@ namespace engine {
 
 class SceneObject;
 class Engine;
+class SettingsCodec;
+struct ReferenceMap;
 
 class Component : public Object {
  public:
@@ -36,7 +38,20 @@ class Component : public Object {
   // component along. The base adds nothing and returns null, so kinds that do
   // not override it are left out of copies. A behaviour's enabled flag is
   // the copy's business, not the kind's.
+  // Kinds with a settings list (engine/settings_fields.h) override this and
+  // the three below with M3_SCENE_SETTINGS.
   virtual Ref<Component> CopyOnto(SceneObject& /*target*/) const { return nullptr; }
+  // Points references to objects of a copied tree at their copies.
+  virtual void RemapReferences(const ReferenceMap& /*map*/) {}
+  // Reads or writes every setting (scene files).
+  virtual void CodeSettings(SettingsCodec& /*codec*/) {}
+  // Whether this component's own kind lists its settings; false for kinds
+  // that hold none and for kinds derived from a listing kind without a list
+  // of their own (a copy or a file would make them their base kind).
+  virtual bool HasSettings() const { return false; }
+  // After a copy or a read has set the settings at once, past their setters:
+  // what a setter would have done on the side (a mesh or layout to redo).
+  virtual void OnSettingsApplied() {}
 
  protected:
   // Runs at once inside AddComponent.

@@ -1,6 +1,8 @@
 #include "engine/component_kinds.h"
 
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -11,11 +13,23 @@ std::map<std::string, ComponentKind, std::less<>>& Kinds() {
   return kinds;
 }
 
+std::unordered_map<std::type_index, const ComponentKind*>& KindsByType() {
+  static std::unordered_map<std::type_index, const ComponentKind*> kinds;
+  return kinds;
+}
+
 }  // namespace
 
 void AddComponentKind(ComponentKind kind) {
   std::string name = kind.full_name;
-  Kinds().try_emplace(std::move(name), std::move(kind));
+  auto [it, added] = Kinds().try_emplace(std::move(name), std::move(kind));
+  if (added && it->second.type != nullptr) KindsByType().try_emplace(*it->second.type, &it->second);
+}
+
+const ComponentKind* FindComponentKindOf(const Component& component) {
+  auto& kinds = KindsByType();
+  auto it = kinds.find(std::type_index(typeid(component)));
+  return it == kinds.end() ? nullptr : it->second;
 }
 
 const ComponentKind* FindComponentKind(std::string_view full_name) {

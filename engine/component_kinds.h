@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
@@ -28,6 +30,9 @@ struct ComponentKind {
   // Whether a component is of the kind; null for a kind an object has at
   // most one of, which `get` then answers alone.
   bool (*is)(const Component&) = nullptr;
+  // The kind's own type: a component is written under this kind's name only
+  // when it is exactly of it.
+  const std::type_info* type = nullptr;
 };
 
 // The kind of the components of type T (and of types derived from it).
@@ -43,10 +48,11 @@ ComponentKind ComponentKindOf(std::string full_name, AddingByName adding) {
                        } else {
                          return dynamic_cast<const T*>(&c) != nullptr;
                        }
-                     }};
+                     },
+                     &typeid(T)};
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     if (adding == AddingByName::Allowed)
-      kind.add = [](SceneObject& o) -> Ref<Component> { return o.AddComponent<T>(); };
+      kind.add = [](SceneObject& o) -> Ref<Component> { return AddForSettings<T>(o); };
   }
   return kind;
 }
@@ -55,5 +61,7 @@ ComponentKind ComponentKindOf(std::string full_name, AddingByName adding) {
 void AddComponentKind(ComponentKind kind);
 // Null when no kind has that name.
 const ComponentKind* FindComponentKind(std::string_view full_name);
+// The kind registered for exactly the component's type; null when none.
+const ComponentKind* FindComponentKindOf(const Component& component);
 
 }  // namespace engine

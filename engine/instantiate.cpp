@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ void Collect(const Ref<SceneObject>& object, size_t parent, std::vector<Node>& o
     if (!child->IsDestroyed()) Collect(child, index, out);
 }
 
-void CopyComponent(const Component& original, SceneObject& target) {
+void CopyComponent(const Component& original, SceneObject& target, ReferenceMap& map) {
   auto copy = original.CopyOnto(target);
   if (!copy) return;
   if (typeid(*copy) != typeid(original)) {
@@ -36,10 +37,11 @@ void CopyComponent(const Component& original, SceneObject& target) {
   }
   auto* from = dynamic_cast<const Behaviour*>(&original);
   if (auto* to = dynamic_cast<Behaviour*>(copy.get()); from && to) to->SetEnabled(from->Enabled());
+  map.copies.emplace(&original, std::move(copy));
 }
 
-Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& parent,
-                         bool is_root) {
+Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& parent, bool is_root,
+                         ReferenceMap& map) {
   auto components = original.Components();
   auto copy = original.OwningEngine().CreateObject(original.Name(), parent);
   // The root stays inactive while the copy is built, so no component is
@@ -53,7 +55,8 @@ Ref<SceneObject> CopyOne(const SceneObject& original, const Ref<SceneObject>& pa
   to.SetLocalScale(from.LocalScale());
   to.SetLocalPosition(from.LocalPosition());
   for (const auto& component : components)
-    if (!component->IsDestroyed()) CopyComponent(*component, *copy);
+    if (!component->IsDestroyed()) CopyComponent(*component, *copy, map);
+  map.copies.emplace(&original, copy);
   return copy;
 }
 
@@ -71,9 +74,14 @@ Ref<SceneObject> Instantiate(const SceneObject& original, const Ref<SceneObject>
           0, nodes);
   std::vector<Ref<SceneObject>> copies;
   copies.reserve(nodes.size());
+  ReferenceMap map;
   for (size_t i = 0; i < nodes.size(); ++i)
     copies.push_back(
-        CopyOne(*nodes[i].original, i == 0 ? parent : copies[nodes[i].parent], i == 0));
+        CopyOne(*nodes[i].original, i == 0 ? parent : copies[nodes[i].parent], i == 0, map));
+  // References inside the tree (a slider's fill, a button's target graphic)
+  // point into the copy once the whole copy exists.
+  for (auto& [original, copy] : map.copies)
+    if (auto* component = dynamic_cast<Component*>(copy.get())) component->RemapReferences(map);
   copies.front()->SetActive(original.ActiveSelf());
   return copies.front();
 }

@@ -67,8 +67,19 @@ void SceneDirectory::RequireLoadable(int build_index) const {
                                 "\" is built by the app and cannot be loaded");
 }
 
-Scene SceneDirectory::LoadScene(const std::string& name, SceneLoadMode mode) {
+void SceneDirectory::SetSceneFinder(Finder finder) {
+  finder_ = std::move(finder);
+}
+
+int SceneDirectory::IndexOrFound(const std::string& name) {
   const int index = IndexOf(name);
+  if (index >= 0 || !finder_ || name.empty()) return index;
+  Builder builder = finder_(name);
+  return builder ? AddScene(name, std::move(builder)) : -1;
+}
+
+Scene SceneDirectory::LoadScene(const std::string& name, SceneLoadMode mode) {
+  const int index = IndexOrFound(name);
   if (index < 0) throw std::invalid_argument("no scene is named \"" + name + "\"");
   return LoadScene(index, mode);
 }
@@ -99,7 +110,7 @@ Scene SceneDirectory::LoadScene(int build_index, SceneLoadMode mode) {
 }
 
 Ref<AsyncOperation> SceneDirectory::LoadSceneAsync(const std::string& name, SceneLoadMode mode) {
-  const int index = IndexOf(name);
+  const int index = IndexOrFound(name);
   if (index < 0) throw std::invalid_argument("no scene is named \"" + name + "\"");
   RequireLoadable(index);
   auto operation = std::make_shared<SceneLoadOperation>(*this, index, mode);

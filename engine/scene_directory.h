@@ -53,6 +53,13 @@ class SceneDirectory {
   int AddScene(const std::string& name, Builder builder);
   int BuildSceneCount() const { return static_cast<int>(build_.size()); }
 
+  // Scenes that were not added are asked of the finder when loaded by name
+  // (scene files): it returns the scene's builder, which is then added under
+  // the next build index, or an empty one when it has no such scene. It may
+  // throw std::invalid_argument for a scene it has but cannot read.
+  using Finder = std::function<Builder(const std::string& name)>;
+  void SetSceneFinder(Finder finder);
+
   // Loads at once. Throws std::invalid_argument naming an unknown scene or
   // the first scene; an error of the builder propagates, with the scene
   // loaded as far as the builder got.
@@ -92,11 +99,13 @@ class SceneDirectory {
   };
   const Loaded* Find(uint64_t handle) const;
   int IndexOf(const std::string& name) const;  // -1 when unknown
+  int IndexOrFound(const std::string& name);   // asks the finder; -1 when unknown
   void RequireLoadable(int build_index) const;
   uint64_t OwnerOf(const SceneObject& root) const;
 
   Engine& engine_;
   std::vector<BuildEntry> build_;
+  Finder finder_;
   std::vector<Loaded> loaded_;
   uint64_t active_ = 0;
   uint64_t next_handle_ = 1;

@@ -86,6 +86,8 @@ class Transform {
   // object is; on detaching the last laid-out position is kept.
   void AttachLayout(TransformLayout* layout);
   void DetachLayout(const TransformLayout* layout);
+  // Whether a layout component places x and y.
+  bool HasLayout() const { return layout_ != nullptr; }
 
  private:
   SceneObject* owner_;

@@ -14,6 +14,7 @@
 #include "host/disposable_behaviour.h"
 #include "host/game_core_config.h"
 #include "host/lua_event_handler.h"
+#include "host/shipped_code.h"
 #include "scripting/lua_reference_holder.h"
 #include "tween/tweens.h"
 
@@ -97,16 +98,8 @@ void LuaManager::OnCreate() {
 
 std::optional<std::string> LuaManager::Loader(const std::string& name) {
   if (NamesNoFile(name)) return std::nullopt;
-  engine::Engine& engine = engine::Engine::Current();
   const std::string path = ModulePath(name);
-  if (!GameCoreConfig::IsIgnoreCdnCode()) {
-    if (auto bytes = ReadCipheredFile(CodeStoreFile(engine.PersistentDataFolder(), path)))
-      return bytes;
-  }
-  auto asset = engine.BuildResources().LoadText(path + ".lua");
-  if (!asset) return std::nullopt;
-  Crypt::CryptInto(asset->bytes, asset->bytes.data());
-  return std::move(asset->bytes);
+  return ReadShippedCode(path, path + ".lua");
 }
 
 std::optional<std::string> LuaManager::AssetCodeLoader(const std::string& name) {
@@ -137,6 +130,7 @@ void LuaManager::ActiveLua() {
   LuaDestroy = std::move(destroy);
   LuaApplicationPause = std::move(pause);
   CreateLuaComponent = std::move(create);
+  entry_script_ran_ = true;
 }
 
 // ------------------------------------------------------------- forwarding

@@ -74,6 +74,10 @@ class LuaManager : public engine::Behaviour {
   static std::optional<std::string> AssetCodeLoader(const std::string& name);
   static std::optional<std::string> PersistentCodeLoader(const std::string& name);
 
+  // Whether ActiveLua has run the entry script to its end (its globals, among
+  // them CreateLuaComponent, are read then).
+  bool EntryScriptRan() const { return entry_script_ran_; }
+
   // The environment: null before creation and once disposed.
   scripting::LuaEnvironment* LuaEnvironment() const { return environment_.get(); }
 
@@ -99,6 +103,7 @@ class LuaManager : public engine::Behaviour {
   void ClearReferences();
 
   std::unique_ptr<scripting::LuaEnvironment> environment_;
+  bool entry_script_ran_ = false;
 };
 
 }  // namespace host

@@ -1,3 +1,4 @@
+#include "host/scene_files.h"
 #include "luabridge/engine_lua.h"
 
 #include <cmath>
@@ -148,6 +149,16 @@ void RegisterResources() {
   scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("LoadSprite", [](const std::string& name) {
       return Current().BuildResources().ReportingMissing().LoadSprite(name);
+    });
+    // The prefab <name>.prefab.json shipped with the code; nil (and a line)
+    // when there is none, a Lua error naming the file for one that is not a
+    // prefab.
+    t.StaticMethod("LoadPrefab", [](const std::string& name) {
+      try {
+        return host::LoadPrefab(name);
+      } catch (const engine::SceneDataError& e) {
+        throw std::runtime_error(e.Line(name + std::string(engine::kPrefabFileEnding)));
+      }
     });
     t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {
       auto text = Current().BuildResources().ReportingMissing().LoadText(name);

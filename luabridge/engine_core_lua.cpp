@@ -15,6 +15,7 @@
 #include "engine/physics/layer_names.h"
 #include "engine/physics/layers.h"
 #include "engine/preferences.h"
+#include "engine/scene_data/prefab.h"
 #include "engine/scene_directory.h"
 #include "engine/screen.h"
 #include "engine/system_info.h"
@@ -91,6 +92,14 @@ void RegisterSceneObjects() {
         "Instantiate",
         [](const SceneObject& original, const ObjectRef& parent) {
           return engine::Instantiate(original, parent);
+        },
+        scripting::Nullable<2>);
+    t.StaticMethod("Instantiate",
+                   [](const engine::Prefab& prefab) { return InstantiatePrefab(prefab, nullptr); });
+    t.StaticMethod(
+        "Instantiate",
+        [](const engine::Prefab& prefab, const ObjectRef& parent) {
+          return InstantiatePrefab(prefab, parent);
         },
         scripting::Nullable<2>);
     t.Method("GetInstanceID",

@@ -6,6 +6,13 @@
 // Lua environment exists. What each type does on the headless engine is
 // written in the engine header behind it.
 
+#include <memory>
+
+namespace engine {
+class Prefab;
+class SceneObject;
+}  // namespace engine
+
 namespace luabridge {
 
 // engine/ (core), engine_core_lua.cpp:
@@ -172,5 +179,15 @@ void RegisterEngineUILayoutLuaTypes();
 // can be added from Lua (obj:AddComponent(CS.Engine.UI.Toggle)); a graphic
 // brings its UI rectangle.
 void RegisterUIToolkitLuaTypes();
+
+// engine/scene_data/, engine_scene_data_lua.cpp: Prefab (FromText(text[,
+// source])), made with Object.Instantiate(prefab[, parent]) and had from
+// Resources.LoadPrefab(name) or a bundle's scene data (asset.prefab);
+// SceneFile.Write([object]), the scene-file text of a tree or of the whole
+// scene. Installs the Lua components of scene files (lua_scene_components.h).
+void RegisterEngineSceneDataLuaTypes();
+// Object.Instantiate of a prefab, its error as the file's one line.
+std::shared_ptr<engine::SceneObject> InstantiatePrefab(
+    const engine::Prefab& prefab, const std::shared_ptr<engine::SceneObject>& parent);
 
 }  // namespace luabridge

@@ -27,27 +27,18 @@ using namespace engine::ui;
 
 void RegisterEnums() {
   using engine::ui::FillMethod;
+  using engine::ui::HorizontalWrapMode;
   using engine::ui::ImageType;
   using engine::ui::TextAlignment;
-  scripting::RegisterEnum<ImageType>("Engine.UI.ImageType", {{"Simple", ImageType::Simple},
-                                                             {"Sliced", ImageType::Sliced},
-                                                             {"Filled", ImageType::Filled}});
-  scripting::RegisterEnum<FillMethod>("Engine.UI.FillMethod",
-                                      {{"Horizontal", FillMethod::Horizontal},
-                                       {"Vertical", FillMethod::Vertical},
-                                       {"Radial90", FillMethod::Radial90},
-                                       {"Radial180", FillMethod::Radial180},
-                                       {"Radial360", FillMethod::Radial360}});
-  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAnchor",
-                                         {{"UpperLeft", TextAlignment::UpperLeft},
-                                          {"UpperCenter", TextAlignment::UpperCenter},
-                                          {"UpperRight", TextAlignment::UpperRight},
-                                          {"MiddleLeft", TextAlignment::MiddleLeft},
-                                          {"MiddleCenter", TextAlignment::MiddleCenter},
-                                          {"MiddleRight", TextAlignment::MiddleRight},
-                                          {"LowerLeft", TextAlignment::LowerLeft},
-                                          {"LowerCenter", TextAlignment::LowerCenter},
-                                          {"LowerRight", TextAlignment::LowerRight}});
+  using engine::ui::VerticalWrapMode;
+  scripting::RegisterEnum<ImageType>("Engine.UI.ImageType", EnumNamesOf(ImageType{}));
+  scripting::RegisterEnum<FillMethod>("Engine.UI.FillMethod", EnumNamesOf(FillMethod{}));
+  scripting::RegisterEnum<TextAlignment>("Engine.UI.TextAnchor", EnumNamesOf(TextAlignment{}));
+  scripting::RegisterEnum<FontStyle>("Engine.UI.FontStyle", EnumNamesOf(FontStyle{}));
+  scripting::RegisterEnum<HorizontalWrapMode>("Engine.UI.HorizontalWrapMode",
+                                              EnumNamesOf(HorizontalWrapMode{}));
+  scripting::RegisterEnum<VerticalWrapMode>("Engine.UI.VerticalWrapMode",
+                                            EnumNamesOf(VerticalWrapMode{}));
 }
 
 void RegisterGraphics() {
@@ -103,11 +94,6 @@ void RegisterText() {
 }
 
 void RegisterFonts() {
-  scripting::RegisterEnum<FontStyle>("Engine.UI.FontStyle",
-                                     {{"Normal", FontStyle::Normal},
-                                      {"Bold", FontStyle::Bold},
-                                      {"Italic", FontStyle::Italic},
-                                      {"BoldAndItalic", FontStyle::BoldAndItalic}});
   // CS.Engine.UI.Font(name[, size]) names a font; every text is drawn with the
   // engine's one family (Font.builtin), which Font.Find answers by its name.
   scripting::RegisterHostType<Font>("Engine.UI.Font", [](auto& t) {
@@ -118,12 +104,6 @@ void RegisterFonts() {
     t.StaticProperty("builtin", [] { return Font::Builtin(); });
     t.StaticMethod("Find", &Font::Find);
   });
-  scripting::RegisterEnum<HorizontalWrapMode>(
-      "Engine.UI.HorizontalWrapMode",
-      {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-  scripting::RegisterEnum<VerticalWrapMode>(
-      "Engine.UI.VerticalWrapMode",
-      {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
 }
 
 void RegisterOutline() {

@@ -40,9 +40,7 @@ void RegisterCanvases() {
     t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint);
   });
   engine::AddComponentKind(
-      {"Engine.UI.UIRectangle",
-       [](const SceneObject& o) -> Ref<engine::Component> { return o.GetComponent<UIRectangle>(); },
-       [](SceneObject& o) -> Ref<engine::Component> { return UIRectangle::Of(o); }});
+      engine::ComponentKindOf<UIRectangle>("Engine.UI.UIRectangle", engine::AddingByName::Allowed));
 
   scripting::RegisterEnum<RenderMode>("Engine.UI.RenderMode",
                                       {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},

@@ -25,6 +25,7 @@ void RegisterLuaTypes() {
   RegisterEngineAudioAnimationLuaTypes();
   RegisterUIToolkitLuaTypes();
   RegisterEngineEventsLuaTypes();
+  RegisterEngineSceneDataLuaTypes();
   RegisterEventForwardingLuaTypes();
 
   // Added only through AddLuaComponent, which keeps it one per object.

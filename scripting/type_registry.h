@@ -416,6 +416,21 @@ void RegisterEnum(std::string_view full_name,
   }
 }
 
+// The same from the names an enumeration declares beside itself: any range of
+// {name, value} members (engine::EnumNamesOf).
+template <class E, class Members>
+requires requires(const Members& m) {
+  m.begin()->name;
+  m.begin()->value;
+}
+void RegisterEnum(std::string_view full_name, const Members& members) {
+  static_assert(std::is_enum_v<E>);
+  detail::TypeInfo& info = detail::TypeOf<E>();
+  if (!detail::BeginType(info, detail::TypeKind::Enum, full_name)) return;
+  for (const auto& member : members)
+    info.enum_members.emplace_back(std::string(member.name), static_cast<int64_t>(member.value));
+}
+
 template <class T, class Define>
 void RegisterExtensions(std::string_view extension_class, Define&& define) {
   if (!detail::BeginExtensions(extension_class, typeid(T))) return;

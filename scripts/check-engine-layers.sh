@@ -3,7 +3,7 @@
 # below it, and fails when there is one. The layers, lowest first (each may
 # include only those before it):
 #   io; the root (the scene core); assets, web, animation, audio, events
-#   (which do not include each other); render; physics; ui.
+#   (which do not include each other); render; physics; ui; scene_data.
 # Usage: scripts/check-engine-layers.sh [repository root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -16,6 +16,7 @@ rank() {
     render) echo 3 ;;
     physics) echo 4 ;;
     ui) echo 5 ;;
+    scene_data) echo 6 ;;
     *) echo "unknown engine folder: $1" >&2; exit 2 ;;
   esac
 }

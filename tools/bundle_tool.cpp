@@ -11,6 +11,7 @@
 #include "engine/bounded_json.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
+#include "engine/scene_data/scene_file.h"
 #include "tools/source_files.h"
 
 namespace tools {
@@ -27,7 +28,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
+std::string_view SceneDataEnding(const fs::path& file) {
+  return engine::SceneFileEnding(file.filename().string());
+}
+
 AssetKind KindOf(const fs::path& file) {
+  if (!SceneDataEnding(file).empty()) return AssetKind::SceneData;
   const std::string ext = Lower(file.extension().string());
   for (const char* text : {".txt", ".json", ".lua", ".xml", ".csv", ".md", ".yaml", ".yml"})
     if (ext == text) return AssetKind::Text;
@@ -91,6 +97,13 @@ std::string Encode(AssetKind kind, std::string bytes) {
       return EncodeCurveSource(bytes);
     case AssetKind::Manifest:
       return EncodeManifestSource(bytes);
+    case AssetKind::SceneData:
+      try {
+        engine::ParseSceneFile(bytes, "");
+      } catch (const engine::SceneDataError& e) {
+        throw std::runtime_error(e.Key().empty() ? e.what() : e.Key() + ": " + e.what());
+      }
+      return bytes;
     default:
       return bytes;
   }
@@ -108,6 +121,8 @@ std::vector<SourceAsset> CollectBundleAssets(const fs::path& source_folder) {
     SourceAsset asset;
     asset.kind = KindOf(relative);
     asset.name = (relative.parent_path() / relative.stem()).generic_string();
+    if (const auto ending = SceneDataEnding(relative); !ending.empty())
+      asset.name = file.substr(0, file.size() - ending.size());
     auto [it, fresh] = taken.emplace(std::pair(asset.name, asset.kind), file);
     if (!fresh)
       throw std::runtime_error(file + " and " + it->second + " are both the " +

@@ -26,7 +26,7 @@ BuildResult WriteBuildResources(const std::vector<LuaSource>& sources,
   BuildResult result;
   result.modules = modules.size();
   for (size_t i = 0; i < modules.size(); ++i) {
-    if (WriteIfChanged(resources_folder / (modules[i].module_path + ".lua"), modules[i].ciphered))
+    if (WriteIfChanged(resources_folder / sources[i].ResourceName(), modules[i].ciphered))
       ++result.files_written;
     if (progress) progress("writing", i + 1, modules.size());
   }

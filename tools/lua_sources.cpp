@@ -7,6 +7,7 @@
 
 #include "cdn/code_catalogue.h"
 #include "engine/io/whole_file.h"
+#include "engine/scene_data/scene_file.h"
 #include "host/crypt.h"
 #include "tools/parallel_for.h"
 
@@ -19,9 +20,10 @@ constexpr std::string_view kReservedModulePaths[] = {cdn::kCdnManifestName,
                                                      cdn::kBuildManifestName};
 
 // Returns the stored name (digest name) of the module path.
-std::string CheckModulePath(const fs::path& file, const std::string& module_path) {
+std::string CheckModulePath(const fs::path& file, const std::string& module_path,
+                            bool scene_file) {
   for (unsigned char c : module_path) {
-    if (c == '.')
+    if (c == '.' && !scene_file)
       throw LuaSourceError(file.string() + ": a \".\" in the module path " + module_path +
                            " (require reads it as a folder separator)");
     if (c == '"' || c == '\\' || c < 0x20 || c == 0x7f)
@@ -36,7 +38,25 @@ std::string CheckModulePath(const fs::path& file, const std::string& module_path
   return stored;
 }
 
+// Scene files are checked as far as the tools can: a scene file's shape.
+// Kinds, paths and assets are the client's to check when it reads them.
+void CheckSceneFile(const LuaSource& source) {
+  try {
+    engine::ParseSceneFile(source.bytes, source.file.string());
+  } catch (const engine::SceneDataError& e) {
+    throw LuaSourceError(e.Line(source.file.string()));
+  }
+}
+
 }  // namespace
+
+bool LuaSource::IsSceneFile() const {
+  return !engine::SceneFileEnding(module_path).empty();
+}
+
+std::string LuaSource::ResourceName() const {
+  return IsSceneFile() ? module_path : module_path + ".lua";
+}
 
 std::vector<LuaSource> ReadLuaSources(const fs::path& folder, const Progress& progress) {
   if (!fs::is_directory(folder))
@@ -44,11 +64,14 @@ std::vector<LuaSource> ReadLuaSources(const fs::path& folder, const Progress& pr
   std::vector<LuaSource> sources;
   std::map<std::string, size_t> by_stored_name;  // index into sources
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.path().extension() != ".lua" || !entry.is_regular_file()) continue;
-    std::string module_path =
-        entry.path().lexically_relative(folder).replace_extension().generic_string();
-    auto [it, fresh] =
-        by_stored_name.emplace(CheckModulePath(entry.path(), module_path), sources.size());
+    if (!entry.is_regular_file()) continue;
+    const bool scene_file = !engine::SceneFileEnding(entry.path().filename().string()).empty();
+    if (entry.path().extension() != ".lua" && !scene_file) continue;
+    fs::path relative = entry.path().lexically_relative(folder);
+    if (!scene_file) relative.replace_extension();
+    std::string module_path = relative.generic_string();
+    auto [it, fresh] = by_stored_name.emplace(
+        CheckModulePath(entry.path(), module_path, scene_file), sources.size());
     if (!fresh)
       throw LuaSourceError(entry.path().string() + " and " + sources[it->second].file.string() +
                            " differ only in letter case: the client stores both in one file");
@@ -77,6 +100,7 @@ void CheckLuaSourcesCompile(const std::vector<LuaSource>& sources, const Progres
       [&](size_t worker, size_t i) {
         lua_State* L = states[worker].get();
         const LuaSource& source = sources[i];
+        if (source.IsSceneFile()) return CheckSceneFile(source);
         const std::string chunk_name = "@" + source.file.string();
         const int status = luaL_loadbufferx(L, source.bytes.data(), source.bytes.size(),
                                             chunk_name.c_str(), nullptr);

@@ -16,10 +16,18 @@ namespace tools {
 // item, from one thread at a time (not always the caller's).
 using Progress = std::function<void(std::string_view phase, size_t done, size_t total)>;
 
+// The Lua modules and, shipped and updated with them, the scene files
+// beside them (prefabs and scenes, engine/scene_data/scene_file.h).
 struct LuaSource {
   std::filesystem::path file;  // as found under the source folder
-  std::string module_path;     // relative path without ".lua", "/"-separated
-  std::string bytes;           // the plain source
+  // Lua: the relative path without ".lua", "/"-separated; a scene file: its
+  // relative path with its ending ("ui/Row.prefab.json").
+  std::string module_path;
+  std::string bytes;  // the plain source
+  bool IsSceneFile() const;
+  // Its name in the build's resources: module path + ".lua", or a scene
+  // file's path.
+  std::string ResourceName() const;
 };
 
 // A source folder whose modules cannot all be shipped, or a module that does
@@ -29,7 +37,8 @@ class LuaSourceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every "*.lua" regular file under the folder, sorted by module path. Throws
+// Every "*.lua" regular file and every scene file under the folder, sorted by
+// module path. Throws
 // LuaSourceError when the folder is missing, or for a module that no require
 // reaches or that collides with another: a "." in its module path (require
 // reads it as a folder separator), a quote, backslash or control character,

@@ -164,6 +164,9 @@ Ref<BundleAsset> AssetBundle::Decode(const bundle_format::IndexEntry& entry) {
       return std::make_shared<BundleCurve>(entry.name, bundle_format::DecodeCurve(bytes));
     case AssetKind::Manifest:
       return std::make_shared<BundleManifest>(entry.name, bundle_format::DecodeManifest(bytes));
+    case AssetKind::SceneData:
+      return std::make_shared<BundleSceneData>(
+          entry.name, std::move(bytes), std::static_pointer_cast<AssetBundle>(shared_from_this()));
   }
   throw bundle_format::FormatError("unknown asset kind");
 }

@@ -25,6 +25,18 @@ BundleAsset::BundleAsset(std::string name, AssetKind kind) : kind_(kind) {
   SetName(std::move(name));
 }
 
+BundleSceneData::BundleSceneData(std::string name, std::string text,
+                                 std::weak_ptr<AssetBundle> bundle)
+    : BundleAsset(std::move(name), AssetKind::SceneData),
+      text_(std::move(text)),
+      bundle_(std::move(bundle)) {}
+
+void BundleSceneData::ReleaseContents() {
+  text_.clear();
+  text_.shrink_to_fit();
+  parsed_.reset();
+}
+
 BundleText::BundleText(std::string name, std::string text)
     : BundleAsset(std::move(name), AssetKind::Text), text_(std::move(text)) {}
 

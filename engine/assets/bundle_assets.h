@@ -4,8 +4,10 @@
 // its assets, or destroying one, releases them: they then report themselves
 // destroyed and hold no data.
 
+#include <any>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +26,14 @@ namespace engine {
 //   Texture   a PNG image, kept encoded, with its size
 //   Curve     an animation curve's keyframes
 //   Manifest  bundle names and their dependencies
+//   SceneData a prefab or scene file (engine/scene_data/README.md), as text
 #define M3_ASSET_KINDS(X) \
   X(Text, 1)              \
   X(Bytes, 2)             \
   X(Texture, 3)           \
   X(Curve, 4)             \
-  X(Manifest, 5)
+  X(Manifest, 5)          \
+  X(SceneData, 6)
 
 enum class AssetKind : uint8_t {
 #define M3_ASSET_KIND_ENUMERATOR(name, value) name = value,
@@ -97,6 +101,26 @@ class BundleCurve : public BundleAsset {
  private:
   void ReleaseContents() override;
   Curve curve_;
+};
+
+class AssetBundle;
+
+// A prefab or scene file from a bundle. Names in it (sprites, textures) are
+// looked up in the bundle it came from first.
+class BundleSceneData : public BundleAsset {
+ public:
+  BundleSceneData(std::string name, std::string text, std::weak_ptr<AssetBundle> bundle);
+  const std::string& Text() const { return text_; }
+  Ref<AssetBundle> Bundle() const { return bundle_.lock(); }
+  // The scene-file reader keeps the parsed file here, so a prefab
+  // instantiated again is not parsed again.
+  std::any& Parsed() const { return parsed_; }
+
+ private:
+  void ReleaseContents() override;
+  std::string text_;
+  std::weak_ptr<AssetBundle> bundle_;
+  mutable std::any parsed_;
 };
 
 struct ManifestEntry {

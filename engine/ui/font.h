@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/enum_names.h"
 #include "engine/object.h"
 
 namespace engine::ui {
@@ -13,6 +14,12 @@ namespace engine::ui {
 inline constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+constexpr auto EnumNamesOf(FontStyle) {
+  using enum FontStyle;
+  return std::to_array<EnumName<FontStyle>>(
+      {{"Normal", Normal}, {"Bold", Bold}, {"Italic", Italic}, {"BoldAndItalic", BoldAndItalic}});
+}
 
 class Font : public Object {
  public:

@@ -8,9 +8,8 @@
 
 namespace engine::ui {
 
-void Graphic::CopyGraphicSettingsOnto(Graphic& copy) const {
-  copy.SetColor(color_);
-  copy.SetRaycastTarget(raycast_target_);
+void Graphic::OnSettingsApplied() {
+  if (IsActiveAndEnabled()) RebuildMesh();
 }
 
 void Graphic::OnCreate() {

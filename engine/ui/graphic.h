@@ -14,6 +14,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/render/mesh.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/ui_behaviour.h"
@@ -56,9 +57,14 @@ class Graphic : public UIBehaviour {
   virtual void PopulateMesh(Mesh& mesh) const;
 
  protected:
-  // The settings every graphic has (colour, raycast target),
-  // for the copies of derived graphics.
-  void CopyGraphicSettingsOnto(Graphic& copy) const;
+  // The settings every graphic has, listed first by derived graphics.
+  template <class V>
+  static void Settings(V& v) {
+    v("color", &Graphic::color_);
+    v("raycastTarget", &Graphic::raycast_target_);
+  }
+  // The mesh is redone for settings set at once.
+  void OnSettingsApplied() override;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -37,19 +37,6 @@ Vector2 BoundaryPoint(Vector2 centre, float degrees, const Rect& rect) {
 
 }  // namespace
 
-Ref<Component> Image::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<Image>();
-  copy->sprite_ = sprite_;
-  copy->type_ = type_;
-  copy->fill_method_ = fill_method_;
-  copy->fill_origin_ = fill_origin_;
-  copy->fill_amount_ = fill_amount_;
-  copy->fill_clockwise_ = fill_clockwise_;
-  copy->preserve_aspect_ = preserve_aspect_;
-  CopyMaskableSettingsOnto(*copy);
-  return copy;
-}
-
 void Image::SetFillOrigin(int origin) {
   fill_origin_ = std::clamp(origin, 0, 3);
 }

@@ -18,9 +18,35 @@ namespace engine::ui {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
+constexpr auto EnumNamesOf(ImageType) {
+  return std::to_array<EnumName<ImageType>>({{"Simple", ImageType::Simple},
+                                             {"Sliced", ImageType::Sliced},
+                                             {"Filled", ImageType::Filled}});
+}
+constexpr auto EnumNamesOf(FillMethod) {
+  return std::to_array<EnumName<FillMethod>>({{"Horizontal", FillMethod::Horizontal},
+                                              {"Vertical", FillMethod::Vertical},
+                                              {"Radial90", FillMethod::Radial90},
+                                              {"Radial180", FillMethod::Radial180},
+                                              {"Radial360", FillMethod::Radial360}});
+}
+
 class Image : public MaskableGraphic {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(Image)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    MaskableGraphic::Settings(v);
+    v("sprite", &Image::sprite_);
+    v("type", &Image::type_);
+    v("fillMethod", &Image::fill_method_);
+    v("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin);
+    v("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
+    v("fillClockwise", &Image::fill_clockwise_);
+    v("preserveAspect", &Image::preserve_aspect_);
+  }
 
   const Ref<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(Ref<Sprite> sprite) { sprite_ = std::move(sprite); }

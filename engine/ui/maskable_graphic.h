@@ -13,8 +13,12 @@ class MaskableGraphic : public Graphic {
   void SetMaskable(bool on) { maskable_ = on; }
 
  protected:
-  // The graphic's settings and the maskable flag, for copies.
-  void CopyMaskableSettingsOnto(MaskableGraphic& copy) const;
+  // The graphic's settings and the maskable flag.
+  template <class V>
+  static void Settings(V& v) {
+    Graphic::Settings(v);
+    v("maskable", &MaskableGraphic::maskable_);
+  }
 
  private:
   bool maskable_ = true;

@@ -28,9 +28,44 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 // Truncate drops lines below the rectangle; Overflow lets them run past it.
 enum class VerticalWrapMode { Truncate, Overflow };
 
+constexpr auto EnumNamesOf(TextAlignment) {
+  using enum TextAlignment;
+  return std::to_array<EnumName<TextAlignment>>({{"UpperLeft", UpperLeft},
+                                                 {"UpperCenter", UpperCenter},
+                                                 {"UpperRight", UpperRight},
+                                                 {"MiddleLeft", MiddleLeft},
+                                                 {"MiddleCenter", MiddleCenter},
+                                                 {"MiddleRight", MiddleRight},
+                                                 {"LowerLeft", LowerLeft},
+                                                 {"LowerCenter", LowerCenter},
+                                                 {"LowerRight", LowerRight}});
+}
+constexpr auto EnumNamesOf(HorizontalWrapMode) {
+  return std::to_array<EnumName<HorizontalWrapMode>>(
+      {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+}
+constexpr auto EnumNamesOf(VerticalWrapMode) {
+  return std::to_array<EnumName<VerticalWrapMode>>(
+      {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+}
+
 class Text : public MaskableGraphic {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(Text)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    MaskableGraphic::Settings(v);
+    v("text", &Text::text_);
+    v("font", &Text::GetFont, &Text::SetFont);
+    v("fontStyle", &Text::style_);
+    v("fontSize", &Text::FontSize, &Text::SetFontSize);
+    v("alignment", &Text::alignment_);
+    v("horizontalOverflow", &Text::horizontal_);
+    v("verticalOverflow", &Text::vertical_);
+    v("lineSpacing", &Text::line_spacing_);
+  }
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }

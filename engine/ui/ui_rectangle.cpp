@@ -23,16 +23,6 @@ Ref<UIRectangle> UIRectangle::Of(SceneObject& object) {
   return object.AddComponent<UIRectangle>();
 }
 
-Ref<Component> UIRectangle::CopyOnto(SceneObject& target) const {
-  auto copy = Of(target);
-  copy->SetAnchorMin(AnchorMin());
-  copy->SetAnchorMax(AnchorMax());
-  copy->SetPivot(Pivot());
-  copy->SetAnchoredPosition(AnchoredPosition());
-  copy->SetSizeDelta(SizeDelta());
-  return copy;
-}
-
 void UIRectangle::OnCreate() {
   for (auto& other : Owner().GetComponents<UIRectangle>())
     if (other.get() != this) {

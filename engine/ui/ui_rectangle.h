@@ -19,6 +19,7 @@
 #include "engine/hierarchy_version.h"
 #include "engine/math.h"
 #include "engine/scene_object.h"
+#include "engine/settings_fields.h"
 #include "engine/transform.h"
 
 namespace engine::ui {
@@ -31,9 +32,19 @@ class UIRectangle : public Component, public TransformLayout {
  public:
   // The object's UI rectangle; one is added when it has none.
   static Ref<UIRectangle> Of(SceneObject& object);
-  // The layout, onto the target's rectangle (added when it has none). The
-  // target's x and y then follow the layout; its depth stays its own.
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  // Copied onto the target's rectangle (added when it has none); the
+  // target's x and y then follow the layout, its depth stays its own.
+  M3_SCENE_SETTINGS(UIRectangle)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    v("anchorMin", &UIRectangle::AnchorMin, &UIRectangle::SetAnchorMin);
+    v("anchorMax", &UIRectangle::AnchorMax, &UIRectangle::SetAnchorMax);
+    v("pivot", &UIRectangle::Pivot, &UIRectangle::SetPivot);
+    v("anchoredPosition", &UIRectangle::AnchoredPosition, &UIRectangle::SetAnchoredPosition);
+    v("sizeDelta", &UIRectangle::SizeDelta, &UIRectangle::SetSizeDelta);
+  }
 
   Vector2 AnchorMin() const { return Effective().anchor_min; }
   void SetAnchorMin(Vector2 v);

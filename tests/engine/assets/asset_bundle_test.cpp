@@ -313,8 +313,8 @@ TEST(BundleFormatTest, TheWriterRefusesWhatReadersWouldRefuse) {
 // The stored byte of every kind and its name; bytes of no kind have none.
 TEST(BundleFormatTest, EachStoredKindHasItsName) {
   const std::pair<uint8_t, std::string_view> cases[] = {
-      {0, ""},      {1, "Text"},     {2, "Bytes"}, {3, "Texture"},
-      {4, "Curve"}, {5, "Manifest"}, {6, ""},      {255, ""},
+      {0, ""},         {1, "Text"},      {2, "Bytes"}, {3, "Texture"}, {4, "Curve"},
+      {5, "Manifest"}, {6, "SceneData"}, {7, ""},      {255, ""},
   };
   for (const auto& [stored, name] : cases) {
     SCOPED_TRACE(static_cast<int>(stored));

@@ -1,5 +1,6 @@
 #include "app/pixel_mask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -53,13 +54,34 @@ void PixelMask::KeepInside(const std::array<engine::Vector2, 4>& quad) {
     cross[i][1] = (double(q.x) - p.x) * sign;
     cross[i][2] = -(cross[i][0] * p.x + cross[i][1] * p.y);
   }
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      bool inside = usable;
+  // Only centres inside the quad's bounding box are tested; the rest close at once.
+  double x_lo = quad[0].x, x_hi = x_lo, y_lo = quad[0].y, y_hi = y_lo;
+  for (const engine::Vector2 p : quad) {
+    x_lo = std::min(x_lo, double(p.x)), x_hi = std::max(x_hi, double(p.x));
+    y_lo = std::min(y_lo, double(p.y)), y_hi = std::max(y_hi, double(p.y));
+  }
+  auto first_centre_at_or_above = [](double v, int limit) {
+    return static_cast<int>(std::clamp(std::ceil(v - 0.5), 0.0, double(limit)));
+  };
+  const int x0 = usable ? first_centre_at_or_above(x_lo, width_) : width_;
+  const int x1 = usable ? first_centre_at_or_above(x_hi + 1e-9, width_) : width_;
+  const int y0 = usable ? first_centre_at_or_above(y_lo, height_) : height_;
+  const int y1 = usable ? first_centre_at_or_above(y_hi + 1e-9, height_) : height_;
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* row = data_ + Offset(0, y);
+    if (y < y0 || y >= y1 || x0 >= x1) {
+      std::memset(row, 0, width_);
+      continue;
+    }
+    std::memset(row, 0, x0);
+    std::memset(row + x1, 0, width_ - x1);
+    for (int x = x0; x < x1; ++x) {
+      bool inside = true;
       for (int i = 0; i < 4 && inside; ++i)
         inside = cross[i][0] * (x + 0.5) + cross[i][1] * (y + 0.5) + cross[i][2] >= 0;
-      if (!inside) data_[Offset(x, y)] = 0;
+      if (!inside) row[x] = 0;
     }
+  }
   Changed();
 }
 

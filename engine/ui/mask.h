@@ -25,6 +25,7 @@ class Mask : public MaskBase {
   Ref<Component> CopyOnto(SceneObject& target) const override;
 
   const MaskSettings& Settings() const { return settings_; }
+  void SetSettings(const MaskSettings& settings) { settings_ = settings; }
   bool ShowMaskGraphic() const { return settings_.show_mask_graphic; }
   void SetShowMaskGraphic(bool on) { settings_.show_mask_graphic = on; }
 

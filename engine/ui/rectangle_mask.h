@@ -19,6 +19,7 @@ class RectangleMask : public MaskBase {
   Ref<Component> CopyOnto(SceneObject& target) const override;
 
   const RectangleMaskSettings& Settings() const { return settings_; }
+  void SetSettings(const RectangleMaskSettings& settings) { settings_ = settings; }
   Vector4 Padding() const { return settings_.padding; }
   void SetPadding(Vector4 padding) { settings_.padding = padding; }
 

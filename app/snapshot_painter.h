@@ -6,6 +6,11 @@
 // the mesh the graphic builds now; an image's triangles carry its sprite's
 // texture. Vertex colours, the renderer's colour and alpha and the canvas
 // groups' alpha all multiply. The screen starts as kScreenBackground.
+//
+// Masks clip what they mask (engine/ui/mask_base.h): a rectangle mask to the
+// pixels whose centres lie in its region, a stencil mask to the pixels its
+// graphic covers with any alpha, drawn as a shape; a hidden mask graphic is
+// not drawn.
 
 #include <filesystem>
 

@@ -99,38 +99,22 @@ void ReleaseFontsAtExit() {
   (void)registered;
 }
 
-}  // namespace
-
-void PaintText(Picture& picture, const Text& text, engine::Color colour) {
-  if (text.GetText().empty() || colour.a <= 0) return;
-  // Local x and y (upwards) as cairo's user space (x, -y), onto the picture
-  // whose rows run downwards.
-  const engine::Matrix4x4 world = text.Owner().GetTransform().LocalToWorldMatrix();
-  const engine::Vector3 o = world.MultiplyPoint({0, 0, 0});
-  const engine::Vector3 ex = world.MultiplyPoint({1, 0, 0}) - o;
-  const engine::Vector3 ey = world.MultiplyPoint({0, 1, 0}) - o;
-  const double determinant = double(ex.x) * ey.y - double(ex.y) * ey.x;
-  if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12) return;
-
-  ReleaseFontsAtExit();
-  Context cr(cairo_create(picture.Surface()), &cairo_destroy);
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, ex.x, -ex.y, -ey.x, ey.y, o.x, picture.Height() - o.y);
-  cairo_set_matrix(cr.get(), &matrix);
-  cairo_select_font_face(cr.get(), kTextFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr.get(), text.FontSize());
+// The text's lines, in cairo's user space of the text's local plane.
+void DrawLines(cairo_t* cr, const Text& text, engine::Color colour) {
+  cairo_select_font_face(cr, kTextFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, text.FontSize());
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
       cairo_font_options_create(), &cairo_font_options_destroy);
   // Unhinted, so a scaled canvas keeps the text's proportions.
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr.get(), options.get());
-  cairo_set_source_rgba(cr.get(), colour.r, colour.g, colour.b, colour.a);
+  cairo_set_font_options(cr, options.get());
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
 
   const engine::Rect rect = text.Rectangle().LocalRect();
-  std::vector<std::string> lines = Lines(cr.get(), text, rect.width);
+  std::vector<std::string> lines = Lines(cr, text, rect.width);
   cairo_font_extents_t font;
-  cairo_font_extents(cr.get(), &font);
+  cairo_font_extents(cr, &font);
   const double line_height = font.height * text.LineSpacing();
   const double glyph_height = font.ascent + font.descent;
   if (text.VerticalOverflow() == VerticalWrapMode::Truncate) {
@@ -149,13 +133,43 @@ void PaintText(Picture& picture, const Text& text, engine::Color colour) {
                      : row == 1 ? rect.YMax() - (rect.height - block) / 2
                                 : rect.YMin() + block;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const double advance = Advance(cr.get(), lines[i]);
+    const double advance = Advance(cr, lines[i]);
     const double x = column == 0   ? rect.x
                      : column == 1 ? rect.x + (rect.width - advance) / 2
                                    : rect.XMax() - advance;
     const double baseline = top - font.ascent - i * line_height;
-    cairo_move_to(cr.get(), x, -baseline);
-    cairo_show_text(cr.get(), lines[i].c_str());
+    cairo_move_to(cr, x, -baseline);
+    cairo_show_text(cr, lines[i].c_str());
+  }
+}
+
+}  // namespace
+
+void PaintText(Picture& picture, const Text& text, engine::Color colour, const PixelMask* clip) {
+  if (text.GetText().empty() || colour.a <= 0) return;
+  // Local x and y (upwards) as cairo's user space (x, -y), onto the picture
+  // whose rows run downwards.
+  const engine::Matrix4x4 world = text.Owner().GetTransform().LocalToWorldMatrix();
+  const engine::Vector3 o = world.MultiplyPoint({0, 0, 0});
+  const engine::Vector3 ex = world.MultiplyPoint({1, 0, 0}) - o;
+  const engine::Vector3 ey = world.MultiplyPoint({0, 1, 0}) - o;
+  const double determinant = double(ex.x) * ey.y - double(ex.y) * ey.x;
+  if (!std::isfinite(determinant) || std::abs(determinant) < 1e-12) return;
+
+  ReleaseFontsAtExit();
+  Context cr(cairo_create(picture.Surface()), &cairo_destroy);
+  // Clipped, the glyphs go into a group first, which is then painted through
+  // the mask; the group is made and painted in device space.
+  if (clip) cairo_push_group(cr.get());
+  cairo_save(cr.get());
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, ex.x, -ex.y, -ey.x, ey.y, o.x, picture.Height() - o.y);
+  cairo_set_matrix(cr.get(), &matrix);
+  DrawLines(cr.get(), text, colour);
+  cairo_restore(cr.get());
+  if (clip) {
+    cairo_pop_group_to_source(cr.get());
+    cairo_mask_surface(cr.get(), clip->Surface(), 0, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 // object's transform.
 
 #include "app/picture.h"
+#include "app/pixel_mask.h"
 #include "engine/math.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
@@ -15,7 +16,8 @@ namespace app {
 inline constexpr const char* kTextFont = engine::ui::kBuiltinFontFamily;
 
 // colour is the text's colour as drawn: with the renderer's tint and the
-// canvas groups' alpha.
-void PaintText(Picture& picture, const engine::ui::Text& text, engine::Color colour);
+// canvas groups' alpha. clip, when given, keeps the glyphs to its open pixels.
+void PaintText(Picture& picture, const engine::ui::Text& text, engine::Color colour,
+               const PixelMask* clip = nullptr);
 
 }  // namespace app

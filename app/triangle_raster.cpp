@@ -57,7 +57,7 @@ void Sample(const engine::Texture& texture, engine::Vector2 uv, float (&out)[4])
 }  // namespace
 
 void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b,
-                  const RasterVertex& c, const engine::Texture* texture) {
+                  const RasterVertex& c, const engine::Texture* texture, const PixelMask* clip) {
   const RasterVertex* v[3] = {&a, &b, &c};
   Fixed p[3] = {Snap(a.position), Snap(b.position), Snap(c.position)};
   int64_t area = Edge(p[0], p[1], p[2]);
@@ -77,6 +77,7 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
 
   for (int y = y_min; y <= y_max; ++y)
     for (int x = x_min; x <= x_max; ++x) {
+      if (clip && !clip->Covers(x, y)) continue;
       const Fixed centre{x * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
       const int64_t w[3] = {Edge(p[1], p[2], centre), Edge(p[2], p[0], centre),
                             Edge(p[0], p[1], centre)};

@@ -79,8 +79,9 @@ BuildScreen()
 
 -- A recycling list of 300 levels at the bottom of the screen: item objects
 -- exist only for the rows in view, and Lua fills each row as it comes into
--- view. Nothing clips the rows, so the list sits a row's height below the
--- button and runs off the screen's bottom edge. demo/input.txt drags it up.
+-- view. The list's viewport has a rectangle mask, so a row partly out of
+-- view is cut at the viewport's edge and taps outside it miss the rows.
+-- demo/input.txt drags it up.
 local function BuildLevelList()
   local E = CS.Engine
   local canvas = E.SceneObject.Find("Canvas")
@@ -90,7 +91,10 @@ local function BuildLevelList()
   list:AddComponent(E.UI.Image).color = E.Color(0.07, 0.09, 0.16)
   local listRect = list:GetComponent(E.UI.UIRectangle)
   listRect.anchoredPosition, listRect.sizeDelta = E.Vector2(0, -520), E.Vector2(600, 240)
-  local content = E.SceneObject("Content", list):AddComponent(E.UI.UIRectangle)
+  local viewport = E.SceneObject("Viewport", list):AddComponent(E.UI.UIRectangle)
+  viewport.anchorMin, viewport.anchorMax, viewport.sizeDelta = E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0)
+  viewport.sceneObject:AddComponent(E.UI.RectangleMask)
+  local content = E.SceneObject("Content", viewport.sceneObject):AddComponent(E.UI.UIRectangle)
   content.anchorMin, content.anchorMax, content.pivot = E.Vector2(0, 1), E.Vector2(0, 1), E.Vector2(0, 1)
   content.sizeDelta = E.Vector2(0, 0)
 
@@ -108,7 +112,7 @@ local function BuildLevelList()
   labelRect.sizeDelta = E.Vector2(0, 0)
 
   local view = list:AddComponent(CS.ScrollView)
-  view.content = content
+  view.viewport, view.content = viewport, content
   view.itemTemplate = row:GetComponent(E.UI.UIRectangle)
   local lowest, highest = nil, 0
   view:SetItemCountFunc(function() return levels end)

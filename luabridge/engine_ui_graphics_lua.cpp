@@ -14,8 +14,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/maskable_graphic.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/rectangle_mask.h"
 #include "engine/ui/text.h"
 #include "luabridge/component_types.h"
 #include "scripting/scripting.h"
@@ -115,6 +117,20 @@ void RegisterOutline() {
   });
 }
 
+void RegisterMasks() {
+  RegisterComponentType<RectangleMask>("Engine.UI.RectangleMask", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("padding", &RectangleMask::Padding, &RectangleMask::SetPadding);
+    t.Property("rectangle", [](const RectangleMask& m) { return &m.Rectangle(); });
+  });
+  RegisterComponentType<Mask>("Engine.UI.Mask", LuaAdding::Allowed, [](auto& t) {
+    t.template Base<UIBehaviour>();
+    t.Property("showMaskGraphic", &Mask::ShowMaskGraphic, &Mask::SetShowMaskGraphic);
+    t.Property("graphic", &Mask::MaskGraphic);
+    t.Property("rectangle", [](const Mask& m) { return &m.Rectangle(); });
+  });
+}
+
 }  // namespace
 
 void RegisterEngineUIGraphicsLuaTypes() {
@@ -123,6 +139,7 @@ void RegisterEngineUIGraphicsLuaTypes() {
   RegisterText();
   RegisterFonts();
   RegisterOutline();
+  RegisterMasks();
 }
 
 }  // namespace luabridge

@@ -24,8 +24,10 @@
 // failed delayed update still clears the pending flag.
 //
 // Scene setup: the content's pivot at its top-left corner, the view's
-// viewport (or its own rectangle) around it, and an item template with a UI
-// rectangle. An object carries at most one scroll view: a second one is
+// viewport (or its own rectangle) around it with a rectangle mask
+// (engine/ui/rectangle_mask.h), so items partly out of view are clipped in
+// the picture and a tap outside the viewport reaches none of them, and an
+// item template with a UI rectangle. An object carries at most one scroll view: a second one is
 // destroyed as it is added, with an error in the log.
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "engine/hierarchy_version.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/clipping.h"
 #include "engine/ui/mesh_modifier.h"
 
 namespace engine::ui {
@@ -31,6 +32,7 @@ bool Graphic::IsRaycastHit(Vector2 screen_point, Camera* event_camera) const {
   // the walks up the hierarchy run only for the few under the point.
   if (!raycast_target_ || !rectangle_->ContainsScreenPoint(screen_point)) return false;
   if (!IsActiveAndEnabled() || !EffectOfGroups(Owner()).blocks_raycasts) return false;
+  if (!MasksLetThrough(*this, screen_point)) return false;
   return PassesRaycastFilters(Owner(), screen_point, event_camera);
 }
 

@@ -40,9 +40,14 @@ class Graphic : public UIBehaviour {
 
   // Whether a pointer at the screen point hits the graphic: it is a raycast
   // target, active and enabled, the point lies in its rectangle, the canvas
-  // groups above it block raycasts, and every raycast filter on its object and
-  // its ancestors lets the point through.
+  // groups above it block raycasts, every mask clipping it lets the point
+  // through (clipping.h), and every raycast filter on its object and its
+  // ancestors lets the point through.
   virtual bool IsRaycastHit(Vector2 screen_point, Camera* event_camera) const;
+
+  // Whether the masks above the graphic clip it; only maskable graphics
+  // (MaskableGraphic) answer yes.
+  virtual bool IsClippedByMasks() const { return false; }
 
   // The alpha it is drawn with: its colour's alpha times the renderer's alpha
   // times the canvas groups above it.

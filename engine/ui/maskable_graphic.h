@@ -1,7 +1,7 @@
 #pragma once
-// The base of the graphics a mask may clip (images and texts). The UI toolkit
-// has no mask component yet, so nothing clips them: the flag is kept, copied
-// with the graphic and read back, and takes effect once masks exist.
+// The base of the graphics a mask may clip (images and texts): the rectangle
+// masks and stencil masks above one clip it while maskable is on (the
+// default); with it off the graphic is drawn and hit as if there were none.
 
 #include "engine/ui/graphic.h"
 
@@ -11,6 +11,7 @@ class MaskableGraphic : public Graphic {
  public:
   bool Maskable() const { return maskable_; }
   void SetMaskable(bool on) { maskable_ = on; }
+  bool IsClippedByMasks() const override { return maskable_; }
 
  protected:
   // The graphic's settings and the maskable flag.

@@ -16,6 +16,10 @@
 // normalized position set through SetNormalizedPosition, so a derived view can
 // follow both.
 //
+// The view usually carries a RectangleMask (rectangle_mask.h): the scroll
+// rectangle itself clips nothing, the mask keeps the content's pictures and
+// pointer hits inside the view.
+//
 // As an event receiver it is driven by the left pointer: a press stops the
 // content, a drag past the threshold moves it (pointer positions taken into
 // the view rectangle's local space), and scroll input scrolls it.

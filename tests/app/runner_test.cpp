@@ -374,17 +374,73 @@ TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
   const auto shot_before = engine::Texture::FromPng(engine::ReadExistingFile(before));
   const auto shot_after = engine::Texture::FromPng(engine::ReadExistingFile(after));
   ASSERT_EQ(shot_after->Width(), 540);
-  int changed_in_list = 0, changed_above = 0;
+  int changed_in_list = 0, changed_outside = 0;
   for (int y = 0; y < 960; ++y)
     for (int x = 0; x < 540; ++x) {
       const bool changed = !(shot_before->PixelAt(x, y) == shot_after->PixelAt(x, y));
       if (y < 180 && x >= 45 && x < 495)
         changed_in_list += changed;
-      else if (y > 240)
-        changed_above += changed;
+      else
+        changed_outside += changed;
     }
   EXPECT_GT(changed_in_list, 2000) << "other labels, rows at other heights";
-  EXPECT_EQ(changed_above, 0) << "the rest of the screen is as it was";
+  EXPECT_EQ(changed_outside, 0)
+      << "the rest of the screen is as it was: the viewport's mask cuts the rows at its edge";
+}
+
+// A recycling list whose viewport has a rectangle mask: its second row hangs
+// out of the viewport's bottom edge, and a tap on that part of the row (drawn
+// there without the mask) reaches nothing, while taps inside reach the rows.
+TEST_F(RunnerTest, InputScriptTapOutsideAMaskedViewportMissesTheRows) {
+  const fs::path build = folder_.Path() / "build";
+  MakeBuild(build, KeyConfig(), R"(
+    local E = CS.Engine
+    local screen = E.SceneObject("Screen")
+    screen:AddComponent(E.UI.Canvas).sortingOrder = 10  -- over the boot screen, a unit a pixel
+    screen:AddComponent(E.UI.GraphicRaycaster)
+    -- The list spans x 100..300, y 150..250 of the 400 x 400 screen.
+    local list = E.SceneObject("List", screen)
+    list:AddComponent(E.UI.UIRectangle).sizeDelta = E.Vector2(200, 100)
+    local viewport = E.SceneObject("Viewport", list):AddComponent(E.UI.UIRectangle)
+    viewport.anchorMin, viewport.anchorMax, viewport.sizeDelta = E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0)
+    viewport.sceneObject:AddComponent(E.UI.RectangleMask)
+    local content = E.SceneObject("Content", viewport.sceneObject):AddComponent(E.UI.UIRectangle)
+    content.anchorMin, content.anchorMax, content.pivot = E.Vector2(0, 1), E.Vector2(0, 1), E.Vector2(0, 1)
+    content.sizeDelta = E.Vector2(0, 0)
+    local templates = E.SceneObject("Templates", screen)
+    templates.active = false
+    local row = E.SceneObject("Row", templates)
+    row:AddComponent(E.UI.Image)
+    -- Rows 60 high: row 0 at y 190..250, row 1 at y 130..190, 20 of it below the viewport.
+    local view = list:AddComponent(CS.ScrollView)
+    view.viewport, view.content = viewport, content
+    view.itemTemplate = row:GetComponent(E.UI.UIRectangle)
+    view:SetItemCountFunc(function() return 10 end)
+    view:SetItemSizeFunc(function() return E.Vector2(200, 60) end)
+    view:SetUpdateFunc(function(i, item)
+      local object = item.sceneObject
+      object.name = "Row " .. i
+      if object:GetComponent(E.UI.Button) == nil then
+        object:AddComponent(E.UI.Button).onClick:AddListener(function() print("tapped " .. object.name) end)
+      end
+    end)
+    view:UpdateData()
+  )");
+  const std::string script = Script(
+      "wait-shown \"Screen/List/Viewport/Content/Row 1\" 2\n"
+      "tap 200 140\n"  // row 1, below the viewport
+      "tap 200 160\n"  // row 1, inside
+      "tap 200 220\n"  // row 0
+      "tap 200 260\n"  // above the viewport, where no row is
+      "wait 1\n");
+  // Not --strict: the exit status is not what this test is about.
+  const Outcome run = RunShell(Args(build, "--fast --screen 400x400 --input '" + script + "'"));
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  std::vector<std::string> taps;
+  for (size_t at = run.output.find("tapped "); at != std::string::npos;
+       at = run.output.find("tapped ", at + 1))
+    taps.push_back(run.output.substr(at, run.output.find('\n', at) - at));
+  EXPECT_EQ(taps, (std::vector<std::string>{"tapped Row 1", "tapped Row 0"})) << run.output;
 }
 
 TEST_F(RunnerTest, WaitShownThatTimesOutFailsTheRun) {

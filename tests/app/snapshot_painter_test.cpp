@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/texture.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rectangle_mask.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rectangle.h"
 #include "tests/support/temp_engine.h"
@@ -273,6 +277,205 @@ TEST_F(SnapshotPainterTest, WriteSnapshotWritesAPngOfTheScreen) {
 
   std::filesystem::create_directories(engine_ / "taken.png");
   EXPECT_THROW(app::WriteSnapshot(*engine_, engine_ / "taken.png"), std::runtime_error);
+}
+
+// ---------------------------------------------------------------- masks
+
+// A view at x 100..300, y 100..200 (no graphic unless a case gives it one)
+// and a red child below it at x 50..350, y 50..250: larger than the view.
+struct MaskScene {
+  Ref<SceneObject> view;
+  Ref<ui::Image> child;
+};
+
+// A screen rectangle, [x0, x1) by [y0, y1), and the colour expected there.
+struct Region {
+  int x0, y0, x1, y1;
+  Color32 colour;
+};
+
+struct MaskPictureCase {
+  const char* name;
+  std::function<void(MaskScene&)> setup;
+  std::vector<Region> regions;  // later ones over earlier ones; background elsewhere
+};
+
+void PrintTo(const MaskPictureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+// Four texels across, white, white, then two fully transparent.
+Ref<engine::Sprite> HalfTransparentSprite() {
+  std::vector<uint8_t> texels;
+  for (int i = 0; i < 4; ++i)
+    texels.insert(texels.end(), {255, 255, 255, uint8_t(i < 2 ? 255 : 0)});
+  return engine::Sprite::WholeTexture("half",
+                                      std::make_shared<engine::Texture>(4, 1, std::move(texels)));
+}
+
+class MaskedPicture : public SnapshotPainterTest,
+                      public ::testing::WithParamInterface<MaskPictureCase> {};
+
+TEST_P(MaskedPicture, ShowsTheMaskedChildOnlyWhereTheMasksLetIt) {
+  MaskScene scene;
+  scene.view = engine_->CreateObject("view", canvas_);
+  auto& view_rect = *ui::UIRectangle::Of(*scene.view);
+  view_rect.SetAnchorMin({0, 0});
+  view_rect.SetAnchorMax({0, 0});
+  view_rect.SetPivot({0, 0});
+  view_rect.SetAnchoredPosition({100, 100});
+  view_rect.SetSizeDelta({200, 100});
+  scene.child = Add<ui::Image>("child", -50, -50, 300, 200, scene.view);
+  scene.child->SetColor({1, 0, 0, 1});
+  GetParam().setup(scene);
+
+  const app::Picture picture = app::PaintScreen(*engine_);
+  int wrong = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      Color32 expected = app::kScreenBackground;
+      for (const Region& r : GetParam().regions)
+        if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) expected = r.colour;
+      const Color32 actual = picture.PixelAt(x, y);
+      if (actual == expected) continue;
+      if (++wrong <= 5)
+        ADD_FAILURE() << "at " << x << ", " << y << ": " << Show(actual) << ", expected "
+                      << Show(expected);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels unlike the expected picture";
+}
+
+const MaskPictureCase kMaskPictureCases[] = {
+    {"WithoutAMaskTheChildOverhangs", [](MaskScene&) {}, {{50, 50, 350, 250, kRed}}},
+    {"RectangleMaskClipsToItsRectangle",
+     [](MaskScene& s) { s.view->AddComponent<ui::RectangleMask>(); },
+     {{100, 100, 300, 200, kRed}}},
+    {"PaddingInsetsEachEdge",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::RectangleMask>()->SetPadding({10, 20, 30, 40});
+     },
+     {{110, 120, 270, 160, kRed}}},
+    {"DisabledMaskClipsNothing",
+     [](MaskScene& s) { s.view->AddComponent<ui::RectangleMask>()->SetEnabled(false); },
+     {{50, 50, 350, 250, kRed}}},
+    {"NonMaskableGraphicIsNotClipped",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::RectangleMask>();
+       s.child->SetMaskable(false);
+     },
+     {{50, 50, 350, 250, kRed}}},
+    // inner spans x 200..400 over the view's right half and beyond; the
+    // child, moved under it, stays where it was.
+    {"NestedMasksIntersect",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::RectangleMask>();
+       auto inner = s.view->OwningEngine().CreateObject("inner", s.view);
+       auto& rect = *ui::UIRectangle::Of(*inner);
+       rect.SetAnchorMin({0, 0});
+       rect.SetAnchorMax({0, 0});
+       rect.SetPivot({0, 0});
+       rect.SetAnchoredPosition({100, 0});
+       rect.SetSizeDelta({200, 100});
+       inner->AddComponent<ui::RectangleMask>();
+       s.child->Owner().SetParent(inner);
+       s.child->Rectangle().SetAnchoredPosition({-150, -50});
+     },
+     {{200, 100, 300, 200, kRed}}},
+    // A quarter turn about the view's bottom-left corner (100, 100): the view
+    // covers x 0..100, y 100..300, the turned child x -50..150, y 50..350.
+    {"TurnedMaskClipsToItsTurnedRectangle",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::RectangleMask>();
+       s.view->GetTransform().SetLocalEulerAngles({0, 0, 90});
+     },
+     {{0, 100, 100, 300, kRed}}},
+    // The sprite's alpha fades out between its second and third texel centres,
+    // 125 pixels into the view.
+    {"StencilMaskClipsToItsSpritesAlpha",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::Image>()->SetSprite(HalfTransparentSprite());
+       s.view->AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
+     },
+     {{100, 100, 225, 200, kRed}}},
+    {"StencilMaskClipsToItsMeshShape",
+     [](MaskScene& s) {
+       auto shape = s.view->AddComponent<ui::Image>();
+       shape->SetType(ui::ImageType::Filled);
+       shape->SetFillMethod(ui::FillMethod::Horizontal);
+       shape->SetFillAmount(0.5f);
+       shape->SetColor({0, 0, 1, 0});  // its colour, even transparent, does not matter
+       s.view->AddComponent<ui::Mask>();
+     },
+     {{100, 100, 200, 200, kRed}}},
+    {"StencilMaskShowsItsGraphicUnderTheClippedChild",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::Image>()->SetColor({0, 0, 1, 1});
+       s.view->AddComponent<ui::Mask>();
+       s.child->Rectangle().SetSizeDelta({150, 100});  // x 50..200, y 50..150
+     },
+     {{100, 100, 300, 200, kBlue}, {100, 100, 200, 150, kRed}}},
+    {"HiddenMaskGraphicStillMasks",
+     [](MaskScene& s) {
+       s.view->AddComponent<ui::Image>()->SetColor({0, 0, 1, 1});
+       s.view->AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
+       s.child->Rectangle().SetSizeDelta({150, 100});
+     },
+     {{100, 100, 200, 150, kRed}}},
+    {"StencilMaskWithoutAGraphicClipsNothing",
+     [](MaskScene& s) { s.view->AddComponent<ui::Mask>(); },
+     {{50, 50, 350, 250, kRed}}},
+    // A rectangle mask on the canvas keeps x 0..150 of the screen; the
+    // stencil below it the view.
+    {"StencilMaskInsideARectangleMaskIntersects",
+     [](MaskScene& s) {
+       s.view->Parent()->AddComponent<ui::RectangleMask>()->SetPadding({0, 0, 250, 0});
+       s.view->AddComponent<ui::Image>();
+       s.view->AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
+     },
+     {{100, 100, 150, 200, kRed}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskedPicture, ::testing::ValuesIn(kMaskPictureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Texts are clipped glyph by glyph, by either kind of mask.
+TEST_F(SnapshotPainterTest, MaskedTextsKeepTheirGlyphsInsideTheMask) {
+  for (const bool stencil : {false, true}) {
+    SCOPED_TRACE(stencil ? "stencil mask" : "rectangle mask");
+    MakeEngine(400, 300);
+    // The mask spans x 100..200 (the stencil: the left half of its 200-wide
+    // rectangle), y 100..200; the text runs well past it on every side.
+    auto view = Add<ui::Image>("view", 100, 100, stencil ? 200 : 100, 100);
+    view->SetColor({1, 1, 1, 1});
+    if (stencil) {
+      view->SetType(ui::ImageType::Filled);
+      view->SetFillMethod(ui::FillMethod::Horizontal);
+      view->SetFillAmount(0.5f);
+      view->Owner().AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
+    } else {
+      view->SetEnabled(false);
+      view->Owner().AddComponent<ui::RectangleMask>();
+    }
+    auto text = Add<ui::Text>("label", -100, 0, 400, 100, view->OwnerRef());
+    text->SetText("WWWWWWWWWWWWWW");
+    text->SetFontSize(90);
+    text->SetColor({0, 0, 0, 1});
+    text->SetAlignment(ui::TextAlignment::MiddleCenter);
+    text->SetHorizontalOverflow(ui::HorizontalWrapMode::Overflow);
+    text->SetVerticalOverflow(ui::VerticalWrapMode::Overflow);
+
+    const app::Picture picture = app::PaintScreen(*engine_);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const bool dark = picture.PixelAt(x, y).r < 100;
+        (x >= 100 && x < 200 && y >= 100 && y < 200 ? inside : outside) += dark;
+      }
+    EXPECT_GT(inside, 1000) << "glyphs inside the mask";
+    EXPECT_EQ(outside, 0) << "none outside";
+  }
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ surface.has(UI, { "Graphic", "MaskableGraphic", "Image", "Text", "Font", "FontSt
   "HorizontalWrapMode", "VerticalWrapMode", "Outline", "Button", "Toggle", "ToggleGroup", "Slider",
   "ScrollBar", "ScrollRectangle", "Dropdown", "DropdownOption", "InputField", "LayoutElement",
   "LayoutRebuilder", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-  "CanvasScaler", "GraphicRaycaster", "Canvas", "CanvasGroup", "RenderMode", "UIRectangle" }, "CS.Engine.UI")
+  "CanvasScaler", "GraphicRaycaster", "Canvas", "CanvasGroup", "RenderMode", "UIRectangle",
+  "RectangleMask", "Mask" }, "CS.Engine.UI")
 surface.has(Events, { "EventSystem", "EventRouting", "EventKind", "PointerEventData",
   "BaseEventData", "AxisEventData", "RaycastResult", "RaycastResultList", "PointerButton",
   "MoveDirection", "Raycaster", "StandaloneInputModule" }, "CS.Engine.Events")
@@ -79,6 +80,37 @@ surface.check(hits.Count >= 1, "RaycastAll fills the list")
 surface.equal(hits[0].object, imageObject, "the top hit first, at index 0")
 local again = es:RaycastAll(Pointer(650, 650), hits)
 surface.equal(again.Count, hits.Count, "the list is emptied before it is filled")
+
+-- Masks: what lies below a mask is hit only inside it (the boot screen's
+-- canvas may answer too, so the hits are searched for the row).
+local function Hits(object, x, y)
+  es:RaycastAll(Pointer(x, y), hits)
+  for i = 0, hits.Count - 1 do
+    if hits[i].object == object then return true end
+  end
+  return false
+end
+local viewObject, viewRect = Box("View", 800, 600, 100, 100)
+local clip = viewObject:AddComponent(UI.RectangleMask)
+surface.equal(clip.padding, E.Vector4(0, 0, 0, 0), "no padding at first")
+surface.equal(clip.rectangle, viewRect, "the mask's rectangle")
+local maskedRow = Box("Masked Row", -50, 40, 200, 20, viewObject)  -- x 750..950
+maskedRow:AddComponent(UI.Image)
+surface.check(Hits(maskedRow, 850, 650), "inside the mask the row is hit")
+surface.check(not Hits(maskedRow, 770, 650), "outside it the row is not")
+clip.padding = E.Vector4(20, 0, 0, 0)
+surface.equal(clip.padding.x, 20, "padding set")
+surface.check(not Hits(maskedRow, 810, 650), "the padding narrows the mask")
+clip.enabled = false
+surface.check(Hits(maskedRow, 770, 650), "a disabled mask clips nothing")
+viewObject:GetComponent(UI.RectangleMask).enabled = true
+local stencil = Box("Stencil", 800, 800, 100, 100):AddComponent(UI.Mask)
+surface.equal(stencil.graphic, nil, "a stencil mask without a graphic")
+surface.equal(stencil.showMaskGraphic, true, "shows its graphic by default")
+stencil.showMaskGraphic = false
+surface.equal(stencil.showMaskGraphic, false, "showMaskGraphic set")
+local shape = stencil.sceneObject:AddComponent(UI.Image)
+surface.equal(stencil.graphic, shape, "masks with the image on its object")
 
 -- Toggles: (boolean) listeners; a click flips; a group keeps one on.
 local toggleObject = Box("Toggle", 10, 10, 40, 40)

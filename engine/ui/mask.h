@@ -1,0 +1,43 @@
+#pragma once
+// A stencil mask: the maskable graphics below its object are drawn only where
+// the graphic on its object covers, by its mesh and, for an image, its
+// sprite's alpha (any alpha above 0 counts; the graphic's colour does not).
+// Nested masks intersect, with rectangle masks too. showMaskGraphic off keeps
+// the mask's own graphic from being drawn while it still masks (and still
+// takes pointer hits as any graphic).
+//
+// Pointer hits on the graphics it clips are kept to the mask's UI rectangle,
+// not to its graphic's shape. A mask whose object has no active and enabled
+// graphic clips nothing.
+
+#include "engine/ui/mask_base.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+struct MaskSettings {
+  bool show_mask_graphic = true;
+};
+
+class Mask : public MaskBase {
+ public:
+  Ref<Component> CopyOnto(SceneObject& target) const override;
+
+  const MaskSettings& Settings() const { return settings_; }
+  void SetSettings(const MaskSettings& settings) { settings_ = settings; }
+  bool ShowMaskGraphic() const { return settings_.show_mask_graphic; }
+  void SetShowMaskGraphic(bool on) { settings_.show_mask_graphic = on; }
+
+  // The first graphic on the mask's object when it is active and enabled; null otherwise.
+  Graphic* MaskGraphic() const;
+
+  bool IsMasking() const override;
+  // Inside the mask's rectangle, edges included.
+  bool LetsThrough(Vector2 screen_point) const override;
+
+ private:
+  MaskSettings settings_;
+};
+
+}  // namespace engine::ui

@@ -132,13 +132,13 @@ BENCHMARK(BM_ParseTheJsonAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   return benchsupport::RunBenchmarks(argc, argv, [&](const benchsupport::RatioReporter& reporter) {
     const std::string objects = std::to_string(kRows * 4 + 1) + " UI objects";
-    benchsupport::PrintRatio(
-        "copy of a prefab of " + objects + " vs Instantiate of the live tree",
-        benchsupport::Time(reporter.Of("BM_CopyFromThePrefab").real_time_ns),
-        benchsupport::Time(reporter.Of("BM_CopyOfTheLiveTree").real_time_ns), 1.5);
-    benchsupport::PrintRatio(
-        "reading the prefab's text vs parsing its JSON alone",
-        benchsupport::Time(reporter.Of("BM_ReadThePrefabText").real_time_ns),
-        benchsupport::Time(reporter.Of("BM_ParseTheJsonAlone").real_time_ns), 2);
+    benchsupport::PrintRatio("copy of a prefab of " + objects + " vs Instantiate of the live tree",
+                             benchsupport::Time(reporter.Of("BM_CopyFromThePrefab").real_time_ns),
+                             benchsupport::Time(reporter.Of("BM_CopyOfTheLiveTree").real_time_ns),
+                             1.5);
+    benchsupport::PrintRatio("reading the prefab's text vs parsing its JSON alone",
+                             benchsupport::Time(reporter.Of("BM_ReadThePrefabText").real_time_ns),
+                             benchsupport::Time(reporter.Of("BM_ParseTheJsonAlone").real_time_ns),
+                             2);
   });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "engine/bounded_json.h"
 #include "engine/component_kinds.h"
@@ -277,6 +278,7 @@ class TreeWriter {
     if (!(t.LocalRotation() == Quaternion{})) out["rotation"] = Numbers(t.LocalRotation());
     if (!(t.LocalScale() == Vector3{1, 1, 1})) out["scale"] = Numbers(t.LocalScale());
     SceneJson components = SceneJson::array();
+    const std::set<std::string> implied = ImpliedKinds(object);
     for (const auto& component : object.Components())
       if (!component->IsDestroyed()) {
         if (g_scripted != nullptr)
@@ -284,8 +286,12 @@ class TreeWriter {
             for (auto& module : *modules) components.push_back(SceneJson{{"lua", module}});
             continue;
           }
-        if (auto entry = Component(*component, object); !entry.is_null())
+        if (auto entry = Component(*component, object); !entry.is_null()) {
+          // What another component of the object adds by itself is left out
+          // while it has nothing of its own to say (a graphic's renderer).
+          if (entry.size() == 1 && implied.count(entry["kind"].get<std::string>())) continue;
           components.push_back(std::move(entry));
+        }
       }
     if (!components.empty()) out["components"] = std::move(components);
     SceneJson children = SceneJson::array();
@@ -298,8 +304,21 @@ class TreeWriter {
  private:
   struct Prototype {
     Ref<SceneObject> object;
-    SceneJson settings;  // the settings of a new component of the kind
+    SceneJson settings;          // the settings of a new component of the kind
+    std::set<std::string> adds;  // kinds a new component adds to its object by itself
   };
+
+  std::set<std::string> ImpliedKinds(const SceneObject& object) {
+    std::set<std::string> implied;
+    for (const auto& component : object.Components())
+      if (!component->IsDestroyed())
+        if (const ComponentKind* kind = FindComponentKindOf(*component)) {
+          DefaultsOf(*kind);
+          const auto& adds = prototypes_[kind->full_name].adds;
+          implied.insert(adds.begin(), adds.end());
+        }
+    return implied;
+  }
 
   template <class T>
   static SceneJson Numbers(T value) {
@@ -346,6 +365,10 @@ class TreeWriter {
       it->second.object =
           root_->OwningEngine().CreateDetachedObject("defaults of " + kind.full_name);
       auto prototype = kind.add(*it->second.object);
+      for (const auto& other : it->second.object->Components())
+        if (other != prototype)
+          if (const ComponentKind* added = FindComponentKindOf(*other))
+            it->second.adds.insert(added->full_name);
       JsonSettingsWriter writer(
           it->second.settings, [](const engine::Object&) { return std::string(); },
           [](const std::string&, const std::string&) {});
@@ -376,9 +399,8 @@ std::string_view SceneFileEnding(std::string_view file_name) {
   for (std::string_view ending : {kPrefabFileEnding, kSceneFileEnding}) {
     if (file_name.size() <= ending.size()) continue;
     const std::string_view tail = file_name.substr(file_name.size() - ending.size());
-    if (std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == b;
-        }))
+    if (std::equal(tail.begin(), tail.end(), ending.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
       return ending;
   }
   return {};

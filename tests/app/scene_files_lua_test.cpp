@@ -48,9 +48,6 @@ const char* const kRowPrefab = R"({
             {
               "kind": "Engine.UI.Text",
               "text": "Level"
-            },
-            {
-              "kind": "Engine.UI.UIRectangle"
             }
           ]
         }
@@ -178,6 +175,23 @@ TEST_F(SceneFilesLuaTest, AScenesFileIsLoadedByName) {
   EXPECT_NE(testsupport::LuaErrorOf(Env(), "CS.Engine.SceneManager.LoadScene('NoSuchLevel')")
                 .find("no scene is named \"NoSuchLevel\""),
             std::string::npos);
+}
+
+// The format README's example is a prefab the shell reads and writes back
+// unchanged.
+TEST_F(SceneFilesLuaTest, TheFormatReadmesExampleIsAPrefabWrittenBackAsItIs) {
+  std::ifstream readme(fs::path(M3_DEMO_DIR).parent_path() / "engine/scene_data/README.md");
+  const std::string text((std::istreambuf_iterator<char>(readme)), {});
+  const size_t example = text.find("## Example");
+  ASSERT_NE(example, std::string::npos);
+  const size_t start = text.find("```json\n", example) + 8;
+  const std::string json = text.substr(start, text.find("```", start) - start);
+  Ship("ui/Example.prefab.json", json);
+  Ship("game/level_row.lua", "return {}");
+  Write("resources/Textures/demo/gem.png", testsupport::EncodePng(4, 4, 200, 30, 90, 255));
+  host::LuaManager::Instance()->ActiveLua();
+  Run("example = CS.Engine.Object.Instantiate(CS.Engine.Resources.LoadPrefab('ui/Example'))");
+  EXPECT_EQ(Eval("CS.Engine.SceneFile.Write(example)"), json);
 }
 
 }  // namespace

@@ -91,9 +91,6 @@ const char* const kRow = R"({
               "text": "Level 1",
               "fontSize": 32,
               "alignment": "MiddleCenter"
-            },
-            {
-              "kind": "Engine.UI.UIRectangle"
             }
           ]
         }

@@ -227,7 +227,11 @@ class TreeBuilder {
       const ReferenceField& field = pending.field;
       Ref<Object> target;
       if (field.target == ReferenceTarget::Asset) {
-        target = assets_ ? assets_(pending.name, *field.type) : nullptr;
+        try {
+          target = assets_ ? assets_(pending.name, *field.type) : nullptr;
+        } catch (const std::exception& e) {
+          Fail(object_path, pending.key, "cannot load " + pending.name + ": " + e.what());
+        }
         if (!target)
           Fail(object_path, pending.key, "no " + TypeName(*field.type) + " named " + pending.name);
       } else {

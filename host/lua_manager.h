@@ -64,6 +64,11 @@ class LuaManager : public engine::Behaviour {
   // references as they were.
   void ActiveLua();
 
+  // Where the entry script is: not run yet, running (ActiveLua is under way),
+  // ran (its globals are read), or failed (its last run raised an error).
+  enum class EntryScriptState { NotRun, Running, Ran, Failed };
+  EntryScriptState EntryScript() const { return entry_script_; }
+
   // The module loaders. Each returns the whole file deciphered, or nothing.
   // Loader: code store, unless IsIgnoreCdnCode; then the build resource
   // <module path>.lua. AssetCodeLoader: the asset-code store.
@@ -98,6 +103,7 @@ class LuaManager : public engine::Behaviour {
   void ClearReferences();
 
   std::unique_ptr<scripting::LuaEnvironment> environment_;
+  EntryScriptState entry_script_ = EntryScriptState::NotRun;
 };
 
 }  // namespace host

@@ -81,6 +81,18 @@ bool ProtectedText(lua_State* L, int index, lua_CFunction fn, std::string& out) 
   return ok;
 }
 
+// (object) -> whether object:IsNull() says it is gone; false without one.
+int IsNullOf(lua_State* L) {
+  if (lua_getfield(L, 1, "IsNull") != LUA_TFUNCTION) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  lua_pushvalue(L, 1);
+  lua_call(L, 1, 1);
+  lua_pushstring(L, lua_toboolean(L, -1) ? "gone" : "");
+  return 1;
+}
+
 int NameOf(lua_State* L) {
   lua_getfield(L, 1, "name");
   return 1;
@@ -126,7 +138,10 @@ std::string BoxText(lua_State* L, int index, const Box& box) {
   if (ProtectedText(L, index, &NameOf, object_name)) out += " " + Quoted(object_name);
   const detail::TypeInfo* root = type.destroyed_root;
   const auto& object = static_cast<const detail::ObjectBox&>(box);
-  if (root != nullptr && root->destroyed(object.as_destroyed_root)) out += " (destroyed)";
+  std::string is_null;
+  if ((root != nullptr && root->destroyed(object.as_destroyed_root)) ||
+      (ProtectedText(L, index, &IsNullOf, is_null) && !is_null.empty()))
+    out += " (destroyed)";
   return out;
 }
 

@@ -11,7 +11,8 @@
 //                                   first written and named by its label after
 //   {...}                           a table below the depth limit
 //   Engine.SceneObject "Canvas"     a host object: its type and, when it has
-//                                   one, its name; "(destroyed)" once destroyed
+//                                   one, its name; "(destroyed)" once its type's
+//                                   destroyed test or its IsNull() says so
 //   Engine.Vector3 (1.0, 2.0, 3.0)  a host value: its type and its text
 //   Example.Shape.Line              an enumeration value
 //   host type Engine.Vector3        a type reached under CS
@@ -35,8 +36,7 @@ inline constexpr int kDefaultDescribeDepth = 4;
 inline constexpr int kMaxDescribeDepth = 64;
 
 // The text of the value at `index`; max_depth is clamped to 1 ..
-// kMaxDescribeDepth. The stack is left as it was. Main thread, inside a C
-// function that Lua called through the layer's guard (as the global does).
+// kMaxDescribeDepth. The stack is left as it was. Main thread.
 std::string DescribeLuaValue(lua_State* L, int index, int max_depth = kDefaultDescribeDepth);
 
 // Sets the global "describe" (every environment has it from creation).

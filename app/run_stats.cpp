@@ -18,7 +18,7 @@ double NearestRank(const std::vector<double>& sorted, double share) {
 
 std::string Milliseconds(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f ms", seconds * 1000);
+  std::snprintf(text, sizeof text, "%.4f ms", seconds * 1000);
   return text;
 }
 

@@ -244,8 +244,9 @@ void InputScriptRunner::Begin(const ScriptStep& step) {
           scripting::LuaEnvironment* env = manager ? manager->LuaEnvironment() : nullptr;
           if (!env) return Fail(step, "lua: there is no Lua environment");
           const scripting::Evaluation result = scripting::EvaluateLua(*env, action.code, "lua");
+          // The message starts with the chunk's name and line: "lua:1: ...".
           if (result.outcome != scripting::Evaluation::Outcome::Done)
-            return Fail(step, "lua: " + result.text);
+            return Fail(step, result.text);
           if (!result.text.empty()) engine::Log::LuaLine(result.text);
         } else if constexpr (std::is_same_v<T, TakeSnapshot>) {
           try {

@@ -125,7 +125,7 @@ TEST_F(WorkbenchTest, LuaStepRunsCodeAndItsErrorFailsTheRun) {
       File("bad.txt", "wait-lua\nlua nothing.here = 1\nlua print('not reached')\n");
   run = Run(build, "--input '" + bad.string() + "'");
   EXPECT_EQ(run.exit_code, 1) << run.output;
-  EXPECT_NE(run.output.find(bad.string() + ":2: lua: lua:1: attempt to index a nil value"),
+  EXPECT_NE(run.output.find(bad.string() + ":2: lua:1: attempt to index a nil value"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("not reached"), std::string::npos) << run.output;
@@ -262,6 +262,14 @@ TEST_F(WorkbenchTest, ARunThatEndsBeforeTheEntryScriptRanSaysSo) {
   run = Run(build, "--frames 200 --strict");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("before the entry script ran"), std::string::npos) << run.output;
+}
+
+TEST_F(WorkbenchTest, HelpNamesTheWorkbenchOptionsAndSteps) {
+  const Outcome run = testsupport::RunCommand(M3SHELL_PATH, "--help");
+  EXPECT_EQ(run.exit_code, 0);
+  for (const char* part : {"--console", "--stats", "--log-level error|warning|info|debug",
+                           "--quiet", "wait-lua [TIMEOUT_S]", "lua CODE", "describe()"})
+    EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
 }
 
 // An FpsDisplay placed by Lua writes the frame rate into its text once its

@@ -160,7 +160,7 @@ RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& option
   return hooks;
 }
 
-int Run(const app::RunOptions& options, std::optional<InputScript> script) {
+int Run(const app::RunOptions& options, std::optional<InputScript> script, app::RunLog& log) {
   LimitWatch watch(options);
   // The build's configuration comes first: it holds the cipher key and the
   // application id that names the default data folder.
@@ -194,7 +194,10 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
       boot_console->SetActive(false);
   engine.Run({.frames = options.frames, .seconds = options.seconds});
   int status = 0;
-  if (hooks.stats) std::cout << hooks.stats->Report() << std::flush;
+  if (hooks.stats) {
+    log.Finish();  // a repeat count belongs to the run's lines, above the figures
+    std::cout << hooks.stats->Report() << std::flush;
+  }
   if (hooks.entry_script->AtTheEnd() == app::EntryScriptWatch::State::NotRun) {
     const std::string line = "m3shell: the run ended before the entry script ran (after " +
                              std::to_string(engine.Clock().frame_count) +
@@ -281,7 +284,7 @@ int main(int argc, char** argv) {
   ErrorLineCount errors;
   int status;
   try {
-    status = Run(options, std::move(script));
+    status = Run(options, std::move(script), log);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("m3shell: ") + e.what());
     status = 1;

@@ -240,10 +240,12 @@ TEST_F(WorkbenchTest, RepeatedErrorLinesAreShownOnceWithTheirCount) {
   EXPECT_TRUE(InOrder(run.output, {"entry.lua:4: again", "(the error above repeated 39 times)\n",
                                    "recovered\n", "m3shell: --strict: 40 error lines in the log"}));
 
-  // A run that ends while the error repeats says the count at the end.
+  // A run that ends while the error repeats says the count at the end, before
+  // the figures of --stats.
   const Outcome ending =
-      Run(build, "--input '" + File("t.txt", "wait-lua\nwait 9\n").string() + "'");
-  EXPECT_TRUE(InOrder(ending.output, {"entry.lua:4: again", "(the error above repeated "}));
+      Run(build, "--stats --quiet --input '" + File("t.txt", "wait-lua\nwait 9\n").string() + "'");
+  EXPECT_TRUE(
+      InOrder(ending.output, {"entry.lua:4: again", "(the error above repeated ", "stats: "}));
   EXPECT_EQ(Count(ending.output, "entry.lua:4: again"), 1u) << ending.output;
 }
 

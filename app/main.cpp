@@ -5,8 +5,8 @@
 // (start-up failed, Lua ran past the limit and was interrupted, an input
 // script step failed or was not reached, the snapshot could not be written,
 // or, with --strict, any error line was logged or the run ended before the
-// entry script ran), 2 on bad arguments, a bad
-// input script or a missing build folder.
+// entry script ran), 2 on bad arguments, a bad input script or a missing
+// build folder.
 
 #include <unistd.h>
 

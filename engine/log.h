@@ -27,7 +27,7 @@ struct LogEntry {
   LogKind kind;
   std::string text;
   LogLevel level = LogLevel::Info;
-  bool from_lua = false;  // written by Lua's print
+  bool from_lua = false;  // written by Lua code (print, DebugLog)
 };
 
 class Log {
@@ -42,7 +42,7 @@ class Log {
   // Plain lines at another level than Info.
   static void Warning(std::string_view text);
   static void Debug(std::string_view text);
-  // A plain line written by Lua's print.
+  // A plain line written by Lua code (its print).
   static void LuaLine(std::string_view text);
   // The text as the log writes it (see above).
   static std::string Escaped(std::string_view text);

@@ -117,20 +117,29 @@ std::optional<std::string> LuaManager::PersistentCodeLoader(const std::string& n
 
 void LuaManager::ActiveLua() {
   if (!environment_) throw std::logic_error("LuaManager: there is no Lua environment");
-  environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
+  entry_script_ = EntryScriptState::Running;
   // All five are read before any is replaced, so a global of the wrong kind
   // leaves the earlier set whole.
-  auto update = environment_->GetFunction<void()>("LuaUpdate");
-  auto fixed_update = environment_->GetFunction<void()>("LuaFixedUpdate");
-  auto destroy = environment_->GetFunction<void()>("LuaDestroy");
-  auto pause = environment_->GetFunction<void(bool)>("LuaApplicationPause");
-  auto create = environment_->GetGlobal<CreateLuaComponentFunction>("CreateLuaComponent");
+  CreateLuaComponentFunction create;
+  scripting::LuaFunction<void()> update, fixed_update, destroy;
+  scripting::LuaFunction<void(bool)> pause;
+  try {
+    environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
+    update = environment_->GetFunction<void()>("LuaUpdate");
+    fixed_update = environment_->GetFunction<void()>("LuaFixedUpdate");
+    destroy = environment_->GetFunction<void()>("LuaDestroy");
+    pause = environment_->GetFunction<void(bool)>("LuaApplicationPause");
+    create = environment_->GetGlobal<CreateLuaComponentFunction>("CreateLuaComponent");
+  } catch (...) {
+    entry_script_ = EntryScriptState::Failed;
+    throw;
+  }
+  entry_script_ = EntryScriptState::Ran;
   LuaUpdate = std::move(update);
   LuaFixedUpdate = std::move(fixed_update);
   LuaDestroy = std::move(destroy);
   LuaApplicationPause = std::move(pause);
   CreateLuaComponent = std::move(create);
-  entry_script_ran_ = true;
 }
 
 // ------------------------------------------------------------- forwarding

@@ -65,6 +65,11 @@ class LuaManager : public engine::Behaviour {
   // references as they were.
   void ActiveLua();
 
+  // Where the entry script is: not run yet, running (ActiveLua is under way),
+  // ran (its globals are read), or failed (its last run raised an error).
+  enum class EntryScriptState { NotRun, Running, Ran, Failed };
+  EntryScriptState EntryScript() const { return entry_script_; }
+
   // The module loaders. Each returns the whole file deciphered, or nothing.
   // Loader: code store, unless IsIgnoreCdnCode; then the build resource
   // <module path>.lua. AssetCodeLoader: the asset-code store.
@@ -73,10 +78,6 @@ class LuaManager : public engine::Behaviour {
   static std::optional<std::string> Loader(const std::string& name);
   static std::optional<std::string> AssetCodeLoader(const std::string& name);
   static std::optional<std::string> PersistentCodeLoader(const std::string& name);
-
-  // Whether ActiveLua has run the entry script to its end (its globals, among
-  // them CreateLuaComponent, are read then).
-  bool EntryScriptRan() const { return entry_script_ran_; }
 
   // The environment: null before creation and once disposed.
   scripting::LuaEnvironment* LuaEnvironment() const { return environment_.get(); }
@@ -103,7 +104,7 @@ class LuaManager : public engine::Behaviour {
   void ClearReferences();
 
   std::unique_ptr<scripting::LuaEnvironment> environment_;
-  bool entry_script_ran_ = false;
+  EntryScriptState entry_script_ = EntryScriptState::NotRun;
 };
 
 }  // namespace host

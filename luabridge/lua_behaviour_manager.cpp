@@ -42,7 +42,13 @@ LuaTable LuaBehaviourManager::AddComponent(const LuaTable& luaType) {
   if (IsDestroyed()) Refuse("the manager was destroyed");
   auto host = host::LuaManager::Instance();
   if (!host) Refuse("there is no Lua manager");
-  if (!host->CreateLuaComponent) Refuse("Lua did not define CreateLuaComponent");
+  if (!host->CreateLuaComponent) {
+    // Read once the entry script has run: a component added by the entry
+    // script itself comes too early, whatever it defined.
+    if (host->EntryScript() != host::LuaManager::EntryScriptState::Ran)
+      Refuse("CreateLuaComponent is read when the entry script has finished");
+    Refuse("Lua did not define CreateLuaComponent");
+  }
   scripting::LuaEnvironment* env = host->LuaEnvironment();
   if (env == nullptr) Refuse("the Lua environment is gone");
 

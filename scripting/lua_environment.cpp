@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/value_description.h"
 
 namespace scripting {
 namespace {
@@ -100,6 +101,7 @@ LuaEnvironment::LuaEnvironment(LuaLibraries libraries) : core_(std::make_shared<
     core_->identity_cache = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, &detail::LuaPrint);
     lua_setglobal(L, "print");
+    InstallDescribe(L);
     detail::BuildNamespace(L, core_.get(), types);
     detail::InstallModules(L);
     lua_settop(L, 0);

@@ -19,6 +19,8 @@
 // precompiled chunk) under the chunk name "@" + module name. An exception from
 // a loader becomes a Lua error of that `require`. Nothing else loads: Lua's
 // own searchers have empty paths. Lua's `print` writes one engine log line.
+// The global `describe(value [, depth])` gives a value's text for people
+// (scripting/value_description.h).
 //
 // Host objects that Lua held are released at the Tick after Lua's collector
 // finds them unreachable, never inside the collector.

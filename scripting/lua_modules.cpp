@@ -50,7 +50,7 @@ int CustomSearcher(lua_State* L) {
 
 void WriteLogLine(const char* text, size_t length) noexcept {
   try {
-    engine::Log::Line(std::string_view(text, length));
+    engine::Log::LuaLine(std::string_view(text, length));
   } catch (...) {
     // The log could not take the line; print must not fail because of it.
   }

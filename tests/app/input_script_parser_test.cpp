@@ -41,6 +41,8 @@ std::string Describe(const ScriptStep& step) {
         if constexpr (std::is_same_v<T, app::PressKey>) return "key " + num(int(a.key));
         if constexpr (std::is_same_v<T, app::Switch>) return "switch " + num(int(a.what));
         if constexpr (std::is_same_v<T, app::TakeSnapshot>) return "snapshot " + a.file;
+        if constexpr (std::is_same_v<T, app::WaitLua>) return "wait-lua " + num(a.timeout);
+        if constexpr (std::is_same_v<T, app::RunLua>) return "lua [" + a.code + "]";
       },
       step.action);
 }
@@ -74,6 +76,12 @@ TEST(InputScriptParserTest, EachStepAsWritten) {
       {"snapshot \"my shots/a.png\"", "snapshot my shots/a.png"},
       {"  \twait 1   # settle  ", "frames 1"},
       {"quit", "switch 4"},
+      {"wait-lua", "wait-lua 30"},
+      {"wait-lua 2", "wait-lua 2"},
+      // The rest of the line is Lua's: quotes, "#" and spaces stay as written.
+      {"lua print(\"a  b\", #t) -- done", "lua [print(\"a  b\", #t) -- done]"},
+      {"  lua\tx = 1   ", "lua [x = 1]"},
+      {"lua x = [[\"]]", "lua [x = [[\"]]]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -145,6 +153,12 @@ TEST(InputScriptParserTest, BadLinesAreRefusedWithTheirNumber) {
       {"tap \"Canvas\"x", 1, "a closing quote must end its word"},
       {"tap Can\"vas\"", 1, "a quote must start its word"},
       {"wait 1\nquit\n\n# done\nwait 1", 5, "no step can follow quit"},
+      {"quit\nlua x = 1", 2, "no step can follow quit"},
+      {"wait 1\nlua   ", 2, "lua expects Lua code after it"},
+      {"lua-x 1", 1, "unknown step 'lua-x'"},
+      {"luax = 1", 1, "unknown step 'luax'"},
+      {"wait-lua 0", 1, "wait-lua expects a time-out above 0, got '0'"},
+      {"wait-lua 1 2", 1, "wait-lua expects 0 or 1 argument, got 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -5,7 +5,7 @@
 // (start-up failed, Lua ran past the limit and was interrupted, an input
 // script step failed or was not reached, the snapshot could not be written,
 // or, with --strict, any error line was logged), 2 on bad arguments, a bad
-// input script or a missing build folder.
+// input script or a missing build or source folder.
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "app/end_of_run_snapshot.h"
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
+#include "app/module_watch.h"
 #include "app/run_options.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
@@ -46,6 +47,10 @@ Runs a build folder on the headless engine.
                        --frames or --seconds the run ends with the script
   --snapshot FILE.png  a picture of the screen at the end of the run
   --strict             any error line in the log makes the exit status 1
+  --source DIR         Lua modules from a plain source folder (what m3pack build
+                       takes), not ciphered, in place of the build's code; the
+                       entry script and other resources still come from --build
+  --watch              with --source: reload each changed module between frames
   --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
                        markdown (the default) or luals (annotation stubs for
                        lua-language-server, to save as a .lua file in the
@@ -120,15 +125,17 @@ struct RunnerHooks {
   engine::Ref<engine::SceneObject> object;  // null when there are none
   engine::Ref<app::InputScriptRunner> script;
   engine::Ref<app::EndOfRunSnapshot> snapshot;
+  engine::Ref<app::ModuleWatch> watch;
   bool Failed() const { return (script && script->Failed()) || (snapshot && snapshot->Failed()); }
 };
 
 RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& options,
                            std::optional<InputScript>& script) {
   RunnerHooks hooks;
-  if (!script && !options.snapshot) return hooks;
+  if (!script && !options.snapshot && !options.watch) return hooks;
   auto runner = hooks.object = engine.CreateObject("Runner");
   engine.KeepAcrossScenes(*runner);
+  if (options.watch) hooks.watch = runner->AddComponent<app::ModuleWatch>();
   if (options.snapshot)
     hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
   if (script)
@@ -156,6 +163,8 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
     engine_options.screen_height = options.screen->height;
   }
 
+  if (options.source)
+    host::LuaManager::UseSourceFolder(std::make_shared<host::SourceFolderLoader>(*options.source));
   engine::Engine engine(engine_options);
   RunnerHooks hooks = AddRunnerHooks(engine, options, script);
   try {
@@ -227,6 +236,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.build_folder, ec)) {
     std::cerr << "m3shell: build folder " << options.build_folder << " does not exist\n";
+    return 2;
+  }
+  if (options.source && !std::filesystem::is_directory(*options.source, ec)) {
+    std::cerr << "m3shell: source folder " << *options.source << " does not exist\n";
     return 2;
   }
   std::optional<InputScript> script;

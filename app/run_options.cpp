@@ -111,6 +111,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.snapshot = ParsePng(flag, value());
     } else if (flag == "--strict") {
       options.strict = true;
+    } else if (flag == "--source") {
+      options.source = std::filesystem::path(value());
+    } else if (flag == "--watch") {
+      options.watch = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }
@@ -118,6 +122,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   if (!have_build) throw std::invalid_argument("--build DIR is required");
   if (options.frames && options.seconds)
     throw std::invalid_argument("--frames and --seconds exclude each other");
+  if (options.watch && !options.source)
+    throw std::invalid_argument("--watch needs --source DIR (it reloads that folder's modules)");
   return options;
 }
 

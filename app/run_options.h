@@ -13,6 +13,7 @@ namespace app {
 inline constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
     "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
+    "               [--source DIR [--watch]]\n"
     "       m3shell --lua-api[=markdown|luals]\n"
     "       m3shell --help";
 
@@ -37,6 +38,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> input;     // an input script
   std::optional<std::filesystem::path> snapshot;  // a picture of the screen at the end
   bool strict = false;                            // an error line in the log fails the run
+  std::optional<std::filesystem::path> source;    // Lua modules from a plain source folder
+  bool watch = false;                             // reload changed modules (needs source)
 };
 
 inline constexpr int kMinScreenSide = 1;

@@ -100,6 +100,19 @@ void LuaBehaviourManager::UIDestroy() {
   Dispatch(BehaviourKey::OnUIDestroy);
 }
 
+void LuaBehaviourManager::Repoint(const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& info : _behaviourInfos)
+    for (auto member : kFunctionMembers) replaced.Repoint(info.*member);
+  calls_.Repoint(replaced.Table());
+}
+
+void LuaBehaviourManager::RepointAll(engine::Engine& engine,
+                                     const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& manager : engine.FindAllComponents<LuaBehaviourManager>()) manager->Repoint(replaced);
+}
+
 void LuaBehaviourManager::LuaDispose() {
   Dispatch(BehaviourKey::OnDestroy);
   for (auto& info : _behaviourInfos) info.Clear();

@@ -27,9 +27,14 @@
 #include <vector>
 
 #include "host/disposable_behaviour.h"
+#include "host/module_reloader.h"
 #include "luabridge/behaviour_call_lists.h"
 #include "luabridge/behaviour_keys.h"
 #include "scripting/lua_table.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace luabridge {
 
@@ -73,6 +78,14 @@ class LuaBehaviourManager : public host::DisposableBehaviour {
   // Dispatches "OnDestroy", then clears every component (entries stay). When
   // an "OnDestroy" fails nothing is cleared. A second call calls nothing.
   void LuaDispose() override;
+
+  // After a module reload: the functions of every component that the reload
+  // replaced (in their class tables) are called in their new versions from
+  // the next dispatch on. Functions a class gained or lost are not picked up
+  // (the seven keys are read when a component is added).
+  void Repoint(const host::FunctionReplacements& replaced);
+  // Repoint on every manager in memory, active or not.
+  static void RepointAll(engine::Engine& engine, const host::FunctionReplacements& replaced);
 
   const std::vector<LuaBehaviourInfo>& BehaviourInfos() const { return _behaviourInfos; }
 

@@ -1,0 +1,238 @@
+// Modules from a source folder, reloaded when their files change: real files
+// in a temporary folder, a real Lua environment.
+
+#include "host/module_reloader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/log.h"
+#include "host/source_folder_loader.h"
+#include "scripting/scripting.h"
+#include "tests/support/lua_eval.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::ModuleReloader;
+using host::SourceFolderLoader;
+
+class ModuleReloaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsole(false);
+    env_.AddLoader([this](const std::string& name) { return source_.Load(name); });
+  }
+  void TearDown() override { engine::Log::SetConsole(true); }
+
+  // Writes the module's file. Each version differs in size from the one
+  // before (a trailing comment), so the change shows even where file times
+  // are coarse.
+  void Write(const std::string& relative, const std::string& text) {
+    const fs::path file = folder_.Path() / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::trunc) << text << "\n--" << std::string(++version_, '-') << "\n";
+  }
+  std::string File(const std::string& relative) { return (folder_.Path() / relative).string(); }
+
+  void Lua(const std::string& code) { testsupport::RunLua(env_, code); }
+  std::string Eval(const std::string& code) { return testsupport::LuaText(env_, code); }
+  ModuleReloader::Outcome Poll() { return reloader_.Poll(); }
+
+  testsupport::TempDir folder_;
+  SourceFolderLoader source_{folder_.Path()};
+  scripting::LuaEnvironment env_;
+  ModuleReloader reloader_{env_, source_};
+  int version_ = 0;
+};
+
+constexpr const char* kShapesV1 = R"(
+local M = {}
+M.version = 1
+M.gone = "bye"
+local Base = {}
+Base.__index = Base
+function Base.new(n) return setmetatable({n = n}, Base) end
+function Base:Describe() return "v1:" .. self.n end
+M.Base = Base
+function M.Version() return M.version end
+M.config = {speed = 1, extra = true}
+return M
+)";
+
+constexpr const char* kShapesV2 = R"(
+local M = {}
+M.version = 2
+local Base = {}
+Base.__index = Base
+function Base.new(n) return setmetatable({n = n}, Base) end
+function Base:Describe() return "v2:" .. self.n end
+function Base:Added() return "added" end
+M.Base = Base
+function M.Version() return M.version end
+function M.Bump() M.version = M.version + 1 end
+M.config = {speed = 5}
+ShapesGlobal = Base
+return M
+)";
+
+TEST_F(ModuleReloaderTest, AChangedModuleUpdatesItsTableInPlace) {
+  Write("game/shapes.lua", kShapesV1);
+  Lua(R"(
+    old = require("game.shapes")
+    oldBase, oldConfig = old.Base, old.config
+    live = old.Base.new(7)
+    -- Another module's upvalue holding the module.
+    local held = require("game.shapes")
+    function HeldVersion() return held.Version() end
+  )");
+  auto describe = env_.GetGlobal<scripting::LuaTable>("oldBase")
+                      .Get<scripting::LuaFunction<std::string(scripting::LuaTable)>>("Describe");
+  Write("game/shapes.lua", kShapesV2);
+
+  const auto outcome = Poll();
+  EXPECT_EQ(outcome.reloaded, std::vector<std::string>{"game.shapes"});
+  EXPECT_TRUE(outcome.failed.empty());
+  // Identities stay; contents are the new version's.
+  EXPECT_EQ(Eval("require('game.shapes') == old"), "true");
+  EXPECT_EQ(Eval("old.Base == oldBase and old.config == oldConfig"), "true");
+  EXPECT_EQ(Eval("old.version"), "2");
+  EXPECT_EQ(Eval("old.gone"), "nil");
+  EXPECT_EQ(Eval("oldConfig.speed"), "5");
+  EXPECT_EQ(Eval("oldConfig.extra"), "nil");
+  // A live object of the nested class sees changed and added methods.
+  EXPECT_EQ(Eval("live:Describe()"), "v2:7");
+  EXPECT_EQ(Eval("live:Added()"), "added");
+  // The new chunk's locals are the old tables: objects made by new code share
+  // the class of the live ones, and new functions write the table all see.
+  EXPECT_EQ(Eval("getmetatable(old.Base.new(1)) == oldBase"), "true");
+  EXPECT_EQ(Eval("oldBase.__index == oldBase"), "true");
+  EXPECT_EQ(Eval("ShapesGlobal == oldBase"), "true");
+  Lua("old.Bump()");
+  EXPECT_EQ(Eval("old.version"), "3");
+  EXPECT_EQ(Eval("HeldVersion()"), "3");
+  // A host-held reference to a replaced function follows it.
+  ASSERT_FALSE(outcome.replaced.Empty());
+  outcome.replaced.Repoint(describe);
+  EXPECT_EQ(describe(env_.GetGlobal<scripting::LuaTable>("live")), "v2:7");
+}
+
+TEST_F(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
+  Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
+  Lua("require('counted')");
+  EXPECT_TRUE(Poll().reloaded.empty());
+  EXPECT_TRUE(Poll().reloaded.empty());
+  EXPECT_EQ(Eval("Runs"), "1");
+  Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
+  EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"counted"});
+  EXPECT_TRUE(Poll().reloaded.empty());
+  EXPECT_EQ(Eval("Runs"), "2");
+}
+
+TEST_F(ModuleReloaderTest, AFailingModuleKeepsItsCodeAndLogsOneLine) {
+  struct Case {
+    const char* what;
+    const char* source;
+    std::string expected;  // part of the one error line
+  };
+  const Case cases[] = {
+      {"syntax error", "local M = {}\nfunction M.Value() return 2\nreturn M",
+       File("failing.lua") + ":3: 'end' expected"},
+      {"runtime error", "local M = {}\nerror('boom')\nreturn M", File("failing.lua") + ":2: boom"},
+      {"error value that is no text", "error({})",
+       File("failing.lua") + ": (error object is a table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("failing.lua", "local M = {}\nfunction M.Value() return 1 end\nreturn M");
+    Lua("package.loaded.failing = nil; failing = require('failing')");
+    Poll();
+    engine::LogCapture log;
+    Write("failing.lua", c.source);
+    const auto outcome = Poll();
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"failing"});
+    EXPECT_TRUE(outcome.reloaded.empty());
+    Poll();  // the same file again: nothing more
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("keeps its old code"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos);
+    EXPECT_EQ(Eval("failing.Value()"), "1");
+    EXPECT_EQ(Eval("require('failing') == failing"), "true");
+  }
+}
+
+TEST_F(ModuleReloaderTest, AModuleWhoseFileIsGoneKeepsItsCodeUntilItComesBack) {
+  Write("gone.lua", "return {Value = function() return 1 end}");
+  Lua("gone = require('gone')");
+  engine::LogCapture log;
+  fs::remove(File("gone.lua"));
+  EXPECT_TRUE(Poll().reloaded.empty());
+  Poll();
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(File("gone.lua") + " is gone"), std::string::npos);
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(Eval("gone.Value()"), "1");
+  Write("gone.lua", "return {Value = function() return 2 end}");
+  EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"gone"});
+  EXPECT_EQ(Eval("gone.Value()"), "2");
+}
+
+TEST_F(ModuleReloaderTest, AModuleAddedLaterIsFoundByTheNextRequire) {
+  EXPECT_NE(testsupport::LuaErrorOf(env_, "require('later.added')"), "");
+  Write("later/added.lua", "return {Value = function() return 'here' end}");
+  EXPECT_EQ(Eval("require('later.added').Value()"), "here");
+  EXPECT_EQ(source_.Served().count("later.added"), 1u);
+  // Served now, so watched from here on.
+  Write("later/added.lua", "return {Value = function() return 'changed' end}");
+  EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"later.added"});
+  EXPECT_EQ(Eval("require('later.added').Value()"), "changed");
+}
+
+TEST_F(ModuleReloaderTest, TheReloadHookRunsAfterTheUpdateWithTheModule) {
+  Write("hooked.lua", "local M = {n = 1}\nfunction M:OnReload() Hooked = 'first' end\nreturn M");
+  Lua("hooked = require('hooked')");
+  EXPECT_EQ(Eval("Hooked"), "nil") << "not on the first load";
+  Write("hooked.lua",
+        "local M = {n = 2}\nfunction M:OnReload() Hooked = (self == hooked) and self.n end\n"
+        "return M");
+  Poll();
+  EXPECT_EQ(Eval("Hooked"), "2");
+
+  engine::LogCapture log;
+  Write("hooked.lua",
+        "local M = {n = 3}\nfunction M:OnReload() error('hook failed') end\nreturn M");
+  EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"hooked"});
+  EXPECT_EQ(Eval("hooked.n"), "3");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("OnReload"), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("hook failed"), std::string::npos);
+}
+
+TEST_F(ModuleReloaderTest, ValuesOtherThanTablesAreReplaced) {
+  Write("plain.lua", "return function() return 1 end");
+  Write("globals.lua", "function GlobalValue() return 1 end");
+  Lua("require('plain'); require('globals')");
+  Write("plain.lua", "return function() return 2 end");
+  Write("globals.lua", "function GlobalValue() return 2 end");
+  Poll();
+  EXPECT_EQ(Eval("require('plain')()"), "2");
+  EXPECT_EQ(Eval("require('globals')"), "true");
+  EXPECT_EQ(Eval("GlobalValue()"), "2");
+}
+
+TEST_F(ModuleReloaderTest, AModuleThatNeverLoadedIsLeftToItsNextRequire) {
+  Write("broken.lua", "return {");
+  EXPECT_NE(testsupport::LuaErrorOf(env_, "require('broken')"), "");
+  Write("broken.lua", "Ran = true\nreturn {ok = true}");
+  EXPECT_TRUE(Poll().reloaded.empty());
+  EXPECT_EQ(Eval("Ran"), "nil");
+  EXPECT_EQ(Eval("require('broken').ok"), "true");
+}
+
+}  // namespace

@@ -97,7 +97,7 @@ void LuaManager::OnCreate() {
   environment_ =
       std::make_unique<scripting::LuaEnvironment>(LibrariesOf(BuildConfig::LuaLibraries()));
   if (auto source = g_source_folder) {
-    environment_->AddLoader([source](const std::string& name) { return source->Load(name); });
+    AddSourceFolderLoader(*environment_, std::move(source));
     return;
   }
   environment_->AddLoader(&LuaManager::Loader);

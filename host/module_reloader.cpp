@@ -114,14 +114,14 @@ ModuleReloader::Result ModuleReloader::Reload(const std::string& name,
     LogFailure(file, name, "the file went away while it was read");
     return Result::Failed;
   }
-  const std::string chunk_name = "@" + file.string();
+  const std::string chunk_name = source_.ChunkName(name);
   if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunk_name.c_str(), "bt") != LUA_OK) {
     LogFailure(file, name, ErrorText(L, -1));
     return Result::Failed;
   }
-  // The arguments require gives a chunk its loader served.
+  // The arguments require gave the chunk when it was first loaded.
   lua_pushlstring(L, name.data(), name.size());
-  lua_pushstring(L, ("@" + name).c_str());
+  lua_pushstring(L, chunk_name.c_str());
   if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
     LogFailure(file, name, ErrorText(L, -1));
     return Result::Failed;

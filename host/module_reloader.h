@@ -4,7 +4,7 @@
 // one last seen and reloads every changed module that package.loaded holds:
 //
 // 1. The file is compiled under the chunk name "@<file>" and run with the
-//    module name, as require runs it.
+//    module name and that chunk name, as require ran it.
 // 2. When both the module's value in package.loaded and the chunk's result
 //    are tables, the old table is updated in place (MergeModuleTable): its
 //    identity stays, so upvalues, other modules and the class tables of live

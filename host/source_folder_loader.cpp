@@ -31,6 +31,10 @@ std::filesystem::path SourceFolderLoader::FileOf(const std::string& module_name)
   return folder_.string() + "/" + ModulePath(module_name) + ".lua";
 }
 
+std::string SourceFolderLoader::ChunkName(const std::string& module_name) const {
+  return "@" + FileOf(module_name).string();
+}
+
 std::optional<std::string> SourceFolderLoader::Load(const std::string& module_name) {
   if (module_name.find('\0') != std::string::npos) return std::nullopt;
   const std::filesystem::path file = FileOf(module_name);
@@ -46,6 +50,12 @@ std::optional<std::string> SourceFolderLoader::Load(const std::string& module_na
   auto bytes = engine::ReadWholeFile(file);
   if (bytes) served_[module_name] = stamp;
   return bytes;
+}
+
+void AddSourceFolderLoader(scripting::LuaEnvironment& env,
+                           std::shared_ptr<SourceFolderLoader> source) {
+  env.AddLoader([source](const std::string& name) { return source->Load(name); },
+                [source](const std::string& name) { return source->ChunkName(name); });
 }
 
 }  // namespace host

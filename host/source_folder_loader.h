@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "scripting/lua_environment.h"
 
 namespace host {
 
@@ -46,6 +49,10 @@ class SourceFolderLoader {
   // std::runtime_error (a Lua error of the require). Remembers the module.
   std::optional<std::string> Load(const std::string& module_name);
 
+  // "@" + the module's file: the chunk name its code runs under, so that
+  // messages and tracebacks name the file.
+  std::string ChunkName(const std::string& module_name) const;
+
   // Module name -> the stamp of its file when it was served.
   const std::map<std::string, FileStamp>& Served() const { return served_; }
 
@@ -53,5 +60,9 @@ class SourceFolderLoader {
   std::filesystem::path folder_;
   std::map<std::string, FileStamp> served_;
 };
+
+// Adds the folder's loader (Load, under ChunkName) to the environment.
+void AddSourceFolderLoader(scripting::LuaEnvironment& env,
+                           std::shared_ptr<SourceFolderLoader> source);
 
 }  // namespace host

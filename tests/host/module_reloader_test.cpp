@@ -3,6 +3,7 @@
 
 #include "host/module_reloader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ class ModuleReloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetConsole(false);
-    env_.AddLoader([this](const std::string& name) { return source_.Load(name); });
+    host::AddSourceFolderLoader(env_, source_);
   }
   void TearDown() override { engine::Log::SetConsole(true); }
 
@@ -44,9 +45,10 @@ class ModuleReloaderTest : public ::testing::Test {
   ModuleReloader::Outcome Poll() { return reloader_.Poll(); }
 
   testsupport::TempDir folder_;
-  SourceFolderLoader source_{folder_.Path()};
+  std::shared_ptr<SourceFolderLoader> source_ =
+      std::make_shared<SourceFolderLoader>(folder_.Path());
   scripting::LuaEnvironment env_;
-  ModuleReloader reloader_{env_, source_};
+  ModuleReloader reloader_{env_, *source_};
   int version_ = 0;
 };
 
@@ -121,6 +123,24 @@ TEST_F(ModuleReloaderTest, AChangedModuleUpdatesItsTableInPlace) {
   EXPECT_EQ(describe(env_.GetGlobal<scripting::LuaTable>("live")), "v2:7");
 }
 
+TEST_F(ModuleReloaderTest, ChunksNameTheirFileOnTheFirstLoadAndOnReload) {
+  const std::string v1 =
+      "local M = {chunk = select(2, ...)}\nfunction M.Fail() error('v1') end\n"
+      "return M";
+  Write("named.lua", v1);
+  Lua("named = require('named')");
+  EXPECT_EQ(Eval("named.chunk"), "@" + File("named.lua"));
+  EXPECT_THAT(testsupport::LuaErrorOf(env_, "named.Fail()"),
+              ::testing::HasSubstr(File("named.lua") + ":2: v1"));
+  Write("named.lua",
+        "local M = {chunk = select(2, ...)}\n\nfunction M.Fail() error('v2') end\n"
+        "return M");
+  Poll();
+  EXPECT_EQ(Eval("named.chunk"), "@" + File("named.lua"));
+  EXPECT_THAT(testsupport::LuaErrorOf(env_, "named.Fail()"),
+              ::testing::HasSubstr(File("named.lua") + ":3: v2"));
+}
+
 TEST_F(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
   Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
   Lua("require('counted')");
@@ -187,7 +207,7 @@ TEST_F(ModuleReloaderTest, AModuleAddedLaterIsFoundByTheNextRequire) {
   EXPECT_NE(testsupport::LuaErrorOf(env_, "require('later.added')"), "");
   Write("later/added.lua", "return {Value = function() return 'here' end}");
   EXPECT_EQ(Eval("require('later.added').Value()"), "here");
-  EXPECT_EQ(source_.Served().count("later.added"), 1u);
+  EXPECT_EQ(source_->Served().count("later.added"), 1u);
   // Served now, so watched from here on.
   Write("later/added.lua", "return {Value = function() return 'changed' end}");
   EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"later.added"});

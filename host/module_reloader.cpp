@@ -51,17 +51,43 @@ bool IsEmpty(lua_State* L, const scripting::LuaTable& table) {
 
 }  // namespace
 
-ModuleReloader::ModuleReloader(scripting::LuaEnvironment& env, const SourceFolderLoader& source)
-    : env_(env), source_(source) {}
+ModuleReloader::ModuleReloader(scripting::LuaEnvironment& env, const SourceFolderLoader& source,
+                               ChangeDetection detection)
+    : env_(env), source_(source) {
+  if (detection == ChangeDetection::Notified) {
+    events_ = std::make_unique<FolderEvents>();
+    if (!events_->Active()) events_.reset();
+  }
+}
+
+ModuleReloader::~ModuleReloader() = default;
 
 ModuleReloader::Outcome ModuleReloader::Poll() {
   Outcome outcome;
   if (env_.IsDisposed()) return outcome;
+  const FolderEvents::Changes changes = events_ ? events_->Take() : FolderEvents::Changes{};
+  const bool ask_all = !events_ || changes.overflow;
+  if (!ask_all && changes.Empty() && unwatched_ == 0 && source_.ServedCount() == served_count_)
+    return outcome;
+  served_count_ = source_.ServedCount();
+  unwatched_ = 0;
   scripting::LuaTable replaced;
   for (const auto& [name, served] : source_.Served()) {
     Watched& watched = watched_[name];
-    if (!(watched.served == served)) watched = {served, served};  // (re)loaded by a require
+    bool ask = ask_all;
+    if (!(watched.served == served)) {  // (re)loaded by a require
+      watched = {served, served};
+      ask = true;
+    }
     const std::filesystem::path file = source_.FileOf(name);
+    const std::string& text = file.native();
+    const std::string folder = text.substr(0, text.rfind('/'));
+    // Watched before the file is asked, so no change falls between the two.
+    if (events_ && !events_->Watching(folder)) {
+      if (!events_->Watch(folder)) ++unwatched_;
+      ask = true;
+    }
+    if (!ask && !changes.files.contains(text) && !changes.folders.contains(folder)) continue;
     const FileStamp now = StampOf(file);
     if (now == watched.seen) continue;
     watched.seen = now;

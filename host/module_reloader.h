@@ -1,7 +1,11 @@
 #pragma once
 // Reloads the modules a SourceFolderLoader served when their files change.
-// Poll() (once per frame, between frames) compares each file's stamp with the
-// one last seen and reloads every changed module that package.loaded holds:
+// Poll() (once per frame, between frames) compares the stamp of each file
+// that may have changed with the one last seen, and reloads every changed
+// module that package.loaded holds. Which files may have changed the kernel
+// tells (FolderEvents on the modules' folders), so a poll with nothing new
+// costs one system call; where a folder cannot be watched, its files are
+// asked at every poll (ChangeDetection::Polled asks every file always).
 //
 // 1. The file is compiled under the chunk name "@<file>" and run with the
 //    module name and that chunk name, as require ran it.
@@ -21,9 +25,11 @@
 // reads it.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/folder_events.h"
 #include "host/source_folder_loader.h"
 #include "scripting/lua_environment.h"
 #include "scripting/lua_function.h"
@@ -60,6 +66,8 @@ class FunctionReplacements {
   scripting::LuaTable table_;
 };
 
+enum class ChangeDetection { Notified, Polled };
+
 class ModuleReloader {
  public:
   static constexpr const char* kReloadHook = "OnReload";
@@ -71,7 +79,9 @@ class ModuleReloader {
   };
 
   // Both must outlive the reloader. Main thread only.
-  ModuleReloader(scripting::LuaEnvironment& env, const SourceFolderLoader& source);
+  ModuleReloader(scripting::LuaEnvironment& env, const SourceFolderLoader& source,
+                 ChangeDetection detection = ChangeDetection::Notified);
+  ~ModuleReloader();
 
   // Reloads the served modules whose files changed since they were served
   // or last looked at.
@@ -90,7 +100,10 @@ class ModuleReloader {
 
   scripting::LuaEnvironment& env_;
   const SourceFolderLoader& source_;
+  std::unique_ptr<FolderEvents> events_;  // null: every file is asked at every poll
   std::map<std::string, Watched> watched_;
+  uint64_t served_count_ = 0;  // the loader's count at the last full look
+  size_t unwatched_ = 0;       // modules in folders without a watch
 };
 
 }  // namespace host

@@ -48,7 +48,10 @@ std::optional<std::string> SourceFolderLoader::Load(const std::string& module_na
       return std::nullopt;
   }
   auto bytes = engine::ReadWholeFile(file);
-  if (bytes) served_[module_name] = stamp;
+  if (bytes) {
+    served_[module_name] = stamp;
+    ++served_count_;
+  }
   return bytes;
 }
 

@@ -55,10 +55,13 @@ class SourceFolderLoader {
 
   // Module name -> the stamp of its file when it was served.
   const std::map<std::string, FileStamp>& Served() const { return served_; }
+  // Counts the modules served so far: a new value means Served() changed.
+  uint64_t ServedCount() const { return served_count_; }
 
  private:
   std::filesystem::path folder_;
   std::map<std::string, FileStamp> served_;
+  uint64_t served_count_ = 0;
 };
 
 // Adds the folder's loader (Load, under ChunkName) to the environment.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -22,7 +23,9 @@ namespace fs = std::filesystem;
 using host::ModuleReloader;
 using host::SourceFolderLoader;
 
-class ModuleReloaderTest : public ::testing::Test {
+// Every case runs with the kernel telling which files changed and with every
+// file asked at every poll.
+class ModuleReloaderTest : public ::testing::TestWithParam<host::ChangeDetection> {
  protected:
   void SetUp() override {
     engine::Log::SetConsole(false);
@@ -48,7 +51,7 @@ class ModuleReloaderTest : public ::testing::Test {
   std::shared_ptr<SourceFolderLoader> source_ =
       std::make_shared<SourceFolderLoader>(folder_.Path());
   scripting::LuaEnvironment env_;
-  ModuleReloader reloader_{env_, *source_};
+  ModuleReloader reloader_{env_, *source_, GetParam()};
   int version_ = 0;
 };
 
@@ -82,7 +85,7 @@ ShapesGlobal = Base
 return M
 )";
 
-TEST_F(ModuleReloaderTest, AChangedModuleUpdatesItsTableInPlace) {
+TEST_P(ModuleReloaderTest, AChangedModuleUpdatesItsTableInPlace) {
   Write("game/shapes.lua", kShapesV1);
   Lua(R"(
     old = require("game.shapes")
@@ -123,7 +126,7 @@ TEST_F(ModuleReloaderTest, AChangedModuleUpdatesItsTableInPlace) {
   EXPECT_EQ(describe(env_.GetGlobal<scripting::LuaTable>("live")), "v2:7");
 }
 
-TEST_F(ModuleReloaderTest, ChunksNameTheirFileOnTheFirstLoadAndOnReload) {
+TEST_P(ModuleReloaderTest, ChunksNameTheirFileOnTheFirstLoadAndOnReload) {
   const std::string v1 =
       "local M = {chunk = select(2, ...)}\nfunction M.Fail() error('v1') end\n"
       "return M";
@@ -141,7 +144,38 @@ TEST_F(ModuleReloaderTest, ChunksNameTheirFileOnTheFirstLoadAndOnReload) {
               ::testing::HasSubstr(File("named.lua") + ":3: v2"));
 }
 
-TEST_F(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
+TEST_P(ModuleReloaderTest, EveryWayOfSavingIsSeen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& text)> save;
+  };
+  const fs::path file = folder_.Path() / "saved/kind.lua";
+  const Case cases[] = {
+      {"written in place", [&](const std::string& text) { Write("saved/kind.lua", text); }},
+      {"a new file renamed over it",
+       [&](const std::string& text) {
+         Write("saved/kind.lua.new", text);
+         fs::rename(folder_.Path() / "saved/kind.lua.new", file);
+       }},
+      {"its folder removed and made again",
+       [&](const std::string& text) {
+         fs::remove_all(folder_.Path() / "saved");
+         Write("saved/kind.lua", text);
+       }},
+  };
+  Write("saved/kind.lua", "return {how = 'first'}");
+  Lua("kind = require('saved.kind')");
+  Poll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.save(std::string("return {how = '") + c.what + "'}");
+    EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"saved.kind"});
+    EXPECT_EQ(Eval("kind.how"), c.what);
+    EXPECT_EQ(Eval("require('saved.kind') == kind"), "true");
+  }
+}
+
+TEST_P(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
   Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
   Lua("require('counted')");
   EXPECT_TRUE(Poll().reloaded.empty());
@@ -153,7 +187,7 @@ TEST_F(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
   EXPECT_EQ(Eval("Runs"), "2");
 }
 
-TEST_F(ModuleReloaderTest, AFailingModuleKeepsItsCodeAndLogsOneLine) {
+TEST_P(ModuleReloaderTest, AFailingModuleKeepsItsCodeAndLogsOneLine) {
   struct Case {
     const char* what;
     const char* source;
@@ -187,7 +221,7 @@ TEST_F(ModuleReloaderTest, AFailingModuleKeepsItsCodeAndLogsOneLine) {
   }
 }
 
-TEST_F(ModuleReloaderTest, AModuleWhoseFileIsGoneKeepsItsCodeUntilItComesBack) {
+TEST_P(ModuleReloaderTest, AModuleWhoseFileIsGoneKeepsItsCodeUntilItComesBack) {
   Write("gone.lua", "return {Value = function() return 1 end}");
   Lua("gone = require('gone')");
   engine::LogCapture log;
@@ -203,7 +237,7 @@ TEST_F(ModuleReloaderTest, AModuleWhoseFileIsGoneKeepsItsCodeUntilItComesBack) {
   EXPECT_EQ(Eval("gone.Value()"), "2");
 }
 
-TEST_F(ModuleReloaderTest, AModuleAddedLaterIsFoundByTheNextRequire) {
+TEST_P(ModuleReloaderTest, AModuleAddedLaterIsFoundByTheNextRequire) {
   EXPECT_NE(testsupport::LuaErrorOf(env_, "require('later.added')"), "");
   Write("later/added.lua", "return {Value = function() return 'here' end}");
   EXPECT_EQ(Eval("require('later.added').Value()"), "here");
@@ -214,7 +248,7 @@ TEST_F(ModuleReloaderTest, AModuleAddedLaterIsFoundByTheNextRequire) {
   EXPECT_EQ(Eval("require('later.added').Value()"), "changed");
 }
 
-TEST_F(ModuleReloaderTest, TheReloadHookRunsAfterTheUpdateWithTheModule) {
+TEST_P(ModuleReloaderTest, TheReloadHookRunsAfterTheUpdateWithTheModule) {
   Write("hooked.lua", "local M = {n = 1}\nfunction M:OnReload() Hooked = 'first' end\nreturn M");
   Lua("hooked = require('hooked')");
   EXPECT_EQ(Eval("Hooked"), "nil") << "not on the first load";
@@ -234,7 +268,7 @@ TEST_F(ModuleReloaderTest, TheReloadHookRunsAfterTheUpdateWithTheModule) {
   EXPECT_NE(log.Errors()[0].find("hook failed"), std::string::npos);
 }
 
-TEST_F(ModuleReloaderTest, ValuesOtherThanTablesAreReplaced) {
+TEST_P(ModuleReloaderTest, ValuesOtherThanTablesAreReplaced) {
   Write("plain.lua", "return function() return 1 end");
   Write("globals.lua", "function GlobalValue() return 1 end");
   Lua("require('plain'); require('globals')");
@@ -246,7 +280,7 @@ TEST_F(ModuleReloaderTest, ValuesOtherThanTablesAreReplaced) {
   EXPECT_EQ(Eval("GlobalValue()"), "2");
 }
 
-TEST_F(ModuleReloaderTest, AModuleThatNeverLoadedIsLeftToItsNextRequire) {
+TEST_P(ModuleReloaderTest, AModuleThatNeverLoadedIsLeftToItsNextRequire) {
   Write("broken.lua", "return {");
   EXPECT_NE(testsupport::LuaErrorOf(env_, "require('broken')"), "");
   Write("broken.lua", "Ran = true\nreturn {ok = true}");
@@ -254,5 +288,13 @@ TEST_F(ModuleReloaderTest, AModuleThatNeverLoadedIsLeftToItsNextRequire) {
   EXPECT_EQ(Eval("Ran"), "nil");
   EXPECT_EQ(Eval("require('broken').ok"), "true");
 }
+
+INSTANTIATE_TEST_SUITE_P(Detection, ModuleReloaderTest,
+                         ::testing::Values(host::ChangeDetection::Notified,
+                                           host::ChangeDetection::Polled),
+                         [](const auto& info) {
+                           return info.param == host::ChangeDetection::Notified ? "Notified"
+                                                                                : "Polled";
+                         });
 
 }  // namespace

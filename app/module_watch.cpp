@@ -13,7 +13,8 @@ void ModuleWatch::OnFrame() {
   auto manager = host::LuaManager::Instance();
   auto source = host::LuaManager::SourceFolder();
   scripting::LuaEnvironment* env = manager ? manager->LuaEnvironment() : nullptr;
-  if (!source || env == nullptr || env->IsDisposed()) {
+  // A disabled manager has shut the Lua world down: nothing reaches Lua.
+  if (!source || env == nullptr || env->IsDisposed() || !manager->IsActiveAndEnabled()) {
     reloader_.reset();
     source_.reset();
     environment_ = nullptr;

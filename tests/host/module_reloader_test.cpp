@@ -175,6 +175,27 @@ TEST_P(ModuleReloaderTest, EveryWayOfSavingIsSeen) {
   }
 }
 
+TEST_P(ModuleReloaderTest, StateTheChunkTakesOverFromTheOldModuleSurvives) {
+  const std::string source =
+      "local old = package.loaded[...]\n"
+      "local M = {limit = %d}\n"
+      "M.state = old and old.state or {count = 0}\n"
+      "function M.Bump() M.state.count = math.min(M.state.count + 1, M.limit) end\n"
+      "return M";
+  auto version = [&](int limit) {
+    std::string text = source;
+    text.replace(text.find("%d"), 2, std::to_string(limit));
+    return text;
+  };
+  Write("kept.lua", version(10));
+  Lua("kept = require('kept'); state = kept.state; kept.Bump(); kept.Bump()");
+  Write("kept.lua", version(3));
+  Poll();
+  EXPECT_EQ(Eval("kept.state == state and state.count"), "2");
+  Lua("kept.Bump(); kept.Bump()");
+  EXPECT_EQ(Eval("state.count"), "3");
+}
+
 TEST_P(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
   Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
   Lua("require('counted')");

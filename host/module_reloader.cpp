@@ -6,6 +6,7 @@
 #include "engine/io/whole_file.h"
 #include "engine/log.h"
 #include "host/module_merge.h"
+#include "scripting/detail/core.h"
 
 namespace host {
 namespace {
@@ -27,6 +28,12 @@ void LogFailure(const std::filesystem::path& file, const std::string& module_nam
   for (char& c : message)
     if (c == '\n' || c == '\r') c = ' ';
   engine::Log::Error("reload: " + message + " (module " + module_name + " keeps its old code)");
+}
+
+// lua_pcall as the binding layer makes every call into Lua: the state is
+// known to be running, so it cannot be disposed under this frame.
+int Call(lua_State* L, int arguments, int results) {
+  return scripting::detail::ProtectedCall(scripting::detail::CoreOf(L), L, arguments, results, 0);
 }
 
 // MergeModuleTable(old, fresh, replaced) in protected mode.
@@ -148,7 +155,7 @@ ModuleReloader::Result ModuleReloader::Reload(const std::string& name,
   // The arguments require gave the chunk when it was first loaded.
   lua_pushlstring(L, name.data(), name.size());
   lua_pushstring(L, chunk_name.c_str());
-  if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
+  if (Call(L, 2, 1) != LUA_OK) {
     LogFailure(file, name, ErrorText(L, -1));
     return Result::Failed;
   }
@@ -159,7 +166,7 @@ ModuleReloader::Result ModuleReloader::Reload(const std::string& name,
       lua_pushvalue(L, old);
       lua_pushvalue(L, result);
       replaced.Push(L);
-      if (lua_pcall(L, 3, 0, 0) != LUA_OK) {
+      if (Call(L, 3, 0) != LUA_OK) {
         LogFailure(file, name, "updating the module's table: " + ErrorText(L, -1));
         return Result::Failed;
       }
@@ -175,7 +182,7 @@ ModuleReloader::Result ModuleReloader::Reload(const std::string& name,
     const int module = lua_gettop(L);
     if (RawGetField(L, module, kReloadHook) != LUA_TFUNCTION) return Result::Reloaded;
     lua_pushvalue(L, module);
-    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+    if (Call(L, 1, 0) != LUA_OK) {
       std::string message = ErrorText(L, -1);
       for (char& c : message)
         if (c == '\n' || c == '\r') c = ' ';

@@ -23,6 +23,17 @@ namespace fs = std::filesystem;
 using host::ModuleReloader;
 using host::SourceFolderLoader;
 
+scripting::LuaEnvironment* g_disposable = nullptr;
+
+// CS.ReloadTest.Dispose(): disposes the environment under test, as host code
+// that Lua calls might (a destroyed Lua manager).
+bool RegisterTestTypes() {
+  scripting::RegisterStaticClass("ReloadTest", [](scripting::StaticClassBuilder& t) {
+    t.StaticMethod("Dispose", [] { g_disposable->Dispose(); });
+  });
+  return true;
+}
+
 // Every case runs with the kernel telling which files changed and with every
 // file asked at every poll.
 class ModuleReloaderTest : public ::testing::TestWithParam<host::ChangeDetection> {
@@ -30,6 +41,7 @@ class ModuleReloaderTest : public ::testing::TestWithParam<host::ChangeDetection
   void SetUp() override {
     engine::Log::SetConsole(false);
     host::AddSourceFolderLoader(env_, source_);
+    g_disposable = &env_;
   }
   void TearDown() override { engine::Log::SetConsole(true); }
 
@@ -47,6 +59,7 @@ class ModuleReloaderTest : public ::testing::TestWithParam<host::ChangeDetection
   std::string Eval(const std::string& code) { return testsupport::LuaText(env_, code); }
   ModuleReloader::Outcome Poll() { return reloader_.Poll(); }
 
+  bool registered_ = RegisterTestTypes();
   testsupport::TempDir folder_;
   std::shared_ptr<SourceFolderLoader> source_ =
       std::make_shared<SourceFolderLoader>(folder_.Path());
@@ -240,6 +253,21 @@ TEST_P(ModuleReloaderTest, AFailingModuleKeepsItsCodeAndLogsOneLine) {
     EXPECT_EQ(Eval("failing.Value()"), "1");
     EXPECT_EQ(Eval("require('failing') == failing"), "true");
   }
+}
+
+TEST_P(ModuleReloaderTest, TheEnvironmentIsNotDisposedUnderARunningReload) {
+  Write("disposing.lua", "return {}");
+  Lua("require('disposing')");
+  engine::LogCapture log;
+  Write("disposing.lua", "CS.ReloadTest.Dispose()\nreturn {}");
+  EXPECT_EQ(Poll().failed, std::vector<std::string>{"disposing"});
+  EXPECT_FALSE(env_.IsDisposed());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find(File("disposing.lua") + ":1:"), std::string::npos)
+      << log.Errors()[0];
+  // Refused because Lua code is running, not only because references are held.
+  EXPECT_NE(log.Errors()[0].find("while Lua code is running"), std::string::npos)
+      << log.Errors()[0];
 }
 
 TEST_P(ModuleReloaderTest, AModuleWhoseFileIsGoneKeepsItsCodeUntilItComesBack) {

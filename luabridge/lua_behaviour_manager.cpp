@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "host/lua_event_handler.h"
 #include "host/lua_manager.h"
 
 namespace luabridge {
@@ -111,6 +112,8 @@ void LuaBehaviourManager::RepointAll(engine::Engine& engine,
                                      const host::FunctionReplacements& replaced) {
   if (replaced.Empty()) return;
   for (auto& manager : engine.FindAllComponents<LuaBehaviourManager>()) manager->Repoint(replaced);
+  for (auto& handler : engine.FindAllComponents<host::LuaEventHandler>())
+    handler->Repoint(replaced);
 }
 
 void LuaBehaviourManager::LuaDispose() {

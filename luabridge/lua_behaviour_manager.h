@@ -84,7 +84,8 @@ class LuaBehaviourManager : public host::DisposableBehaviour {
   // the next dispatch on. Functions a class gained or lost are not picked up
   // (the seven keys are read when a component is added).
   void Repoint(const host::FunctionReplacements& replaced);
-  // Repoint on every manager in memory, active or not.
+  // Repoint on every manager and every UI event handler in memory, active or
+  // not.
   static void RepointAll(engine::Engine& engine, const host::FunctionReplacements& replaced);
 
   const std::vector<LuaBehaviourInfo>& BehaviourInfos() const { return _behaviourInfos; }

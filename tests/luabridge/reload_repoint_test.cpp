@@ -1,6 +1,6 @@
 // After a module reload, the functions the host holds follow the ones the
 // reload replaced: the Lua components' moment functions (read once, when a
-// component is added) and the Lua manager's globals.
+// component is added), UI event listeners and the Lua manager's globals.
 
 #include "host/module_reloader.h"
 #include "luabridge/lua_behaviour_manager.h"
@@ -60,6 +60,24 @@ TEST_F(ReloadRepointTest, ADisposedComponentStaysSilent) {
   RepointAll();
   engine_->Step();
   EXPECT_EQ(TakeJournal(), Journal{});
+}
+
+TEST_F(ReloadRepointTest, UIEventHandlersCallTheReplacedListener) {
+  Boot();
+  Lua(R"(
+    Screen = {OnTap = function() end}
+    Edited = {OnTap = function() end}
+    local object = CS.Engine.SceneObject("button")
+    handler = object:AddComponent(CS.LuaPointerClickHandler)
+    handler.OnLuaPointerClick = Screen.OnTap
+    other = object:AddComponent(CS.LuaPointerDownHandler)
+    other.OnLuaPointerDown = Screen.Unrelated or function() end
+    otherBefore = other.OnLuaPointerDown
+    replaced = {[Screen.OnTap] = Edited.OnTap}
+  )");
+  RepointAll();
+  EXPECT_EQ(Eval("handler.OnLuaPointerClick == Edited.OnTap"), "true");
+  EXPECT_EQ(Eval("other.OnLuaPointerDown == otherBefore"), "true");
 }
 
 TEST_F(ReloadRepointTest, TheLuaManagersGlobalsFollowTheirReplacements) {

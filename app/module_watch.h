@@ -4,8 +4,9 @@
 // Lua manager's source folder whose files changed (host::ModuleReloader),
 // then points the host's references to replaced functions at their new
 // versions: the Lua components' moment functions, the UI event handlers'
-// functions and the Lua manager's five globals. Does nothing without a source folder, before the Lua environment
-// exists and once the Lua manager is disabled (shut down).
+// functions and the Lua manager's five globals. Does nothing without a source
+// folder, before the Lua environment exists and once the Lua manager is
+// disabled (shut down).
 
 #include <memory>
 

@@ -12,9 +12,10 @@
 // Each function is called with its behaviour table, in the order the
 // components were added. The seven keys are read once, when a component is
 // added, with ordinary indexing (so functions inherited through __index are
-// found); later changes to the table do not change what is called. The first
-// Lua error ends a dispatch: in an engine moment it goes to the engine's log,
-// in UIDestroy or LuaDispose it reaches the caller.
+// found); later changes to the table do not change what is called (only a
+// module reload repoints them, see Repoint). The first Lua error ends a
+// dispatch: in an engine moment it goes to the engine's log, in UIDestroy or
+// LuaDispose it reaches the caller.
 //
 // "Start" reaches the components there at the start moment, each once. When
 // one of them fails, the ones after it start at the beginning of the next

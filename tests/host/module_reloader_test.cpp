@@ -209,6 +209,28 @@ TEST_P(ModuleReloaderTest, StateTheChunkTakesOverFromTheOldModuleSurvives) {
   EXPECT_EQ(Eval("state.count"), "3");
 }
 
+TEST_P(ModuleReloaderTest, CyclesSharedTablesAndDeepNestingMergeWhole) {
+  // Version n: a cycle back to the module, one table under two keys, and a
+  // chain of 100 nested tables ending in n.
+  auto version = [](int n) {
+    return "local M = {n = " + std::to_string(n) +
+           "}\n"
+           "M.child = {parent = M}\n"
+           "M.alias = M.child\n"
+           "local deep = M\n"
+           "for i = 1, 100 do deep.next = {}; deep = deep.next end\n"
+           "deep.leaf = " +
+           std::to_string(n) + "\nreturn M";
+  };
+  Write("tangled.lua", version(1));
+  Lua("t = require('tangled'); child = t.child");
+  Write("tangled.lua", version(2));
+  EXPECT_EQ(Poll().reloaded, std::vector<std::string>{"tangled"});
+  EXPECT_EQ(Eval("t.n"), "2");
+  EXPECT_EQ(Eval("t.child == child and child.parent == t and t.alias == child"), "true");
+  EXPECT_EQ(Eval("local d = t for i = 1, 100 do d = d.next end return d.leaf"), "2");
+}
+
 TEST_P(ModuleReloaderTest, AnUnchangedFileIsNotRunAgain) {
   Write("counted.lua", "Runs = (Runs or 0) + 1\nreturn {}");
   Lua("require('counted')");

@@ -6,7 +6,7 @@
 // script step failed or was not reached, the snapshot could not be written,
 // or, with --strict, any error line was logged or the run ended before the
 // entry script ran), 2 on bad arguments, a bad input script or a missing
-// build folder.
+// build or source folder.
 
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include "app/input_script_runner.h"
 #include "app/lua_console.h"
 #include "app/run_log.h"
+#include "app/module_watch.h"
 #include "app/run_options.h"
 #include "app/run_stats.h"
 #include "boot/code_updater.h"
@@ -61,6 +62,10 @@ Runs a build folder on the headless engine.
   --stats              frame-time figures and Lua's cost at the end
   --log-level LEVEL    error, warning, info (the default) or debug
   --quiet              only Lua's own lines and the error lines
+  --source DIR         Lua modules from a plain source folder (what m3pack build
+                       takes), not ciphered, in place of the build's code; the
+                       entry script and other resources still come from --build
+  --watch              with --source: reload each changed module between frames
   --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
                        markdown (the default) or luals (annotation stubs for
                        lua-language-server, to save as a .lua file in the
@@ -138,6 +143,7 @@ struct RunnerHooks {
   engine::Ref<app::InputScriptRunner> script;
   engine::Ref<app::EndOfRunSnapshot> snapshot;
   engine::Ref<app::RunStats> stats;
+  engine::Ref<app::ModuleWatch> watch;
   bool Failed() const { return (script && script->Failed()) || (snapshot && snapshot->Failed()); }
 };
 
@@ -151,6 +157,7 @@ RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& option
   const bool limited = options.frames || options.seconds;
   if (options.console)
     runner->AddComponent<app::LuaConsole>(STDIN_FILENO, /*quit_at_end=*/!limited && !script);
+  if (options.watch) hooks.watch = runner->AddComponent<app::ModuleWatch>();
   if (options.snapshot)
     hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
   if (script)
@@ -178,6 +185,8 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script, app::
     engine_options.screen_height = options.screen->height;
   }
 
+  if (options.source)
+    host::LuaManager::UseSourceFolder(std::make_shared<host::SourceFolderLoader>(*options.source));
   engine::Engine engine(engine_options);
   RunnerHooks hooks = AddRunnerHooks(engine, options, script);
   try {
@@ -268,6 +277,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.build_folder, ec)) {
     std::cerr << "m3shell: build folder " << options.build_folder << " does not exist\n";
+    return 2;
+  }
+  if (options.source && !std::filesystem::is_directory(*options.source, ec)) {
+    std::cerr << "m3shell: source folder " << *options.source << " does not exist\n";
     return 2;
   }
   std::optional<InputScript> script;

@@ -129,6 +129,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       have_level = true;
     } else if (flag == "--quiet") {
       options.quiet = true;
+    } else if (flag == "--source") {
+      options.source = std::filesystem::path(value());
+    } else if (flag == "--watch") {
+      options.watch = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }
@@ -138,6 +142,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     throw std::invalid_argument("--frames and --seconds exclude each other");
   if (have_level && options.quiet)
     throw std::invalid_argument("--log-level and --quiet exclude each other");
+  if (options.watch && !options.source)
+    throw std::invalid_argument("--watch needs --source DIR (it reloads that folder's modules)");
   return options;
 }
 

@@ -16,6 +16,7 @@ inline constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
     "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
     "               [--console] [--stats] [--log-level error|warning|info|debug | --quiet]\n"
+    "               [--source DIR [--watch]]\n"
     "       m3shell --lua-api[=markdown|luals]\n"
     "       m3shell --help";
 
@@ -44,6 +45,8 @@ struct RunOptions {
   bool stats = false;                                   // frame-time and Lua figures at the end
   engine::LogLevel log_level = engine::LogLevel::Info;  // the log lines shown, up to this
   bool quiet = false;  // only Lua's own lines and the error lines are shown
+  std::optional<std::filesystem::path> source;  // Lua modules from a plain source folder
+  bool watch = false;                           // reload changed modules (needs source)
 };
 
 inline constexpr int kMinScreenSide = 1;

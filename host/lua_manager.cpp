@@ -22,6 +22,7 @@ namespace host {
 namespace {
 
 LuaManager::Hooks g_hooks;
+std::shared_ptr<SourceFolderLoader> g_source_folder;
 std::weak_ptr<LuaManager> g_instance;
 
 // No file can be named after a module name that holds a NUL byte.
@@ -63,6 +64,14 @@ void LuaManager::SetHooks(Hooks hooks) {
   g_hooks = std::move(hooks);
 }
 
+void LuaManager::UseSourceFolder(std::shared_ptr<SourceFolderLoader> source) {
+  g_source_folder = std::move(source);
+}
+
+std::shared_ptr<SourceFolderLoader> LuaManager::SourceFolder() {
+  return g_source_folder;
+}
+
 LuaManager::LuaManager(engine::TextAsset entry) : LuaEntry(std::move(entry)) {}
 
 LuaManager::~LuaManager() {
@@ -89,6 +98,10 @@ void LuaManager::OnCreate() {
 
   environment_ =
       std::make_unique<scripting::LuaEnvironment>(LibrariesOf(BuildConfig::LuaLibraries()));
+  if (auto source = g_source_folder) {
+    AddSourceFolderLoader(*environment_, std::move(source));
+    return;
+  }
   environment_->AddLoader(&LuaManager::Loader);
   environment_->AddLoader(&LuaManager::AssetCodeLoader);
   environment_->AddLoader(&LuaManager::PersistentCodeLoader);
@@ -191,6 +204,14 @@ void LuaManager::OnDestroy() {
   // refusal is reported and those references become dead.
   auto environment = std::move(environment_);
   if (environment) environment->Dispose();
+}
+
+void LuaManager::Repoint(const FunctionReplacements& replaced) {
+  replaced.Repoint(LuaUpdate);
+  replaced.Repoint(LuaFixedUpdate);
+  replaced.Repoint(LuaDestroy);
+  replaced.Repoint(LuaApplicationPause);
+  replaced.Repoint(CreateLuaComponent);
 }
 
 void LuaManager::ClearReferences() {

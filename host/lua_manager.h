@@ -10,7 +10,8 @@
 // "Canvas" (hook); "Reporter" is switched by IsEnableReporter; the
 // streaming-files reader is initialised (hook); the environment is created
 // with the build's Lua libraries (BuildConfig::LuaLibraries);
-// the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added.
+// the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added (or,
+// with a source folder, only that folder's loader).
 //
 // Shutdown (OnDisable): LuaDispose of every DisposableBehaviour in memory,
 // ClearLuaEvent of every LuaEventHandler, ReleaseLuaReferences of every other
@@ -25,6 +26,8 @@
 #include "engine/assets/resources.h"
 #include "engine/component.h"
 #include "engine/scene_object.h"
+#include "host/module_reloader.h"
+#include "host/source_folder_loader.h"
 #include "scripting/lua_environment.h"
 #include "scripting/lua_function.h"
 #include "scripting/lua_table.h"
@@ -47,6 +50,12 @@ class LuaManager : public engine::Behaviour {
     std::function<void()> init_streaming_reader;
   };
   static void SetHooks(Hooks hooks);
+
+  // Code from a plain source folder: when set before the creation step, its
+  // loader is the environment's only module loader, in place of Loader,
+  // AssetCodeLoader and PersistentCodeLoader. Null (the default) for those.
+  static void UseSourceFolder(std::shared_ptr<SourceFolderLoader> source);
+  static std::shared_ptr<SourceFolderLoader> SourceFolder();
 
   static constexpr const char* kObjectName = "Lua Manager";
 
@@ -91,6 +100,10 @@ class LuaManager : public engine::Behaviour {
   scripting::LuaFunction<void()> LuaDestroy;
   scripting::LuaFunction<void(bool)> LuaApplicationPause;
   CreateLuaComponentFunction CreateLuaComponent;
+
+  // Points those of the five references that a module reload replaced at
+  // the new functions.
+  void Repoint(const FunctionReplacements& replaced);
 
  protected:
   void OnCreate() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "host/lua_event_handler.h"
 #include "host/lua_manager.h"
 
 namespace luabridge {
@@ -104,6 +105,21 @@ void LuaBehaviourManager::UIDestroy() {
   if (m_UIDestroyed) return;
   m_UIDestroyed = true;
   Dispatch(BehaviourKey::OnUIDestroy);
+}
+
+void LuaBehaviourManager::Repoint(const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& info : _behaviourInfos)
+    for (auto member : kFunctionMembers) replaced.Repoint(info.*member);
+  calls_.Repoint(replaced.Table());
+}
+
+void LuaBehaviourManager::RepointAll(engine::Engine& engine,
+                                     const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& manager : engine.FindAllComponents<LuaBehaviourManager>()) manager->Repoint(replaced);
+  for (auto& handler : engine.FindAllComponents<host::LuaEventHandler>())
+    handler->Repoint(replaced);
 }
 
 void LuaBehaviourManager::LuaDispose() {

@@ -44,6 +44,9 @@ class LuaEventForwarder : public host::LuaEventHandler, public Receiver {
     Function OnLua##kind;                                                        \
     void On##kind(engine::record& data) override { Forward(OnLua##kind, data); } \
     void ClearLuaEvent() override { OnLua##kind.Reset(); }                       \
+    void Repoint(const host::FunctionReplacements& replaced) override {          \
+      replaced.Repoint(OnLua##kind);                                             \
+    }                                                                            \
     std::string KindName() const override { return "Lua" #kind "Handler"; }      \
   };
 M3_EVENT_KINDS(M3_LUA_EVENT_HANDLER)

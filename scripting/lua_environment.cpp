@@ -159,9 +159,9 @@ size_t LuaEnvironment::PendingReleases() const {
   return core_->pending_releases.size();
 }
 
-void LuaEnvironment::AddLoader(Loader loader) {
+void LuaEnvironment::AddLoader(Loader loader, ChunkNamer chunk_name) {
   Live();
-  core_->loaders.push_back(std::move(loader));
+  core_->loaders.push_back({std::move(loader), std::move(chunk_name)});
 }
 
 void LuaEnvironment::DoString(std::string_view source, std::string_view chunk_name) {

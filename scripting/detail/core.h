@@ -63,7 +63,13 @@ struct Core : std::enable_shared_from_this<Core> {
 
   // A custom module loader: the module's bytes, or nullopt to pass it on.
   using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
-  std::vector<Loader> loaders;
+  // The chunk name of a module a loader supplied ("@" + module name if unset).
+  using ChunkNamer = std::function<std::string(const std::string& module_name)>;
+  struct LoaderEntry {
+    Loader load;
+    ChunkNamer chunk_name;
+  };
+  std::vector<LoaderEntry> loaders;
 };
 
 inline Core* CoreOf(lua_State* L) {

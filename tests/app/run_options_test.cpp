@@ -25,9 +25,15 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
   EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
   EXPECT_TRUE(r.strict);
+  auto w = app::ParseRunOptions({"--build", "b", "--watch", "--source", "src"});
+  EXPECT_EQ(w.source, std::filesystem::path("src"));
+  EXPECT_TRUE(w.watch);
+  auto s = app::ParseRunOptions({"--build", "b", "--source", "src"});
+  EXPECT_EQ(s.source, std::filesystem::path("src"));
+  EXPECT_FALSE(s.watch);
   auto defaults = app::ParseRunOptions({"--build", "b"});
   EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
-               defaults.help);
+               defaults.help || defaults.source || defaults.watch);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
             (app::ScreenSize{1, 16384}));
   EXPECT_FALSE(defaults.console || defaults.stats || defaults.quiet);
@@ -63,6 +69,8 @@ TEST(RunOptionsTest, RejectsBadArgumentsWithOneLine) {
       {{"--build", "b", "--log-level"}, "--log-level needs a value"},
       {{"--build", "b", "--quiet", "--log-level", "debug"},
        "--log-level and --quiet exclude each other"},
+      {{"--build", "b", "--watch"}, "--watch needs --source DIR"},
+      {{"--build", "b", "--source"}, "--source needs a value"},
       // Time limits: finite and above zero.
       {{"--build", "b", "--seconds", "-2"}, "--seconds must be a finite number above 0, got '-2'"},
       {{"--build", "b", "--seconds", "0"}, "--seconds must be a finite number above 0"},

@@ -112,6 +112,21 @@ class StepParser {
         Fail("snapshot expects a file name ending in .png, got '" + file + "'");
       return TakeSnapshot{file};
     }
+    if (step == "dump-tree") {
+      Arguments(0, 2);
+      DumpTree dump;
+      for (size_t i = 1; i < Size(); ++i) {
+        const std::string& word = line_.words[i];
+        const bool is_file = word.size() > 5 && word.substr(word.size() - 5) == ".json";
+        if (is_file && dump.file.empty() && i == Size() - 1)
+          dump.file = word;
+        else if (i == 1 && !is_file)
+          dump.path = Path(1);
+        else
+          Fail("dump-tree expects [PATH] [FILE.json], got '" + word + "'");
+      }
+      return dump;
+    }
     static const std::map<std::string, ScriptSwitch, std::less<>> switches = {
         {"pause", ScriptSwitch::Pause},
         {"resume", ScriptSwitch::Resume},

@@ -19,6 +19,10 @@
 //   pause | resume              the application goes to the background or back
 //   offline | online            network reachability
 //   snapshot FILE.png           a picture of the screen
+//   dump-tree [PATH] [FILE.json] the object at PATH (default: the whole scene)
+//                               with its components and their settings, as a
+//                               scene file (engine/scene_data/README.md), into
+//                               FILE.json (default: standard output)
 //   wait-lua [TIMEOUT_S]        until the entry script has run; default
 //                               time-out 30 s of the engine clock
 //   lua CODE                    runs CODE as the console runs a line
@@ -82,6 +86,10 @@ struct Switch {
 struct TakeSnapshot {
   std::string file;
 };
+struct DumpTree {
+  std::vector<std::string> path;  // empty: the whole scene
+  std::string file;               // empty: standard output
+};
 struct WaitLua {
   double timeout = kDefaultLuaTimeout;
 };
@@ -89,8 +97,9 @@ struct RunLua {
   std::string code;
 };
 
-using StepAction = std::variant<WaitFrames, WaitSeconds, WaitShown, TapObject, TapPoint, Drag,
-                                ScrollAt, PressKey, Switch, TakeSnapshot, WaitLua, RunLua>;
+using StepAction =
+    std::variant<WaitFrames, WaitSeconds, WaitShown, TapObject, TapPoint, Drag, ScrollAt, PressKey,
+                 Switch, TakeSnapshot, DumpTree, WaitLua, RunLua>;
 
 struct ScriptStep {
   int line = 0;      // from 1

@@ -1,5 +1,6 @@
 #include "app/input_script_runner.h"
 
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
@@ -11,7 +12,9 @@
 #include "engine/events/base_input_module.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
+#include "engine/scene_data/scene_file.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rectangle.h"
 #include "host/lua_manager.h"
@@ -248,6 +251,25 @@ void InputScriptRunner::Begin(const ScriptStep& step) {
           if (result.outcome != scripting::Evaluation::Outcome::Done)
             return Fail(step, result.text);
           if (!result.text.empty()) engine::Log::LuaLine(result.text);
+        } else if constexpr (std::is_same_v<T, DumpTree>) {
+          std::vector<engine::Ref<engine::SceneObject>> roots;
+          if (action.path.empty()) {
+            roots = engine.RootObjects();
+          } else {
+            auto object = FindByScenePath(engine, action.path);
+            if (!object) return Fail(step, "dump-tree: no object at " + JoinPath(action.path));
+            roots.push_back(std::move(object));
+          }
+          const std::string text = engine::WriteSceneObjects(roots);
+          if (action.file.empty()) {
+            std::cout << text << std::flush;
+            return;
+          }
+          try {
+            engine::WriteFileAtomically(action.file, text);
+          } catch (const std::exception& e) {
+            Fail(step, std::string("dump-tree: ") + e.what());
+          }
         } else if constexpr (std::is_same_v<T, TakeSnapshot>) {
           try {
             WriteSnapshot(engine, action.file);

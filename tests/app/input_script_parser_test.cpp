@@ -41,6 +41,8 @@ std::string Describe(const ScriptStep& step) {
         if constexpr (std::is_same_v<T, app::PressKey>) return "key " + num(int(a.key));
         if constexpr (std::is_same_v<T, app::Switch>) return "switch " + num(int(a.what));
         if constexpr (std::is_same_v<T, app::TakeSnapshot>) return "snapshot " + a.file;
+        if constexpr (std::is_same_v<T, app::DumpTree>)
+          return "dump-tree [" + app::JoinPath(a.path) + "] [" + a.file + "]";
         if constexpr (std::is_same_v<T, app::WaitLua>) return "wait-lua " + num(a.timeout);
         if constexpr (std::is_same_v<T, app::RunLua>) return "lua [" + a.code + "]";
       },
@@ -77,6 +79,10 @@ TEST(InputScriptParserTest, EachStepAsWritten) {
       {"  \twait 1   # settle  ", "frames 1"},
       {"quit", "switch 4"},
       {"wait-lua", "wait-lua 30"},
+      {"dump-tree", "dump-tree [] []"},
+      {"dump-tree Canvas/Content", "dump-tree [Canvas/Content] []"},
+      {"dump-tree out/scene.json", "dump-tree [] [out/scene.json]"},
+      {"dump-tree \"Canvas/Retry Window\" w.json", "dump-tree [Canvas/Retry Window] [w.json]"},
       {"wait-lua 2", "wait-lua 2"},
       // The rest of the line is Lua's: quotes, "#" and spaces stay as written.
       {"lua print(\"a  b\", #t) -- done", "lua [print(\"a  b\", #t) -- done]"},
@@ -149,6 +155,9 @@ TEST(InputScriptParserTest, BadLinesAreRefusedWithTheirNumber) {
       {"snapshot shot.jpg", 1, "snapshot expects a file name ending in .png, got 'shot.jpg'"},
       {"snapshot .png", 1, "ending in .png"},
       {"snapshot a.png b.png", 1, "snapshot expects 1 argument, got 2"},
+      {"dump-tree a.json Canvas", 1, "dump-tree expects [PATH] [FILE.json], got 'a.json'"},
+      {"dump-tree Canvas Content", 1, "dump-tree expects [PATH] [FILE.json], got 'Content'"},
+      {"dump-tree a b.json c", 1, "dump-tree expects 0 or 2 arguments, got 3"},
       {"tap \"Canvas/Loading Text", 1, "a quote is not closed"},
       {"tap \"Canvas\"x", 1, "a closing quote must end its word"},
       {"tap Can\"vas\"", 1, "a quote must start its word"},

@@ -303,4 +303,29 @@ TEST_F(WorkbenchTest, FrameRateDisplayShowsOnScreen) {
   EXPECT_GT(lit, 300) << "the glyphs of the text";
 }
 
+// dump-tree writes the scene (or one tree) as a scene file, to a file or to
+// standard output; a path that names no object fails the step.
+TEST_F(WorkbenchTest, DumpTreeWritesTheTreeAsASceneFile) {
+  const fs::path build = Build(
+      "local E = CS.Engine\n"
+      "local panel = E.SceneObject('Panel', E.SceneObject.Find('Canvas'))\n"
+      "panel:AddComponent(E.UI.Text).text = 'Hello'\n"
+      "function LuaUpdate() end\n");
+  const fs::path out = folder_.Path() / "panel.json";
+  const fs::path steps = File("steps.txt", "wait-lua\ndump-tree Canvas/Panel \"" + out.string() +
+                                               "\"\ndump-tree Canvas/None\n");
+  const Outcome o = Run(build, "--input '" + steps.string() + "'");
+  EXPECT_EQ(o.exit_code, 1) << o.output;
+  EXPECT_NE(o.output.find("dump-tree: no object at Canvas/None"), std::string::npos) << o.output;
+  const std::string text = engine::ReadExistingFile(out);
+  EXPECT_NE(text.find("\"name\": \"Panel\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"text\": \"Hello\""), std::string::npos) << text;
+
+  const fs::path whole = File("whole.txt", "wait-lua\ndump-tree\n");
+  const Outcome all = Run(build, "--input '" + whole.string() + "'");
+  EXPECT_EQ(all.exit_code, 0) << all.output;
+  EXPECT_NE(all.output.find("\"format\": \"m3scene 1\""), std::string::npos) << all.output;
+  EXPECT_NE(all.output.find("\"name\": \"Lua Manager\""), std::string::npos) << all.output;
+}
+
 }  // namespace

@@ -78,6 +78,7 @@ points are screen pixels from the bottom-left corner, y upwards:
   tap PATH | tap X Y | drag X1 Y1 X2 Y2 FRAMES | scroll X Y DELTA
   key up|down|left|right|submit|cancel
   pause | resume | offline | online | snapshot FILE.png | quit
+  dump-tree [PATH] [FILE.json] (a tree or the whole scene, as a scene file)
   wait-lua [TIMEOUT_S] | lua CODE (the rest of the line, run as a console line)
 PATH names a scene object from a root down: Canvas/Content/Logo.
 

@@ -237,6 +237,9 @@ std::string UpdateService::LastCdnInfoContentType() const {
 }
 
 void UpdateService::ApiRoutes(httplib::Server& server) {
+  server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    link_->HoldAnswer(res.body.size());
+  });
   // The network client's warm-up request; its answer is dropped.
   server.Get("/api/catalogue", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("{}", "application/json");
@@ -263,6 +266,9 @@ void UpdateService::ApiRoutes(httplib::Server& server) {
 }
 
 void UpdateService::CdnRoutes(httplib::Server& server) {
+  server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    link_->HoldAnswer(res.body.size());
+  });
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::lock_guard lock(mutex_);
     cdn_paths_.push_back(req.path);

@@ -17,6 +17,7 @@
 #include "tests/boot/publication.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/test_certificate.h"
+#include "tools/emulated_link.h"
 
 namespace boot_test {
 
@@ -77,6 +78,12 @@ class UpdateService {
   void UseDefaultCdnInfoAnswer();
   static constexpr const char* kCdnVersion = "cdn-2024.7";
 
+  // A slower link before both endpoints (for every answer, also an error's);
+  // set before they start.
+  void SetLink(tools::LinkProfile profile) {
+    link_ = std::make_unique<tools::EmulatedLink>(profile);
+  }
+
   void Start();  // both endpoints
   Endpoint& Api() { return *api_; }
   Endpoint& Cdn() { return *cdn_; }
@@ -116,6 +123,7 @@ class UpdateService {
   std::unique_ptr<Endpoint> api_;
   std::unique_ptr<Endpoint> cdn_;
   net_test::Gate gate_;
+  std::unique_ptr<tools::EmulatedLink> link_ = std::make_unique<tools::EmulatedLink>();
 
   mutable std::mutex mutex_;
   Publication publication_;

@@ -89,6 +89,8 @@ const char* FaultName(Fault fault) {
       return "NotJson";
     case Fault::DuplicateKey:
       return "DuplicateKey";
+    case Fault::Held:
+      return "Held";
   }
   return "?";
 }
@@ -154,6 +156,7 @@ UpdateService::UpdateService(bool api_https) {
 
 UpdateService::~UpdateService() {
   gate_.Open();
+  hold_gate_.Open();
   api_->Stop();
   cdn_->Stop();
 }
@@ -305,6 +308,9 @@ void UpdateService::Answer(Fault fault, const std::string& body, const std::stri
   switch (fault) {
     case Fault::Timeout:
       gate_.Wait();
+      break;
+    case Fault::Held:
+      hold_gate_.Wait();
       break;
     case Fault::Status404:
     case Fault::Status500:

@@ -34,6 +34,7 @@ enum class Fault {
   WrongObjectId,  // bytes that are not the object the id names
   NotJson,        // CDN information that is not JSON
   DuplicateKey,   // a published table names a key twice (a publication, not an answer)
+  Held,           // no fault: the answer waits until the hold gate opens
 };
 
 const char* KindName(Kind kind);
@@ -98,6 +99,8 @@ class UpdateService {
   void ClearFaults();
   // Answers waiting in a Timeout go out (to clients that gave up).
   net_test::Gate& TimeoutGate() { return gate_; }
+  // Answers waiting in a Held go out (whole and right).
+  net_test::Gate& HoldGate() { return hold_gate_; }
 
   std::string ApiHost() const { return api_->Host(false); }
   std::string CdnHost() const { return cdn_->Host(true); }
@@ -123,6 +126,7 @@ class UpdateService {
   std::unique_ptr<Endpoint> api_;
   std::unique_ptr<Endpoint> cdn_;
   net_test::Gate gate_;
+  net_test::Gate hold_gate_;
   std::unique_ptr<tools::EmulatedLink> link_ = std::make_unique<tools::EmulatedLink>();
 
   mutable std::mutex mutex_;

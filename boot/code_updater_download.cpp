@@ -181,8 +181,7 @@ void CodeUpdater::ForgetRecordsOfQueued() {
 
 void CodeUpdater::CommitRecords() {
   try {
-    records_.Commit(engine::Engine::Current().PersistentDataFolder(),
-                    engine::Engine::Current().Prefs());
+    records_.Commit(engine::Engine::Current().Prefs());
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("CodeUpdater: the stored code files cannot be flushed: ") +
                        e.what());
@@ -224,10 +223,10 @@ void CodeUpdater::OnCodeFile(size_t index, const Tavik::Net::LuaResponse& respon
     const Tavik::Net::Bytes body = RequireObject(response, id.empty() ? nullptr : &id);
 
     engine::Engine& engine = engine::Engine::Current();
-    StoreWholeFileUnflushed(host::CodeStoreFile(engine.PersistentDataFolder(), request.fileName),
-                            body.View());
+    const auto file = host::CodeStoreFile(engine.PersistentDataFolder(), request.fileName);
+    StoreWholeFileUnflushed(file, body.View());
     if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(request.fileName)))
-      records_.Add(request.fileName, std::string(*catalogued));
+      records_.Add(request.fileName, std::string(*catalogued), file);
     if (auto view = InitView::Instance())
       view->SetLoadingProgessValue(static_cast<float>(static_cast<double>(_finishedRequest) /
                                                       static_cast<double>(_updateList.size())));

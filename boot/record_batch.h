@@ -2,10 +2,10 @@
 // The records (preferences) of stored code files, held back until their
 // files are on the disk. A code file is written unflushed and renamed into
 // place at once (a kill of the process loses nothing the kernel holds); its
-// record is set only after a flush of the whole file system has brought
-// every file written before it to the disk, so a record never names a file
-// a power loss could leave short. One flush covers every file of a batch,
-// instead of one flush per file.
+// record is set only after its content and its folder have been flushed, so
+// a record never names a file a power loss could leave short. The flushes
+// of a batch run back to back: the first journal commit takes the others'
+// metadata along, so a batch costs about one flush instead of one per file.
 
 #include <chrono>
 #include <filesystem>
@@ -25,19 +25,22 @@ class RecordBatch {
   // How long a record may wait for its flush while downloads go on.
   static constexpr std::chrono::milliseconds kMaxWait{1000};
 
-  void Add(std::string key, std::string value, Clock::time_point now = Clock::now());
+  // The record key = value, once `file` is flushed.
+  void Add(std::string key, std::string value, std::filesystem::path file,
+           Clock::time_point now = Clock::now());
   bool Empty() const { return records_.empty(); }
   size_t Size() const { return records_.size(); }
   // The oldest record has waited kMaxWait.
   bool Due(Clock::time_point now = Clock::now()) const;
 
-  // Flushes the file system of `folder`, then sets every record in prefs
-  // (saved with the preferences, which are written whole); empty after.
-  // Throws std::runtime_error when the flush fails, keeping the records.
-  void Commit(const std::filesystem::path& folder, engine::Preferences& prefs);
+  // Flushes the files, then sets every record in prefs (saved with the
+  // preferences, which are written whole); empty after. Throws
+  // std::runtime_error when a flush fails, keeping the records.
+  void Commit(engine::Preferences& prefs);
 
  private:
   std::vector<std::pair<std::string, std::string>> records_;
+  std::vector<std::filesystem::path> files_;
   Clock::time_point oldest_{};
 };
 

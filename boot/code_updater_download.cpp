@@ -10,6 +10,7 @@
 #include "cdn/code_catalogue.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "host/code_store.h"
@@ -176,6 +177,9 @@ void CodeUpdater::ForgetRecordsOfQueued() {
   }
   if (!forgotten_unsaved_) return;
   prefs.Save();
+  // The folder too, so that after a power loss the saved preferences are the
+  // ones without those records.
+  engine::FlushFiles({prefs.File()});
   forgotten_unsaved_ = false;
 }
 

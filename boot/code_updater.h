@@ -180,7 +180,9 @@ class CodeUpdater : public host::DisposableBehaviour {
   // _updateList (so LuaDispose can let go of them).
   DownloadQueue downloads_;
   RecordBatch records_;
-  size_t records_forgotten_ = 0;  // the first entry of _updateList whose record is not
+  // The entries of _updateList before this one had their earlier records
+  // deleted; the deletions are saved unless forgotten_unsaved_.
+  size_t records_forgotten_ = 0;
   bool forgotten_unsaved_ = false;
 
   // The records to keep once the catalogue of an accepted statement is stored.

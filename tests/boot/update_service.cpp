@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -118,7 +119,9 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
   server_->set_tcp_nodelay(true);
   // Accepted connections take the listening socket's options, so a zero
   // linger time there makes every close a reset.
-  server_->set_socket_options([reset_on_close](socket_t fd) {
+  auto listening = std::make_shared<int>(-1);
+  server_->set_socket_options([reset_on_close, listening](socket_t fd) {
+    *listening = fd;
     int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     if (reset_on_close) {
@@ -129,6 +132,10 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
   routes(*server_);
   if (!server_->bind_to_port(address_, port_))
     throw std::runtime_error("test service: cannot bind " + Host(true));
+  // The library listens with a backlog of 5: several connections at once
+  // (concurrent downloads) beyond it would wait for retransmissions while
+  // the accepting thread is busy. Listening again only enlarges the queue.
+  if (*listening >= 0) ::listen(*listening, SOMAXCONN);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

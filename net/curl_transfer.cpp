@@ -110,6 +110,11 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody), "body");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), "body");
+  // The system's store is its bundle file alone: with a CA folder beside it
+  // libcurl parses the whole bundle again for every new connection instead
+  // of keeping it for the client (tens of milliseconds each, so several
+  // connections at once cost more than their downloads).
+  Check(curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr), "CA folder");
   if (extra_ca_) {
     Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &CurlTransfer::OnSslContext), "CA");
     Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this), "CA");

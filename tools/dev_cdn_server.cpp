@@ -34,6 +34,7 @@ struct DevCdnServer::Impl {
   int api_port = -1, cdn_port = -1;
   int api_socket = -1, cdn_socket = -1;  // the listening sockets, once bound
   std::atomic<int> listeners_ended{0};
+  EmulatedLink link{options.link};  // one link shared by both listeners
 
   Impl(DevCdnOptions o, std::function<void(const std::string&)> l)
       : options(std::move(o)), log(std::move(l)) {}
@@ -91,6 +92,10 @@ struct DevCdnServer::Impl {
     });
     server.set_logger([this, listener](const httplib::Request& req, const httplib::Response& res) {
       Log(listener, req, res);
+    });
+    // After routing, for every answer (errors included), before it is sent.
+    server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+      link.HoldAnswer(res.body.size());
     });
     server.set_exception_handler(
         [this, listener](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {

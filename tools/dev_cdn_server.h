@@ -12,6 +12,7 @@
 #include "cdn/addresses.h"
 #include "tools/connection_limits.h"
 #include "tools/dev_certificates.h"
+#include "tools/emulated_link.h"
 
 namespace tools {
 
@@ -23,6 +24,7 @@ struct DevCdnOptions {
   int cdn_port = 7785;
   std::filesystem::path tls_folder;  // empty: <cdn>/tls
   ConnectionLimits connections;      // per listener
+  LinkProfile link;                  // every answer of both listeners goes over it
 };
 
 class DevCdnServer {

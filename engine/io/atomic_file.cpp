@@ -170,6 +170,30 @@ void FlushFileSystemOf(const std::filesystem::path& path) {
   ::close(fd);
 }
 
+namespace {
+
+void FlushOne(const std::filesystem::path& path, bool content_only) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", path, errno);
+  if ((content_only ? ::fdatasync(fd) : ::fsync(fd)) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail("cannot flush", path, err);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void FlushFiles(const std::vector<std::filesystem::path>& files) {
+  std::set<std::filesystem::path> folders;
+  for (const auto& file : files) {
+    FlushOne(file, true);
+    folders.insert(FolderOf(file));
+  }
+  for (const auto& folder : folders) FlushOne(folder, false);
+}
+
 size_t RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
   const std::string target_name = target.filename().string();
   return RemoveTemporaryFiles(FolderOf(target), [&](const TemporaryName& temporary) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +55,13 @@ void WriteFileAtomicallyUnflushed(const std::filesystem::path& target, std::stri
 // Flushes every write of the file system that holds the path (syncfs).
 // Throws std::runtime_error when it cannot.
 void FlushFileSystemOf(const std::filesystem::path& path);
+
+// Flushes the content of each file (fdatasync), then each of their folders
+// (fsync), so their names too survive a power loss: what WriteFileAtomically
+// would have flushed for each of them, for files written unflushed. Only
+// these files' writes are waited for. Throws std::runtime_error when any
+// cannot be flushed.
+void FlushFiles(const std::vector<std::filesystem::path>& files);
 
 // Removes what writes of the target left behind when their process was killed
 // before the rename: regular files named <target>.tmp.<pid> whose pid is this

@@ -41,6 +41,20 @@ TEST(AtomicFileTest, TheUnflushedWriteReplacesAlikeAndOneFlushCoversTheFileSyste
   EXPECT_ANY_THROW(engine::WriteFileAtomicallyUnflushed(dir / "plain" / "f.txt", "x"));
 }
 
+TEST(AtomicFileTest, FlushFilesFlushesEachFileAndNamesOneThatIsGone) {
+  testsupport::TempDir dir;
+  engine::WriteFileAtomicallyUnflushed(dir / "a" / "1", "one");
+  engine::WriteFileAtomicallyUnflushed(dir / "b" / "2", "two");
+  EXPECT_NO_THROW(engine::FlushFiles({}));
+  EXPECT_NO_THROW(engine::FlushFiles({dir / "a" / "1", dir / "b" / "2"}));
+  try {
+    engine::FlushFiles({dir / "a" / "1", dir / "a" / "gone"});
+    ADD_FAILURE() << "a missing file was flushed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("gone"), std::string::npos) << e.what();
+  }
+}
+
 TEST(AtomicFileTest, StaleTemporaryFilesAreThoseOfTheTargetAndOfNoRunningProcess) {
   testsupport::TempDir dir;
   const std::string dead = std::to_string(INT_MAX);

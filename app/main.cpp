@@ -5,11 +5,12 @@
 // (start-up failed, Lua ran past the limit and was interrupted, an input
 // script step failed or was not reached, the snapshot could not be written,
 // or, with --strict, any error line was logged), 2 on bad arguments, a bad
-// input script or a missing build folder.
+// input script, a missing build folder or no window to be had for --window.
 
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,7 +20,9 @@
 #include "app/end_of_run_snapshot.h"
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
+#include "app/live_window.h"
 #include "app/run_options.h"
+#include "app/window_refresh.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/io/whole_file.h"
@@ -46,6 +49,8 @@ Runs a build folder on the headless engine.
                        --frames or --seconds the run ends with the script
   --snapshot FILE.png  a picture of the screen at the end of the run
   --strict             any error line in the log makes the exit status 1
+  --window             show the screen in a window as it is drawn; the mouse
+                       and the keys are the input; closing it ends the run
   --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
                        markdown (the default) or luals (annotation stubs for
                        lua-language-server, to save as a .lua file in the
@@ -124,21 +129,31 @@ struct RunnerHooks {
 };
 
 RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& options,
-                           std::optional<InputScript>& script) {
+                           std::optional<InputScript>& script, app::LiveWindow* window) {
   RunnerHooks hooks;
-  if (!script && !options.snapshot) return hooks;
+  if (!script && !options.snapshot && !window) return hooks;
   auto runner = hooks.object = engine.CreateObject("Runner");
   engine.KeepAcrossScenes(*runner);
+  if (window)
+    runner->AddComponent<app::WindowRefresh>(*window, options.fast ? 1 / options.fps : 0.0);
   if (options.snapshot)
     hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
   if (script)
     hooks.script = runner->AddComponent<app::InputScriptRunner>(
         std::move(script->file_name), std::move(script->steps),
-        /*quit_when_done=*/!options.frames && !options.seconds);
+        /*quit_when_done=*/!options.frames && !options.seconds && !window);
   return hooks;
 }
 
-int Run(const app::RunOptions& options, std::optional<InputScript> script) {
+// The window's screen size is the run's.
+app::PixelSize ScreenOf(const app::RunOptions& options) {
+  if (options.screen) return {options.screen->width, options.screen->height};
+  const engine::EngineOptions defaults;
+  return {defaults.screen_width, defaults.screen_height};
+}
+
+int Run(const app::RunOptions& options, std::optional<InputScript> script,
+        app::LiveWindow* window) {
   LimitWatch watch(options);
   // The build's configuration comes first: it holds the cipher key and the
   // application id that names the default data folder.
@@ -157,7 +172,7 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
   }
 
   engine::Engine engine(engine_options);
-  RunnerHooks hooks = AddRunnerHooks(engine, options, script);
+  RunnerHooks hooks = AddRunnerHooks(engine, options, script, window);
   try {
     app::BuildBootScene(engine, options.build_folder,
                         [&](host::LuaManager& manager) { watch.Arm(manager, engine); });
@@ -239,10 +254,18 @@ int main(int argc, char** argv) {
     std::cerr << "m3shell: " << e.what() << "\n";
     return 2;
   }
+  std::unique_ptr<app::LiveWindow> window;
+  if (options.window) try {
+      window = app::LiveWindow::Open(ScreenOf(options),
+                                     "m3shell: " + options.build_folder.filename().string());
+    } catch (const app::WindowUnavailable& e) {
+      std::cerr << "m3shell: --window: " << e.what() << "\n";
+      return 2;
+    }
   ErrorLineCount errors;
   int status;
   try {
-    status = Run(options, std::move(script));
+    status = Run(options, std::move(script), window.get());
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("m3shell: ") + e.what());
     status = 1;

@@ -111,6 +111,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.snapshot = ParsePng(flag, value());
     } else if (flag == "--strict") {
       options.strict = true;
+    } else if (flag == "--window") {
+      options.window = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }

@@ -12,7 +12,7 @@ namespace app {
 
 inline constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
-    "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
+    "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict] [--window]\n"
     "       m3shell --lua-api[=markdown|luals]\n"
     "       m3shell --help";
 
@@ -37,6 +37,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> input;     // an input script
   std::optional<std::filesystem::path> snapshot;  // a picture of the screen at the end
   bool strict = false;                            // an error line in the log fails the run
+  bool window = false;  // show the screen live; the mouse and keys drive it
 };
 
 inline constexpr int kMinScreenSide = 1;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +60,15 @@ constexpr const char* kEntry = R"(
     print("window test: the button was clicked")
     panel:GetComponent(E.UI.Image).color = E.Color(0.2, 0.8, 0.3)
   end)
+  -- What the game reads of the input, as it changes.
+  function LuaUpdate()
+    local I, p = E.Input, E.Input.mousePosition
+    if I.WasMouseButtonPressed(0) then print(("input: press at %.0f %.0f"):format(p.x, p.y)) end
+    if I.WasMouseButtonReleased(0) then print(("input: release at %.0f %.0f"):format(p.x, p.y)) end
+    if I.mouseScrollDelta.y ~= 0 then print(("input: wheel %g"):format(I.mouseScrollDelta.y)) end
+    if I.GetButtonDown("space") then print("input: space") end
+    if I.GetAxisRaw("Horizontal") ~= 0 then print(("input: horizontal %g"):format(I.GetAxisRaw("Horizontal"))) end
+  end
 )";
 
 // The button's and the panel's centres, in screen pixels from the top-left.
@@ -230,6 +242,61 @@ TEST_F(LiveWindowTest, ClickOnTheWindowReachesTheButtonsLuaListener) {
   EXPECT_EQ(output.find("window test: the button was clicked", clicked + 1), std::string::npos)
       << "one click, one call\n"
       << output;
+}
+
+// Press, drag and release, the wheel and keys reach what the game reads,
+// at the screen points under the pointer (y upwards from the bottom).
+TEST_F(LiveWindowTest, PointerWheelAndKeysReachTheInputTheGameReads) {
+  const fs::path ready = folder_ / "ready.png";
+  auto shell = Start("wait-shown Screen/Button 20\nsnapshot \"" + ready.string() + "\"\n");
+  const Window window = WindowOf(*shell);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitForFile(ready)) << shell->Output();
+  const double scale = double(xsession::GrabWindow(X(), window).width) / kScreenWidth;
+  auto at = [&](int x, int y_from_top) {  // a screen pixel's window point
+    xsession::MovePointer(X(), window, int(std::lround(x * scale)),
+                          int(std::lround(y_from_top * scale)));
+  };
+  auto input_lines = [&] {
+    std::istringstream lines(shell->Output());
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("input: ", 0) == 0) out.push_back(line);
+    return out;
+  };
+  // Each step waits for its line: the output is a file, flushed by the line.
+  auto wait_for = [&](size_t count) {
+    return xsession::Eventually(Seconds(20), [&] { return input_lines().size() >= count; });
+  };
+  at(100, 160);
+  xsession::PressPointerButton(X(), 1, true);
+  ASSERT_TRUE(wait_for(1)) << shell->Output();
+  for (int step = 1; step <= 4; ++step) at(100 + 75 * step, 160 + 150 * step);
+  xsession::PressPointerButton(X(), 1, false);
+  ASSERT_TRUE(wait_for(2)) << shell->Output();
+  xsession::PressPointerButton(X(), 4, true);
+  xsession::PressPointerButton(X(), 4, false);
+  ASSERT_TRUE(wait_for(3)) << shell->Output();
+  xsession::TypeKey(X(), window, XK_space);
+  ASSERT_TRUE(wait_for(4)) << shell->Output();
+  xsession::TypeKey(X(), window, XK_Right);
+  ASSERT_TRUE(wait_for(5)) << shell->Output();
+  xsession::CloseWindow(X(), window);
+  EXPECT_EQ(shell->Wait(Seconds(30)), 0) << shell->Output();
+
+  const std::vector<std::string> lines = input_lines();
+  ASSERT_EQ(lines.size(), 5u) << shell->Output();
+  // Window pixels are whole, so a point is off by up to a screen pixel.
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "input: press at %d %d", &x, &y), 2) << lines[0];
+  EXPECT_NEAR(x, 100, 2);
+  EXPECT_NEAR(y, kScreenHeight - 160, 2);
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "input: release at %d %d", &x, &y), 2) << lines[1];
+  EXPECT_NEAR(x, 400, 2);
+  EXPECT_NEAR(y, kScreenHeight - 760, 2);
+  EXPECT_EQ(lines[2], "input: wheel 1");
+  EXPECT_EQ(lines[3], "input: space");
+  EXPECT_EQ(lines[4], "input: horizontal 1");
 }
 
 // Without a display there is no window: one line, and nothing runs.

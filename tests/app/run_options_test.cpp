@@ -20,14 +20,15 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1000"}).fps, 1000);
 
   auto r = app::ParseRunOptions({"--build", "b", "--screen", "720x1280", "--input", "steps.txt",
-                                 "--snapshot", "out/end.png", "--strict"});
+                                 "--snapshot", "out/end.png", "--strict", "--window"});
   EXPECT_EQ(r.screen, (app::ScreenSize{720, 1280}));
   EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
   EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
   EXPECT_TRUE(r.strict);
+  EXPECT_TRUE(r.window);
   auto defaults = app::ParseRunOptions({"--build", "b"});
   EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
-               defaults.help);
+               defaults.window || defaults.help);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
             (app::ScreenSize{1, 16384}));
   // --help anywhere asks for the usage alone, whatever else is there.

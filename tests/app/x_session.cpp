@@ -198,14 +198,31 @@ Grab GrabWindow(Display* display, Window window) {
   return grab;
 }
 
-void ClickWindow(Display* display, Window window, int x, int y) {
+void MovePointer(Display* display, Window window, int x, int y) {
   int root_x = 0, root_y = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
                         &child);
   XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+void PressPointerButton(Display* display, unsigned button, bool down) {
+  XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+  XFlush(display);
+}
+
+void ClickWindow(Display* display, Window window, int x, int y) {
+  MovePointer(display, window, x, y);
+  PressPointerButton(display, 1, true);
+  PressPointerButton(display, 1, false);
+}
+
+void TypeKey(Display* display, Window window, KeySym key) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  const KeyCode code = XKeysymToKeycode(display, key);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
   XFlush(display);
 }
 

@@ -73,8 +73,16 @@ struct Grab {
 std::optional<Window> WaitForWindow(Display* display, const std::string& title_prefix,
                                     Seconds within);
 Grab GrabWindow(Display* display, Window window);
-// A left click at a point of the window (pixels from its top-left corner).
+// The pointer to a point of the window (pixels from its top-left corner).
+void MovePointer(Display* display, Window window, int x, int y);
+// Pointer button 1 (left) to 3; 4 and 5 are the wheel's turns away from and
+// towards the user.
+void PressPointerButton(Display* display, unsigned button, bool down);
+// A left click at a point of the window.
 void ClickWindow(Display* display, Window window, int x, int y);
+// The key pressed and released, with the keyboard's focus on the window (as a
+// window manager gives it).
+void TypeKey(Display* display, Window window, KeySym key);
 // What a window manager's close button sends.
 void CloseWindow(Display* display, Window window);
 

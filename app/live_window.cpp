@@ -33,11 +33,13 @@ class SdlWindow : public LiveWindow {
  public:
   explicit SdlWindow(PixelSize screen) : screen_(screen) {}
 
+  // The window goes; SDL itself stays up until the process ends, which comes
+  // next. Its shutdown would unload the X libraries it loaded, and memory
+  // they keep would then be held by nothing (a leak to the leak checker).
   ~SdlWindow() override {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
   }
 
   void Open(const std::string& title) {

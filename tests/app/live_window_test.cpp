@@ -127,6 +127,10 @@ Difference Compare(const Grab& grab, const engine::Texture& picture) {
   return d;
 }
 
+// The test's X session has no session bus. Without an address libdbus (which
+// SDL loads) would try to start one through the X display.
+constexpr const char* kNoSessionBus = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+
 class LiveWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,7 +164,7 @@ class LiveWindowTest : public ::testing::Test {
         (folder_ / "input.txt").string()};
     args.insert(args.end(), more.begin(), more.end());
     return std::make_unique<xsession::Child>(
-        M3SHELL_PATH, args, std::vector<std::string>{"DISPLAY=" + display_->Name()},
+        M3SHELL_PATH, args, std::vector<std::string>{"DISPLAY=" + display_->Name(), kNoSessionBus},
         folder_ / "output.txt");
   }
 

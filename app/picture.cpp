@@ -1,5 +1,6 @@
 #include "app/picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ Picture::Picture(int width, int height, engine::Color32 background)
     cairo_surface_destroy(surface_);
     throw std::runtime_error("cannot make a picture: " + reason);
   }
+  data_ = cairo_image_surface_get_data(surface_);
+  stride_ = cairo_image_surface_get_stride(surface_);
   const float a = background.a / 255.0f;
   const uint32_t fill =
       Pack(a, background.r / 255.0f * a, background.g / 255.0f * a, background.b / 255.0f * a);
@@ -49,13 +52,13 @@ Picture::Picture(Picture&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
       surface_(std::exchange(other.surface_, nullptr)),
+      data_(other.data_),
+      stride_(other.stride_),
       pixels_written_(other.pixels_written_),
       cairo_drew_(other.cairo_drew_) {}
 
 uint32_t& Picture::Word(int x, int y) const {
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(height_ - 1 - y) * stride)[x];
+  return reinterpret_cast<uint32_t*>(data_ + static_cast<size_t>(height_ - 1 - y) * stride_)[x];
 }
 
 engine::Color32 Picture::PixelAt(int x, int y) const {
@@ -78,9 +81,24 @@ void Picture::BlendPixel(int x, int y, const float (&c)[4]) {
   }
   pixels_written_ = true;
   uint32_t& word = Word(x, y);
+  if (c[3] == 1) {  // opaque: what was there does not show (the same words as below)
+    word = Pack(1, c[0], c[1], c[2]);
+    return;
+  }
   const float keep = 1 - c[3];
   auto channel = [&](int shift) { return (word >> shift & 0xFF) / 255.0f * keep; };
   word = Pack(c[3] + channel(24), c[0] + channel(16), c[1] + channel(8), c[2] + channel(0));
+}
+
+void Picture::BlendSpan(int x_begin, int x_end, int y, const float (&c)[4]) {
+  if (x_begin >= x_end) return;
+  if (c[3] != 1) {
+    for (int x = x_begin; x < x_end; ++x) BlendPixel(x, y, c);
+    return;
+  }
+  BlendPixel(x_begin, y, c);  // the flush and the marks, and the opaque word
+  uint32_t* row = &Word(x_begin, y);
+  std::fill(row + 1, row + (x_end - x_begin), row[0]);
 }
 
 cairo_surface_t* Picture::Surface() {

@@ -152,6 +152,13 @@ app::PixelSize ScreenOf(const app::RunOptions& options) {
   return {defaults.screen_width, defaults.screen_height};
 }
 
+// "m3shell: " and the build folder's name ("demo" for demo/ too).
+std::string WindowTitle(const app::RunOptions& options) {
+  std::filesystem::path folder = options.build_folder;
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return "m3shell: " + folder.filename().string();
+}
+
 int Run(const app::RunOptions& options, std::optional<InputScript> script,
         app::LiveWindow* window) {
   LimitWatch watch(options);
@@ -255,13 +262,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<app::LiveWindow> window;
-  if (options.window) try {
-      window = app::LiveWindow::Open(ScreenOf(options),
-                                     "m3shell: " + options.build_folder.filename().string());
+  if (options.window) {
+    try {
+      window = app::LiveWindow::Open(ScreenOf(options), WindowTitle(options));
     } catch (const app::WindowUnavailable& e) {
       std::cerr << "m3shell: --window: " << e.what() << "\n";
       return 2;
     }
+  }
   ErrorLineCount errors;
   int status;
   try {

@@ -303,6 +303,14 @@ TEST_F(LiveWindowTest, PointerWheelAndKeysReachTheInputTheGameReads) {
   EXPECT_EQ(lines[4], "input: horizontal 1");
 }
 
+// A limit ends a windowed run as any other, on the virtual clock too; the
+// script's end does not.
+TEST_F(LiveWindowTest, LimitEndsAWindowedRunNormally) {
+  auto shell = Start("wait 1\n", {"--fast", "--frames", "120"});
+  EXPECT_EQ(shell->Wait(Seconds(60)), 0) << shell->Output();
+  EXPECT_EQ(shell->Output().find("rror"), std::string::npos) << shell->Output();
+}
+
 // Without a display there is no window: one line, and nothing runs.
 TEST(LiveWindowWithoutDisplay, FailsWithOneLineAsBadUsage) {
   testsupport::TempDir folder;

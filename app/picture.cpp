@@ -20,6 +20,14 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
+// The premultiplied colour c blended over the word, source over.
+uint32_t Blended(uint32_t word, const float (&c)[4]) {
+  if (c[3] == 1) return Pack(1, c[0], c[1], c[2]);  // what was there does not show
+  const float keep = 1 - c[3];
+  auto channel = [&](int shift) { return (word >> shift & 0xFF) / 255.0f * keep; };
+  return Pack(c[3] + channel(24), c[0] + channel(16), c[1] + channel(8), c[2] + channel(0));
+}
+
 }  // namespace
 
 Picture::Picture(int width, int height, engine::Color32 background)
@@ -74,31 +82,38 @@ engine::Color32 Picture::PixelAt(int x, int y) const {
           static_cast<uint8_t>(a)};
 }
 
-void Picture::BlendPixel(int x, int y, const float (&c)[4]) {
+void Picture::BeginPixelWrites() {
   if (cairo_drew_) {
     cairo_surface_flush(surface_);
     cairo_drew_ = false;
   }
   pixels_written_ = true;
+}
+
+void Picture::BlendPixel(int x, int y, const float (&c)[4]) {
+  BeginPixelWrites();
   uint32_t& word = Word(x, y);
-  if (c[3] == 1) {  // opaque: what was there does not show (the same words as below)
-    word = Pack(1, c[0], c[1], c[2]);
-    return;
-  }
-  const float keep = 1 - c[3];
-  auto channel = [&](int shift) { return (word >> shift & 0xFF) / 255.0f * keep; };
-  word = Pack(c[3] + channel(24), c[0] + channel(16), c[1] + channel(8), c[2] + channel(0));
+  word = Blended(word, c);
 }
 
 void Picture::BlendSpan(int x_begin, int x_end, int y, const float (&c)[4]) {
   if (x_begin >= x_end) return;
-  if (c[3] != 1) {
-    for (int x = x_begin; x < x_end; ++x) BlendPixel(x, y, c);
+  BeginPixelWrites();
+  uint32_t* const row = &Word(x_begin, y);
+  const int count = x_end - x_begin;
+  if (c[3] == 1) {
+    std::fill(row, row + count, Blended(row[0], c));
     return;
   }
-  BlendPixel(x_begin, y, c);  // the flush and the marks, and the opaque word
-  uint32_t* row = &Word(x_begin, y);
-  std::fill(row + 1, row + (x_end - x_begin), row[0]);
+  // Over a run of equal words (a plain area below) the result is the same.
+  uint32_t under = row[0], over = Blended(under, c);
+  for (int i = 0; i < count; ++i) {
+    if (row[i] != under) {
+      under = row[i];
+      over = Blended(under, c);
+    }
+    row[i] = over;
+  }
 }
 
 cairo_surface_t* Picture::Surface() {

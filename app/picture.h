@@ -48,6 +48,8 @@ class Picture {
 
  private:
   uint32_t& Word(int x, int y) const;
+  // Before pixels are written here: what cairo drew is flushed to them.
+  void BeginPixelWrites();
 
   int width_;
   int height_;

@@ -46,10 +46,14 @@ void Sample(const engine::Texture& texture, engine::Vector2 uv, float (&out)[4])
       if (weight == 0) continue;
       const int x = std::clamp(x0 + dx, 0, w - 1), y = std::clamp(y0 + dy, 0, h - 1);
       const uint8_t* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
-      const float a = p[3] / 255.0f;
-      out[0] += weight * p[0] / 255.0f * a;
-      out[1] += weight * p[1] / 255.0f * a;
-      out[2] += weight * p[2] / 255.0f * a;
+      // Multiplied by the reciprocal: a division per channel made this the
+      // painter's slowest step.
+      constexpr float kByte = 1 / 255.0f;
+      const float a = p[3] * kByte;
+      const float colour = weight * a * kByte;
+      out[0] += p[0] * colour;
+      out[1] += p[1] * colour;
+      out[2] += p[2] * colour;
       out[3] += weight * a;
     }
 }
@@ -82,6 +86,7 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
                                 a.color.a};
   if (uniform && uniform_out[3] <= 0) return;
 
+  const double per_area = 1 / double(area);
   // The edge functions step by whole pixels along a row: exact integers.
   const int64_t step[3] = {-(p[2].y - p[1].y) * kSubpixels, -(p[0].y - p[2].y) * kSubpixels,
                            -(p[1].y - p[0].y) * kSubpixels};
@@ -102,7 +107,7 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
       }
       if (!inside) continue;
       float weight[3];
-      for (int i = 0; i < 3; ++i) weight[i] = static_cast<float>(double(w[i]) / double(area));
+      for (int i = 0; i < 3; ++i) weight[i] = static_cast<float>(double(w[i]) * per_area);
       auto mix = [&](auto field) {
         return weight[0] * field(*v[0]) + weight[1] * field(*v[1]) + weight[2] * field(*v[2]);
       };

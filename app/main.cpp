@@ -6,13 +6,14 @@
 // script step failed or was not reached, the snapshot could not be written,
 // or, with --strict, any error line was logged or the run ended before the
 // entry script ran), 2 on bad arguments, a bad input script or a missing
-// build or source folder.
+// build or source folder, or no window to be had for --window.
 
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,11 +25,13 @@
 #include "app/entry_script_watch.h"
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
+#include "app/live_window.h"
 #include "app/lua_console.h"
 #include "app/run_log.h"
 #include "app/module_watch.h"
 #include "app/run_options.h"
 #include "app/run_stats.h"
+#include "app/window_refresh.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/io/whole_file.h"
@@ -66,6 +69,8 @@ Runs a build folder on the headless engine.
                        takes), not ciphered, in place of the build's code; the
                        entry script and other resources still come from --build
   --watch              with --source: reload each changed module between frames
+  --window             show the screen in a window as it is drawn; the mouse
+                       and the keys are the input; closing it ends the run
   --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
                        markdown (the default) or luals (annotation stubs for
                        lua-language-server, to save as a .lua file in the
@@ -149,7 +154,7 @@ struct RunnerHooks {
 };
 
 RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& options,
-                           std::optional<InputScript>& script) {
+                           std::optional<InputScript>& script, app::LiveWindow* window) {
   RunnerHooks hooks;
   auto runner = hooks.object = engine.CreateObject("Runner");
   engine.KeepAcrossScenes(*runner);
@@ -159,16 +164,33 @@ RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& option
   if (options.console)
     runner->AddComponent<app::LuaConsole>(STDIN_FILENO, /*quit_at_end=*/!limited && !script);
   if (options.watch) hooks.watch = runner->AddComponent<app::ModuleWatch>();
+  if (window)
+    runner->AddComponent<app::WindowRefresh>(*window, options.fast ? 1 / options.fps : 0.0);
   if (options.snapshot)
     hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
   if (script)
     hooks.script = runner->AddComponent<app::InputScriptRunner>(
         std::move(script->file_name), std::move(script->steps),
-        /*quit_when_done=*/!options.frames && !options.seconds);
+        /*quit_when_done=*/!options.frames && !options.seconds && !window);
   return hooks;
 }
 
-int Run(const app::RunOptions& options, std::optional<InputScript> script, app::RunLog& log) {
+// The window's screen size is the run's.
+app::PixelSize ScreenOf(const app::RunOptions& options) {
+  if (options.screen) return {options.screen->width, options.screen->height};
+  const engine::EngineOptions defaults;
+  return {defaults.screen_width, defaults.screen_height};
+}
+
+// "m3shell: " and the build folder's name ("demo" for demo/ too).
+std::string WindowTitle(const app::RunOptions& options) {
+  std::filesystem::path folder = options.build_folder;
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return "m3shell: " + folder.filename().string();
+}
+
+int Run(const app::RunOptions& options, std::optional<InputScript> script, app::RunLog& log,
+        app::LiveWindow* window) {
   LimitWatch watch(options);
   // The build's configuration comes first: it holds the cipher key and the
   // application id that names the default data folder.
@@ -189,7 +211,7 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script, app::
   if (options.source)
     host::LuaManager::UseSourceFolder(std::make_shared<host::SourceFolderLoader>(*options.source));
   engine::Engine engine(engine_options);
-  RunnerHooks hooks = AddRunnerHooks(engine, options, script);
+  RunnerHooks hooks = AddRunnerHooks(engine, options, script, window);
   try {
     app::BuildBootScene(engine, options.build_folder,
                         [&](host::LuaManager& manager) { watch.Arm(manager, engine); });
@@ -294,11 +316,20 @@ int main(int argc, char** argv) {
     std::cerr << "m3shell: " << e.what() << "\n";
     return 2;
   }
+  std::unique_ptr<app::LiveWindow> window;
+  if (options.window) {
+    try {
+      window = app::LiveWindow::Open(ScreenOf(options), WindowTitle(options));
+    } catch (const app::WindowUnavailable& e) {
+      std::cerr << "m3shell: --window: " << e.what() << "\n";
+      return 2;
+    }
+  }
   app::RunLog log({.level = options.log_level, .quiet = options.quiet}, std::cout, std::cerr);
   ErrorLineCount errors;
   int status;
   try {
-    status = Run(options, std::move(script), log);
+    status = Run(options, std::move(script), log, window.get());
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("m3shell: ") + e.what());
     status = 1;

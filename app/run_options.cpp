@@ -133,6 +133,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.source = std::filesystem::path(value());
     } else if (flag == "--watch") {
       options.watch = true;
+    } else if (flag == "--window") {
+      options.window = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }

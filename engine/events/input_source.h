@@ -1,7 +1,7 @@
 #pragma once
 // The input that the input modules read: the mouse, touches, and named axes and
-// buttons for navigation. There is no device behind it: the runner and tests
-// drive it by code.
+// buttons for navigation. There is no device behind it: the runner (its input
+// scripts and its live window) and tests drive it by code.
 //
 // Changes take effect in the next frame: a press made between two frames (or
 // during one) reads as "down" for exactly the following frame, and as held from

@@ -20,7 +20,7 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1000"}).fps, 1000);
 
   auto r = app::ParseRunOptions({"--build", "b", "--screen", "720x1280", "--input", "steps.txt",
-                                 "--snapshot", "out/end.png", "--strict"});
+                                 "--snapshot", "out/end.png", "--strict", "--window"});
   EXPECT_EQ(r.screen, (app::ScreenSize{720, 1280}));
   EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
   EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
@@ -31,9 +31,10 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   auto s = app::ParseRunOptions({"--build", "b", "--source", "src"});
   EXPECT_EQ(s.source, std::filesystem::path("src"));
   EXPECT_FALSE(s.watch);
+  EXPECT_TRUE(r.window);
   auto defaults = app::ParseRunOptions({"--build", "b"});
   EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
-               defaults.help || defaults.source || defaults.watch);
+               defaults.help || defaults.source || defaults.watch || defaults.window);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
             (app::ScreenSize{1, 16384}));
   EXPECT_FALSE(defaults.console || defaults.stats || defaults.quiet);

@@ -14,6 +14,7 @@
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
+#include "tools/gzip_coding.h"
 #include "tools/parallel_for.h"
 
 namespace tools {
@@ -47,13 +48,15 @@ PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Pro
 namespace {
 
 // Stores the objects that are not there yet, each written whole and renamed
-// into place, then flushed to disk together: one flush of the file system
-// instead of one per object.
+// into place, and beside each its compressed twin where that is smaller and
+// not there yet (also for an object published before twins were written);
+// then flushes them to disk together: one flush of the file system instead
+// of one per file.
 void StoreObjects(const CdnFolder& folder,
                   const std::vector<std::pair<std::string, std::string>>& objects,
                   PublishResult& result, const Progress& progress) {
-  std::atomic<size_t> written{0}, present{0};
-  std::atomic<uint64_t> bytes_written{0};
+  std::atomic<size_t> written{0}, present{0}, twins{0};
+  std::atomic<uint64_t> bytes_written{0}, twin_bytes{0};
   ParallelFor(
       objects.size(),
       [&](size_t, size_t i) {
@@ -68,20 +71,30 @@ void StoreObjects(const CdnFolder& folder,
                                      " bytes instead of " + std::to_string(bytes.size()) +
                                      " (run m3pack verify)");
           ++present;
-          return;
+        } else {
+          engine::WriteFileAtomicallyUnflushed(file, bytes);
+          ++written;
+          bytes_written += bytes.size();
         }
-        engine::WriteFileAtomicallyUnflushed(file, bytes);
-        ++written;
-        bytes_written += bytes.size();
+        // After its object: an interrupted publish leaves no twin alone.
+        const fs::path twin = folder.CompressedTwin(id);
+        if (fs::exists(twin, ec)) return;
+        const std::string compressed = GzipCompress(bytes);
+        if (compressed.size() >= bytes.size()) return;
+        engine::WriteFileAtomicallyUnflushed(twin, compressed);
+        ++twins;
+        twin_bytes += compressed.size();
       },
       [&](size_t done) {
         if (progress) progress("storing", done, objects.size());
       });
   // On disk before current.json can name any of them.
-  if (written > 0) engine::FlushFileSystemOf(folder.Objects());
+  if (written > 0 || twins > 0) engine::FlushFileSystemOf(folder.Objects());
   result.objects_written = written;
   result.objects_present = present;
   result.bytes_written = bytes_written;
+  result.twins_written = twins;
+  result.twin_bytes_written = twin_bytes;
 }
 
 // The version of the statement current.json names; 0 when it names none.

@@ -71,7 +71,7 @@ void CodeUpdater::DownloadMd5File() {
       [&] {
         engine::Log::Line("Download Start: Md5-File");
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
+        GetObject(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnMd5File(id, response);
         });
       },
@@ -172,7 +172,7 @@ void CodeUpdater::GetCodeRequest(const std::string& url, const std::string& file
       [&] {
         engine::Log::Line("Download Start: " + fileName + " " + url);
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(url, [self, url, fileName](Tavik::Net::LuaResponse response) {
+        GetObject(url, [self, url, fileName](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(url, fileName, response);
         });
       },

@@ -64,24 +64,27 @@ void StoreObjects(const CdnFolder& folder,
         const fs::path file = folder.Object(id);
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
-        if (!ec) {
+        const bool was_there = !ec;
+        if (was_there) {
           // Content-addressed: an object that is there is the same object.
           if (size != bytes.size())
             throw std::runtime_error(file.string() + " is there with " + std::to_string(size) +
                                      " bytes instead of " + std::to_string(bytes.size()) +
                                      " (run m3pack verify)");
           ++present;
-        } else {
-          engine::WriteFileAtomicallyUnflushed(file, bytes);
+        } else if (engine::CreateFileAtomicallyUnflushed(file, bytes)) {
           ++written;
           bytes_written += bytes.size();
+        } else {
+          ++present;  // another publish put it there meanwhile
         }
-        // After its object: an interrupted publish leaves no twin alone.
+        // After its object: an interrupted publish leaves no twin alone. So
+        // a new object has none, and only an older one is looked at.
         const fs::path twin = folder.CompressedTwin(id);
-        if (fs::exists(twin, ec)) return;
+        if (was_there && fs::exists(twin, ec)) return;
         const std::string compressed = GzipCompress(bytes);
         if (compressed.size() >= bytes.size()) return;
-        engine::WriteFileAtomicallyUnflushed(twin, compressed);
+        if (!engine::CreateFileAtomicallyUnflushed(twin, compressed)) return;
         ++twins;
         twin_bytes += compressed.size();
       },

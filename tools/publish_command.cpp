@@ -64,8 +64,9 @@ void Run(const std::vector<std::string>& args, std::ostream& out) {
   out << "published " << result.modules << (result.modules == 1 ? " module" : " modules") << " to "
       << options.cdn.string() << ": " << result.objects_written << " objects written ("
       << result.bytes_written << " bytes), " << result.objects_present << " already there, "
-      << result.twins_written << " compressed twins written (" << result.twin_bytes_written
-      << " bytes)\n"
+      << result.twins_written
+      << (result.twins_written == 1 ? " compressed twin" : " compressed twins") << " written ("
+      << result.twin_bytes_written << " bytes)\n"
       << "version " << result.version.id << ", catalogue " << result.version.catalogue
       << ", lowest client version "
       << (result.version.minClientVersion.empty() ? "none" : result.version.minClientVersion)

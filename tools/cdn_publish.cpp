@@ -47,8 +47,8 @@ PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Pro
 
 namespace {
 
-// Stores the objects that are not there yet, each written whole and renamed
-// into place, and beside each its compressed twin where that is smaller and
+// Stores the objects that are not there yet, each put in place whole under
+// its name, and beside each its compressed twin where that is smaller and
 // not there yet (also for an object published before twins were written);
 // then flushes them to disk together: one flush of the file system instead
 // of one per file.

@@ -26,6 +26,12 @@ Tavik::Net::NetworkClient& CodeUpdater::Client() {
   return *client;
 }
 
+void CodeUpdater::GetObject(const std::string& url, Tavik::Net::ResponseCallback callback) {
+  Tavik::Net::HttpRequest request("GET", url);
+  request.AcceptCompressedAnswer();
+  Client().SendAsync(std::move(request), std::move(callback));
+}
+
 std::weak_ptr<CodeUpdater> CodeUpdater::_instance;
 
 CodeUpdater::CodeUpdater()

@@ -104,6 +104,11 @@ class CodeUpdater : public host::DisposableBehaviour {
  private:
   // The scene's network client; throws when "Network Client" has none.
   static Tavik::Net::NetworkClient& Client();
+  // A GET of an object (catalogue, manifest, code file), taking it gzip
+  // compressed where the CDN has it so: each object is checked by the id of
+  // its decoded bytes, so a twin that does not decode to its object is
+  // refused like any wrong object.
+  static void GetObject(const std::string& url, Tavik::Net::ResponseCallback callback);
 
   // Part one: CDN information and catalogue.
   void ClearLocalCode();

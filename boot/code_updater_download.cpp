@@ -73,7 +73,7 @@ void CodeUpdater::DownloadMd5File() {
       [&] {
         engine::Log::Line("Download Start: Md5-File");
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
+        GetObject(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnMd5File(id, response);
         });
       },
@@ -207,7 +207,7 @@ void CodeUpdater::GetCodeRequest(size_t index) {
     ForgetRecordsOfQueued();  // entries added after the downloads began
     engine::Log::Line("Download Start: " + fileName + " " + url);
     std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-    Client().GetAsync(url, [self, index](Tavik::Net::LuaResponse response) {
+    GetObject(url, [self, index](Tavik::Net::LuaResponse response) {
       if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(index, response);
     });
   } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 // The development CDN: the CDN-information API over HTTP and the objects of
 // a CDN folder over HTTPS, each on its own listener. current.json is read
 // again for every API request, so a publish takes effect at once; objects
-// are served whole with Content-Length and their id as a strong ETag.
+// are served whole with Content-Length and their id as a strong ETag, or
+// as their gzip twin (Content-Encoding: gzip, the twin's name as its tag)
+// to a client that accepts gzip.
 
 #include <filesystem>
 #include <functional>

@@ -52,6 +52,16 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 // flushed together (one flush instead of one per file).
 void WriteFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content);
 
+// A file that is not there yet, put in place whole, unflushed as above: its
+// bytes go to an unnamed file of the folder, which is then linked under the
+// target's name, one change of the folder instead of two (a create and a
+// rename), and nothing is left behind by a killed process. False, with
+// nothing written, when the target is there already. Where the file system
+// has no unnamed files, it is written as WriteFileAtomicallyUnflushed does.
+// For folders whose files are only ever added, such as content-addressed
+// objects. Throws std::runtime_error when a step fails.
+bool CreateFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content);
+
 // Flushes every write of the file system that holds the path (syncfs).
 // Throws std::runtime_error when it cannot.
 void FlushFileSystemOf(const std::filesystem::path& path);

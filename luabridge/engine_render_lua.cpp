@@ -83,10 +83,7 @@ void RegisterRenderTexturesAndMaterials() {
 void RegisterSprites() {
   using engine::Sprite;
   using engine::SpriteDrawMode;
-  scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode",
-                                          {{"Simple", SpriteDrawMode::Simple},
-                                           {"Sliced", SpriteDrawMode::Sliced},
-                                           {"Tiled", SpriteDrawMode::Tiled}});
+  scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode", EnumNamesOf(SpriteDrawMode{}));
   using engine::SpriteRenderer;
   RegisterComponentType<SpriteRenderer>("Engine.SpriteRenderer", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Renderer>();
@@ -196,8 +193,7 @@ void RegisterGradient() {
     t.Field("alpha", &AlphaKey::alpha);
     t.Field("time", &AlphaKey::time);
   });
-  scripting::RegisterEnum<GradientMode>(
-      "Engine.GradientMode", {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}});
+  scripting::RegisterEnum<GradientMode>("Engine.GradientMode", EnumNamesOf(GradientMode{}));
   scripting::RegisterHostType<ColorGradient>("Engine.ColorGradient", [](auto& t) {
     t.Constructor();
     t.Property("colorKeys", &ColorGradient::ColorKeys, &ColorGradient::SetColorKeys);
@@ -301,12 +297,8 @@ void RegisterParticles() {
   });
 
   using engine::ParticleRenderMode;
-  scripting::RegisterEnum<ParticleRenderMode>(
-      "Engine.ParticleRenderMode",
-      {{"Billboard", ParticleRenderMode::Billboard},
-       {"Stretch", ParticleRenderMode::Stretch},
-       {"HorizontalBillboard", ParticleRenderMode::HorizontalBillboard},
-       {"VerticalBillboard", ParticleRenderMode::VerticalBillboard}});
+  scripting::RegisterEnum<ParticleRenderMode>("Engine.ParticleRenderMode",
+                                              EnumNamesOf(ParticleRenderMode{}));
   using engine::ParticleSystemRenderer;
   RegisterComponentType<ParticleSystemRenderer>(
       "Engine.ParticleSystemRenderer", LuaAdding::Allowed, [](auto& t) {

@@ -28,17 +28,54 @@ struct ParticleMainSettings {
   int maxParticles = 1000;    // emission stops while this many live
   float simulationSpeed = 1;  // simulated seconds per second of the engine clock
   bool playOnAwake = true;    // starts in the system's first frame
+
+  template <class V>
+  static void Settings(V& v) {
+    using M = ParticleMainSettings;
+    v("duration", &M::duration);
+    v("loop", &M::loop);
+    v("startLifetime", &M::startLifetime);
+    v("startSpeed", &M::startSpeed);
+    v("startSize", &M::startSize);
+    v("startColor", &M::startColor);
+    v("maxParticles", &M::maxParticles);
+    v("simulationSpeed", &M::simulationSpeed);
+    v("playOnAwake", &M::playOnAwake);
+  }
 };
 
 struct ParticleEmissionSettings {
   bool enabled = true;
   float rateOverTime = 10;  // particles per simulated second
+
+  template <class V>
+  static void Settings(V& v) {
+    v("enabled", &ParticleEmissionSettings::enabled);
+    v("rateOverTime", &ParticleEmissionSettings::rateOverTime);
+  }
 };
 
 struct ParticleColorOverLifetime {
   bool enabled = false;
   // Multiplies the start colour, evaluated at age over lifetime; null: white.
   std::shared_ptr<ColorGradient> color = std::make_shared<ColorGradient>();
+
+  // The gradient's keys and mode; white when there is none.
+  ColorGradient Gradient() const { return color ? *color : ColorGradient(); }
+  // Into the gradient held, so one handed out (to Lua) shows the new keys.
+  void SetGradient(const ColorGradient& gradient) {
+    if (color)
+      *color = gradient;
+    else
+      color = std::make_shared<ColorGradient>(gradient);
+  }
+
+  // The gradient is listed by value: a copy gets a gradient of its own.
+  template <class V>
+  static void Settings(V& v) {
+    v("enabled", &ParticleColorOverLifetime::enabled);
+    v("color", &ParticleColorOverLifetime::Gradient, &ParticleColorOverLifetime::SetGradient);
+  }
 };
 
 struct Particle {

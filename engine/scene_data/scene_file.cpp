@@ -165,12 +165,12 @@ class TreeBuilder {
     std::vector<PendingReference> references;
     JsonSettingsReader reader(entry, path, references);
     reader.Skip("kind");
-    if (entry.contains("enabled")) {
+    // A behaviour's flag is the file's; other kinds with one (a renderer,
+    // a collider) list it among their settings.
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (behaviour != nullptr && entry.contains("enabled")) {
       reader.Skip("enabled");
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-      if (!entry["enabled"].is_boolean() || behaviour == nullptr)
-        Fail(path, where + ".enabled",
-             behaviour ? "true or false expected" : kind->full_name + " has no enabled flag");
+      if (!entry["enabled"].is_boolean()) Fail(path, where + ".enabled", "true or false expected");
       behaviour->SetEnabled(entry["enabled"].get<bool>());
     }
     try {

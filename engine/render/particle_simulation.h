@@ -16,8 +16,9 @@
 
 namespace engine {
 
-// The settings every particle system has. Values below their range count as
-// its lowest value (0 particles, no time) rather than fail.
+// The settings every particle system has. Check refuses values out of range
+// (Lua and scene files go through it); values set past it count as their
+// range's lowest value (0 particles, no time) rather than fail.
 struct ParticleMainSettings {
   float duration = 5;  // seconds of one emission run; above 0
   bool loop = true;    // a run that ends starts again
@@ -28,6 +29,11 @@ struct ParticleMainSettings {
   int maxParticles = 1000;    // emission stops while this many live
   float simulationSpeed = 1;  // simulated seconds per second of the engine clock
   bool playOnAwake = true;    // starts in the system's first frame
+
+  // Throws std::invalid_argument naming a setting out of its range: a
+  // duration of at least 0.05 s; lifetime, size, count and simulation speed
+  // 0 or more; every number finite.
+  void Check() const;
 
   template <class V>
   static void Settings(V& v) {
@@ -47,6 +53,9 @@ struct ParticleMainSettings {
 struct ParticleEmissionSettings {
   bool enabled = true;
   float rateOverTime = 10;  // particles per simulated second
+
+  // Throws std::invalid_argument for a rate below 0 or not finite.
+  void Check() const;
 
   template <class V>
   static void Settings(V& v) {

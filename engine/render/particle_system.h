@@ -22,10 +22,16 @@ class ParticleSystem : public Behaviour {
     using P = ParticleSystem;
     v(
         "main", [](const P& p) { return *p.simulation.main; },
-        [](P& p, const ParticleMainSettings& m) { *p.simulation.main = m; });
+        [](P& p, const ParticleMainSettings& m) {
+          m.Check();
+          *p.simulation.main = m;
+        });
     v(
         "emission", [](const P& p) { return *p.simulation.emission; },
-        [](P& p, const ParticleEmissionSettings& e) { *p.simulation.emission = e; });
+        [](P& p, const ParticleEmissionSettings& e) {
+          e.Check();
+          *p.simulation.emission = e;
+        });
     v(
         "colorOverLifetime", [](const P& p) { return *p.simulation.colorOverLifetime; },
         [](P& p, const ParticleColorOverLifetime& c) {

@@ -72,11 +72,15 @@ class SpriteMask : public Renderer {
   static void Settings(V& v) {
     Renderer::Settings(v);
     v("sprite", &SpriteMask::sprite);
-    v("alphaCutoff", &SpriteMask::alphaCutoff);
+    v(
+        "alphaCutoff", [](const SpriteMask& m) { return m.alphaCutoff; },
+        &SpriteMask::SetAlphaCutoff);
   }
 
   Ref<Sprite> sprite;
   float alphaCutoff = 0.2f;
+  // Clamped to 1; throws std::invalid_argument below 0 or for NaN.
+  void SetAlphaCutoff(float cutoff);
 
  protected:
   std::optional<Bounds> LocalBounds() const override;

@@ -143,25 +143,46 @@ TEST_F(RenderSettingsTest, AParticleSystemsCopyHasItsOwnModulesAndOneRenderer) {
   EXPECT_EQ(RendererCount(*read[0]), 1u);
 }
 
-TEST_F(RenderSettingsTest, AGradientFromAFileGoesThroughItsChecks) {
+TEST_F(RenderSettingsTest, ValuesFromAFileGoThroughTheKindsChecks) {
   Cases();  // registers the kinds
-  const std::pair<const char*, const char*> cases[] = {
-      {R"("colorKeys": [])", "a colour gradient needs 1 to 8 colour keys, not 0"},
-      {R"("alphaKeys": [{"alpha": 1, "time": 2}])",
-       "a colour gradient's alpha key times must lie in 0..1"},
+  struct Case {
+    const char* component;
+    const char* why;
   };
-  for (const auto& [keys, why] : cases) {
-    SCOPED_TRACE(keys);
+  const Case cases[] = {
+      {R"("kind": "Engine.ParticleSystem", "colorOverLifetime": {"color": {"colorKeys": []}})",
+       "a colour gradient needs 1 to 8 colour keys, not 0"},
+      {R"("kind": "Engine.ParticleSystem", )"
+       R"("colorOverLifetime": {"color": {"alphaKeys": [{"alpha": 1, "time": 2}]}})",
+       "a colour gradient's alpha key times must lie in 0..1"},
+      {R"("kind": "Engine.ParticleSystem", "main": {"duration": 0})",
+       "a particle system's duration must be a finite number of at least 0.05"},
+      {R"("kind": "Engine.ParticleSystem", "main": {"maxParticles": -1})",
+       "a particle system's maxParticles must be a finite number of at least 0"},
+      {R"("kind": "Engine.ParticleSystem", "emission": {"rateOverTime": -5})",
+       "a particle system's rateOverTime must be a finite number of at least 0"},
+      {R"("kind": "Engine.SpriteMask", "alphaCutoff": -0.5)",
+       "a sprite mask's alphaCutoff must be 0 or more"},
+      {R"("kind": "Engine.SpriteRenderer", "size": [-1, 2])",
+       "a sprite renderer's size must be finite and 0 or more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component);
     const std::string text =
-        R"({"format": "m3scene 1", "objects": [{"name": "Sparks", "components": [)"
-        R"({"kind": "Engine.ParticleSystem", "colorOverLifetime": {"color": {)" +
-        std::string(keys) + "}}}]}]}";
+        R"({"format": "m3scene 1", "objects": [{"name": "Fx", "components": [{)" +
+        std::string(c.component) + "}]}]}";
+    const size_t before = engine_->RootObjects().size();
     try {
-      engine::BuildSceneObjects(*engine_, engine::ParseSceneFile(text, "sparks"), nullptr, nullptr);
+      engine::BuildSceneObjects(*engine_, engine::ParseSceneFile(text, "fx"), nullptr, nullptr);
       ADD_FAILURE() << "loaded";
     } catch (const engine::SceneDataError& e) {
-      EXPECT_EQ(e.Line("sparks"), std::string("sparks: Sparks: Engine.ParticleSystem: ") + why);
+      const std::string kind = engine::ParseSceneFile(text, "fx")
+                                   .json["objects"][0]["components"][0]["kind"]
+                                   .get<std::string>();
+      EXPECT_EQ(e.Line("fx"), "fx: Fx: " + kind + ": " + c.why);
     }
+    engine_->Step();
+    EXPECT_EQ(engine_->RootObjects().size(), before);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ namespace engine {
 class Engine;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+constexpr auto EnumNamesOf(TouchPhase) {
+  return std::to_array<EnumName<TouchPhase>>({{"Began", TouchPhase::Began},
+                                              {"Moved", TouchPhase::Moved},
+                                              {"Stationary", TouchPhase::Stationary},
+                                              {"Ended", TouchPhase::Ended},
+                                              {"Canceled", TouchPhase::Canceled}});
+}
 
 struct TouchRecord {
   int fingerId = 0;

@@ -64,8 +64,10 @@ class TreeBuilder {
       throw;
     }
     for (size_t i = 0; i < roots_.size(); ++i) {
-      const SceneJson& active = objects[i]["active"];
-      roots_[i]->SetActive(!active.is_boolean() || active.get<bool>());
+      // find, not [], on a const object: [] of a missing key is undefined.
+      const auto active = objects[i].find("active");
+      roots_[i]->SetActive(active == objects[i].end() || !active->is_boolean() ||
+                           active->get<bool>());
     }
     for (auto& placement : placements_)
       if (!placement.object->IsDestroyed()) g_scripted->Place(*placement.object, placement.module);
@@ -167,12 +169,12 @@ class TreeBuilder {
     std::vector<PendingReference> references;
     JsonSettingsReader reader(entry, path, references);
     reader.Skip("kind");
-    if (entry.contains("enabled")) {
+    // A behaviour's flag is the file's; other kinds with one (a renderer,
+    // a collider) list it among their settings.
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (behaviour != nullptr && entry.contains("enabled")) {
       reader.Skip("enabled");
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-      if (!entry["enabled"].is_boolean() || behaviour == nullptr)
-        Fail(path, where + ".enabled",
-             behaviour ? "true or false expected" : kind->full_name + " has no enabled flag");
+      if (!entry["enabled"].is_boolean()) Fail(path, where + ".enabled", "true or false expected");
       behaviour->SetEnabled(entry["enabled"].get<bool>());
     }
     try {

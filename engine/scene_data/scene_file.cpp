@@ -37,6 +37,8 @@ struct Reference {
   std::string object_path;
   size_t root;  // index of the tree the referring object is in
   PendingReference pending;
+  Component* component;  // the referring component, alive while the tree is
+  std::string kind;      // its kind's name, for error lines
 };
 
 struct Placement {
@@ -63,8 +65,10 @@ class TreeBuilder {
       throw;
     }
     for (size_t i = 0; i < roots_.size(); ++i) {
-      const SceneJson& active = objects[i]["active"];
-      roots_[i]->SetActive(!active.is_boolean() || active.get<bool>());
+      // find, not [], on a const object: a root may leave "active" out.
+      const auto active = objects[i].find("active");
+      roots_[i]->SetActive(active == objects[i].end() || !active->is_boolean() ||
+                           active->get<bool>());
     }
     for (auto& placement : placements_)
       if (!placement.object->IsDestroyed()) g_scripted->Place(*placement.object, placement.module);
@@ -178,14 +182,15 @@ class TreeBuilder {
       component->CodeSettings(reader);
       reader.CheckAllRead();
     } catch (const SceneDataError& e) {
-      throw SceneDataError(e.ObjectPath(), kind->full_name + "." + e.Key(), e.what());
+      throw SceneDataError(e.ObjectPath().empty() ? path : e.ObjectPath(),
+                           kind->full_name + "." + e.Key(), e.what());
     } catch (const std::exception& e) {
       // A setter that refuses its value (a font size below 1).
       Fail(path, kind->full_name, e.what());
     }
     for (auto& r : references) {
       r.key = kind->full_name + "." + r.key;
-      references_.push_back({path, root_, std::move(r)});
+      references_.push_back({path, root_, std::move(r), component.get(), kind->full_name});
     }
   }
 
@@ -222,7 +227,7 @@ class TreeBuilder {
   }
 
   void ResolveReferences() {
-    for (auto& [object_path, root, pending] : references_) {
+    for (auto& [object_path, root, pending, component, kind] : references_) {
       const ReferenceField& field = pending.field;
       Ref<Object> target;
       if (field.target == ReferenceTarget::Asset) {
@@ -242,6 +247,20 @@ class TreeBuilder {
       }
       if (!field.assign(target))
         Fail(object_path, pending.key, pending.name + " is not a " + TypeName(*field.type));
+    }
+    // Settings that depend on what references point at (a scroll view's
+    // template must not contain the view) are checked once they are set.
+    std::vector<const Component*> applied;
+    for (auto& [object_path, root, pending, component, kind] : references_) {
+      if (std::find(applied.begin(), applied.end(), component) != applied.end()) continue;
+      applied.push_back(component);
+      try {
+        component->OnSettingsApplied();
+      } catch (const SceneDataError& e) {
+        Fail(object_path, kind + "." + e.Key(), e.what());
+      } catch (const std::exception& e) {
+        Fail(object_path, kind, e.what());
+      }
     }
   }
 
@@ -376,9 +395,8 @@ std::string_view SceneFileEnding(std::string_view file_name) {
   for (std::string_view ending : {kPrefabFileEnding, kSceneFileEnding}) {
     if (file_name.size() <= ending.size()) continue;
     const std::string_view tail = file_name.substr(file_name.size() - ending.size());
-    if (std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == b;
-        }))
+    if (std::equal(tail.begin(), tail.end(), ending.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
       return ending;
   }
   return {};

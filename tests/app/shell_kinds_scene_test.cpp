@@ -20,9 +20,11 @@
 #include "engine/scene_data/scene_file.h"
 #include "host/build_config.h"
 #include "host/lua_manager.h"
+#include "skeleton/skeleton_animation.h"
 #include "tests/support/lua_eval.h"
 #include "tests/support/temp_dir.h"
 #include "ui/scroll_view.h"
+#include "ui/ui_skeleton_mesh.h"
 
 namespace {
 
@@ -192,6 +194,29 @@ TEST_F(ShellKindsSceneTest, ACopiedRowKeepsItsForwarderAndFilterButNotTheirFunct
   EXPECT_EQ(Eval("filter.OnLuaIsRaycastLocationValid == nil"), "true");
   // Without its function the copy answers its default.
   EXPECT_EQ(Eval("filter:IsRaycastLocationValid(CS.Engine.Vector2(1, 1), nil)"), "false");
+}
+
+TEST_F(ShellKindsSceneTest, ASkeletonFromAFilePlaysItsStartingAnimationInTheCanvas) {
+  auto root = Make(PrefabText(R"({"kind": "Skeletal.SkeletonAnimation",
+      "skeletonDataAsset": "skeletons/waving_hero.json", "startingAnimation": "wave"},
+      {"kind": "Engine.MeshRenderer"}, {"kind": "UISkeletonMesh"})"));
+  engine_->Step();
+  engine_->Step();
+  auto animation = root->GetComponent<skeleton::SkeletonAnimation>();
+  ASSERT_TRUE(animation->IsValid());
+  EXPECT_EQ(animation->AnimationName(), "wave");
+  EXPECT_GT(root->GetComponent<ui::UISkeletonMesh>()->MeshGenerator().VertexCount(), 0);
+  // A name no build resource has is the file's error.
+  try {
+    Make(
+        PrefabText(R"({"kind": "Skeletal.SkeletonRenderer", "skeletonDataAsset": "no/such.json"})"),
+        "hero.prefab.json");
+    ADD_FAILURE() << "the file was read";
+  } catch (const engine::SceneDataError& e) {
+    EXPECT_EQ(e.Line("hero.prefab.json"),
+              "hero.prefab.json: Root: Skeletal.SkeletonRenderer.skeletonDataAsset: no "
+              "SkeletonDataAsset named no/such.json");
+  }
 }
 
 TEST_F(ShellKindsSceneTest, ACopiedScrollViewPointsIntoTheCopy) {

@@ -395,8 +395,9 @@ std::string_view SceneFileEnding(std::string_view file_name) {
   for (std::string_view ending : {kPrefabFileEnding, kSceneFileEnding}) {
     if (file_name.size() <= ending.size()) continue;
     const std::string_view tail = file_name.substr(file_name.size() - ending.size());
-    if (std::equal(tail.begin(), tail.end(), ending.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
       return ending;
   }
   return {};

@@ -27,6 +27,7 @@
 #include "engine/events/receivers.h"
 #include "engine/listener_list.h"
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
@@ -34,13 +35,35 @@ namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
 
+constexpr auto EnumNamesOf(MovementType) {
+  return std::to_array<EnumName<MovementType>>({{"Unrestricted", MovementType::Unrestricted},
+                                                {"Elastic", MovementType::Elastic},
+                                                {"Clamped", MovementType::Clamped}});
+}
+
 class ScrollRectangle : public UIBehaviour,
                         public InitializePotentialDragReceiver,
                         public BeginDragReceiver,
                         public DragReceiver,
                         public EndDragReceiver,
                         public ScrollReceiver {
+  M3_SCENE_SETTINGS(ScrollRectangle)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    using S = ScrollRectangle;
+    v("content", &S::content_);
+    v("viewport", &S::viewport_);
+    v("horizontal", &S::horizontal_);
+    v("vertical", &S::vertical_);
+    v("movementType", &S::movement_);
+    v("elasticity", &S::Elasticity, &S::SetElasticity);
+    v("inertia", &S::inertia_);
+    v("decelerationRate", &S::DecelerationRate, &S::SetDecelerationRate);
+    v("scrollSensitivity", &S::scroll_sensitivity_);
+  }
+
   const Ref<UIRectangle>& Content() const { return content_; }
   void SetContent(Ref<UIRectangle> content) { content_ = std::move(content); }
   const Ref<UIRectangle>& Viewport() const { return viewport_; }

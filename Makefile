@@ -18,7 +18,7 @@ asan: deps
 # The demo as a real code update: publishes its Lua to a local CDN folder,
 # serves it with m3cdn on loopback, runs the demo against it, stops m3cdn.
 run: dev
-	scripts/run-demo.sh build/dev $(DEMO_RUN) --seconds 20 --input demo/input.txt
+	scripts/run-demo.sh build/dev $(DEMO_RUN) --fast --strict --input demo/input.txt
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan

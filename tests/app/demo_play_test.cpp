@@ -1,0 +1,145 @@
+// The demo's level played through the real runner by its input scripts, on
+// the virtual clock with --strict: the win of demo/input.txt with its three
+// pictures, the loss of demo/input-lose.txt, and the level list opening the
+// level of the row tapped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/texture.h"
+#include "engine/io/whole_file.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Outcome = testsupport::CommandOutcome;
+
+class DemoPlayTest : public ::testing::Test {
+ protected:
+  // Runs the demo build with `script` from a working folder of its own, so
+  // the pictures the script writes under build/ land there.
+  Outcome Play(const fs::path& script, const std::string& more = "") {
+    fs::create_directories(folder_.Path() / "work");
+    return testsupport::RunCommand(
+        "/bin/sh", "-c \"cd '" + (folder_.Path() / "work").string() +
+                       "' && '" M3SHELL_PATH "' --build '" M3_DEMO_DIR "' --data '" +
+                       (folder_.Path() / "data").string() + "' --fast --strict --input '" +
+                       script.string() + "' " + more + "\"");
+  }
+  // The lines "demo: move for P points, score S, M moves left" in order.
+  static std::vector<int> Scores(const std::string& output) {
+    std::vector<int> scores;
+    const std::regex line("demo: move for (\\d+) points, score (\\d+), (\\d+) moves left");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+         it != std::sregex_iterator(); ++it)
+      scores.push_back(std::stoi((*it)[2]));
+    return scores;
+  }
+  static std::string Script(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  fs::path Picture(const std::string& name) { return folder_.Path() / "work/build" / name; }
+
+  testsupport::TempDir folder_;
+};
+
+// Counts the pixels of a picture inside the rectangle [x0, x1) x [y0, y1)
+// (y from the bottom) that `test` accepts.
+template <class Test>
+int Count(const engine::Texture& picture, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += test(picture.PixelAt(x, y));
+  return n;
+}
+
+TEST_F(DemoPlayTest, TheInputScriptWinsLevelFourAndTakesThreePictures) {
+  const Outcome run = Play(fs::path(M3_DEMO_DIR) / "input.txt");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("demo: level 4 opens: 20 moves, target 830"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("demo: hint "), std::string::npos) << "the idle wait shows a hint";
+  EXPECT_NE(run.output.find("demo: the mascot cheers a combo of 3"), std::string::npos);
+  const std::vector<int> scores = Scores(run.output);
+  ASSERT_EQ(scores.size(), 14u) << run.output;
+  for (size_t i = 1; i < scores.size(); ++i) EXPECT_GT(scores[i], scores[i - 1]);
+  EXPECT_EQ(scores.back(), 860);
+  EXPECT_NE(run.output.find("demo: level 4 won with 860 points (best 860)"), std::string::npos)
+      << run.output;
+
+  const auto board = engine::Texture::FromPng(engine::ReadExistingFile(Picture("demo-board.png")));
+  const auto cascade =
+      engine::Texture::FromPng(engine::ReadExistingFile(Picture("demo-cascade.png")));
+  const auto win = engine::Texture::FromPng(engine::ReadExistingFile(Picture("demo-win.png")));
+  ASSERT_EQ(board->Width(), 1080);
+  // The board spans x 60..1020 and y 510..1470 of the 1080 x 1920 screen.
+  auto bright = [](engine::Color32 p) { return p.r > 200 || p.g > 200 || p.b > 200; };
+  EXPECT_GT(Count(*board, 60, 510, 1020, 1470, bright), 64 * 300) << "a gem on every cell";
+  // Mid-fall, gems sit between cells: the two pictures differ on the board.
+  int moved = 0;
+  for (int y = 510; y < 1470; ++y)
+    for (int x = 60; x < 1020; ++x) moved += !(board->PixelAt(x, y) == cascade->PixelAt(x, y));
+  EXPECT_GT(moved, 20000);
+  // The win panel's box (560 x 460 units at 1.5 pixels a unit, 40 units
+  // above the centre) is opaque blue over the dimmed board.
+  auto panel_blue = [](engine::Color32 p) { return p.r == 51 && p.g == 66 && p.b == 117; };
+  EXPECT_GT(Count(*win, 150, 680, 930, 1300, panel_blue), 200000);
+  EXPECT_EQ(Count(*board, 150, 680, 930, 1300, panel_blue), 0);
+}
+
+TEST_F(DemoPlayTest, TheLoseScriptRunsLevelSixOutOfMoves) {
+  const Outcome run = Play(fs::path(M3_DEMO_DIR) / "input-lose.txt");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<int> scores = Scores(run.output);
+  EXPECT_EQ(scores.size(), 20u) << run.output;
+  EXPECT_NE(run.output.find("demo: level 6 lost with 830 points (best 830)"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("demo: level 6 won"), std::string::npos);
+}
+
+// A row tapped opens its level: the level screen plays the level of that
+// number, dealt from its seed, and the list is gone.
+TEST_F(DemoPlayTest, ARowOfTheLevelListOpensItsLevel) {
+  struct Case {
+    int row;           // from 1 at the top of the list
+    const char* drag;  // a drag of the list first, or ""
+    int level;
+  };
+  // 1080 x 1920 pixels: rows of 165 pixels from y 1545 down.
+  const Case cases[] = {
+      {1, "", 1}, {6, "", 6}, {8, "", 8}, {1, "drag 540 400 540 895 30\nwait 120\n", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + (*c.drag ? " after a drag" : ""));
+    const int y = 1545 - 165 * c.row + 82;
+    const std::string check =
+        "lua local screen = CS.Engine.SceneObject.Find('Level'):GetLuaComponent("
+        "require('game.level_screen')); local level = require('match3.level').New("
+        "require('match3.levels').Get(" +
+        std::to_string(c.level) +
+        ")); assert(screen.level.definition.number == " + std::to_string(c.level) +
+        ", 'level ' .. screen.level.definition.number); "
+        "assert(screen.level.board:Equals(level.board),"
+        " 'its deal'); assert(not "
+        "CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList').activeSelf,"
+        " 'the list is gone')\n";
+    const Outcome run =
+        Play(Script(folder_.Path() / "open.txt", "wait-shown Canvas/LevelList 60\nwait 5\n" +
+                                                     std::string(c.drag) + "tap 540 " +
+                                                     std::to_string(y) + "\nwait 2\n" + check));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("demo: level " + std::to_string(c.level) + " opens"),
+              std::string::npos)
+        << run.output;
+  }
+}
+
+}  // namespace

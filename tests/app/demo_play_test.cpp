@@ -130,7 +130,8 @@ TEST_F(DemoPlayTest, ARowOfTheLevelListOpensItsLevel) {
         "assert(screen.level.board:Equals(level.board),"
         " 'its deal'); assert(not "
         "CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList').activeSelf,"
-        " 'the list is gone')\n";
+        " 'the list is gone'); assert(CS.AudioEvents.RuntimeManager.OneShotCount == 1, 'the tap "
+        "sound')\n";
     const Outcome run =
         Play(Script(folder_.Path() / "open.txt", "wait-shown Canvas/LevelList 60\nwait 5\n" +
                                                      std::string(c.drag) + "tap 540 " +
@@ -140,6 +141,49 @@ TEST_F(DemoPlayTest, ARowOfTheLevelListOpensItsLevel) {
               std::string::npos)
         << run.output;
   }
+}
+
+// The board view's module reloaded with --watch in the middle of a level:
+// the level, its board and the gems on the screen stay, the new code plays
+// the next move, and the score goes on from where it was.
+TEST_F(DemoPlayTest, AReloadOfTheBoardViewKeepsTheBoard) {
+  const fs::path source = folder_.Path() / "source";
+  fs::copy(fs::path(M3_DEMO_DIR) / "source", source, fs::copy_options::recursive);
+  const std::string module = (source / "game/board_view.lua").string();
+  const std::string screen =
+      "local screen = CS.Engine.SceneObject.Find('Level'):GetLuaComponent("
+      "require('game.level_screen')); ";
+  const std::string script = Script(
+      folder_.Path() / "reload.txt",
+      "wait-shown Canvas/LevelList 60\nwait 5\ntap 540 968\nwait 2\n"
+      "tap Canvas/Level/Board/Cells/Cell43\ntap Canvas/Level/Board/Cells/Cell53\nwait-seconds 2.5\n"
+      "lua " +
+          screen +
+          "kept = {level = screen.level, rows = table.concat(screen.level.board:ToRows()),"
+          " gem = screen.board:GemAt(0, 0).object}\n"
+          // The edit: the fade of matched gems takes 0.25 s.
+          "lua local f = assert(io.open('" +
+          module +
+          "')); local text = f:read('a'); f:close();"
+          " text = text:gsub('FADE_SECONDS = 0.2\\n', 'FADE_SECONDS = 0.25\\n');"
+          " f = assert(io.open('" +
+          module +
+          ".new', 'w')); f:write(text); f:close();"
+          " assert(os.rename('" +
+          module + ".new', '" + module +
+          "'))\n"
+          "wait 2\n"
+          "lua " +
+          screen +
+          "assert(require('game.board_view').FADE_SECONDS == 0.25, 'the new code');"
+          " assert(screen.level == kept.level, 'the same level');"
+          " assert(table.concat(screen.level.board:ToRows()) == kept.rows, 'the same board');"
+          " assert(screen.board:GemAt(0, 0).object == kept.gem, 'the same gems on the screen')\n"
+          "drag 840 810 960 810 6\nwait-seconds 3\n");
+  const Outcome run = Play(script, "--source '" + source.string() + "' --watch");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(Scores(run.output), (std::vector<int>{120, 350})) << run.output;
+  EXPECT_NE(run.output.find("reload: module game.board_view"), std::string::npos) << run.output;
 }
 
 }  // namespace

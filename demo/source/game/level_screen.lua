@@ -97,6 +97,7 @@ function LevelScreen:Finish()
   local level, number = self.level, self.level.definition.number
   local won = level.state == "won"
   local newBest = BestScore.Offer(number, level.score)
+  self:ShowFigures()
   Sounds.Play(won and "won" or "lost")
   self.message.text = ""
   local panel = won and self.won or self.lost

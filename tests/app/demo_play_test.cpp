@@ -143,6 +143,71 @@ TEST_F(DemoPlayTest, ARowOfTheLevelListOpensItsLevel) {
   }
 }
 
+// Taps on the board: a second tap on the selected gem lets it go, a tap on
+// a gem that is no neighbour selects that one instead, and a swap that
+// makes no match is refused: no move is spent, the board stays, and the two
+// gems come back to their cells.
+TEST_F(DemoPlayTest, TapsSelectAndARefusedSwapCostsNothing) {
+  const std::string screen =
+      "local screen = CS.Engine.SceneObject.Find('Level'):GetLuaComponent("
+      "require('game.level_screen')); ";
+  // Level 4's cells (0, 0) and (1, 0) hold different gems and their swap
+  // makes no match.
+  const std::string script = Script(
+      folder_.Path() / "taps.txt",
+      "wait-shown Canvas/LevelList 60\nwait 5\ntap 540 968\nwait 2\n"
+      "lua " +
+          screen +
+          "rows = table.concat(screen.level.board:ToRows());"
+          " assert(screen.level.board:Get(0, 0) ~= screen.level.board:Get(1, 0));"
+          " assert(not require('match3.swap').Check(screen.level.board, {x = 0, y = 0}, {x = 1, y "
+          "= 0}))\n"
+          "tap Canvas/Level/Board/Cells/Cell00\ntap Canvas/Level/Board/Cells/Cell00\n"
+          "lua " +
+          screen +
+          "assert(screen.input.selected == nil, 'a second tap lets go')\n"
+          "tap Canvas/Level/Board/Cells/Cell00\ntap Canvas/Level/Board/Cells/Cell22\n"
+          "lua " +
+          screen +
+          "assert(screen.input.selected.x == 2 and screen.input.selected.y == 2,"
+          " 'the other gem is selected')\n"
+          "tap Canvas/Level/Board/Cells/Cell00\ntap Canvas/Level/Board/Cells/Cell10\nwait-seconds "
+          "1\n"
+          "lua " +
+          screen +
+          "assert(screen.level.movesLeft == 20, 'no move spent');"
+          " assert(table.concat(screen.level.board:ToRows()) == rows, 'the same board');"
+          " local layout = require('game.board_layout'); for _, x in ipairs({0, 1}) do"
+          " local at = screen.board:GemAt(x, 0).rect.anchoredPosition;"
+          " local home = layout.Position(8, 8, x, 0);"
+          " assert(math.abs(at.x - home.x) < 0.01 and math.abs(at.y - home.y) < 0.01, 'back home') "
+          "end;"
+          " assert(CS.AudioEvents.RuntimeManager.OneShotCount == 2, 'the tap and the refusal')\n");
+  const Outcome run = Play(script);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("demo: move for"), std::string::npos) << run.output;
+}
+
+// The best score is kept in the preferences of the data folder: a later run
+// finds it in the list, and a lower score does not replace it.
+TEST_F(DemoPlayTest, TheBestScoreOutlivesTheRun) {
+  ASSERT_EQ(Play(fs::path(M3_DEMO_DIR) / "input.txt").exit_code, 0);
+  const std::string script =
+      Script(folder_.Path() / "best.txt",
+             "wait-shown Canvas/LevelList 60\nwait 5\n"
+             "lua local Best = require('game.best_score'); assert(Best.Of(4) == 860, Best.Of(4));"
+             " assert(not Best.Offer(4, 500) and Best.Of(4) == 860, 'a lower score');"
+             " local content = CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList')"
+             ":FindChild('Viewport'):FindChild('Content'); local shown = {};"
+             " for i = 0, content.childCount - 1 do local row = content:GetChild(i);"
+             " shown[row:FindChild('Label'):GetComponent(CS.Engine.UI.Text).text] ="
+             " row:FindChild('Best'):GetComponent(CS.Engine.UI.Text).text end;"
+             " assert(shown['Level 4'] == 'Best 860', shown['Level 4']);"
+             " assert(shown['Level 3'] == '', shown['Level 3'])\n");
+  const Outcome run = Play(script);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
 // The board view's module reloaded with --watch in the middle of a level:
 // the level, its board and the gems on the screen stay, the new code plays
 // the next move, and the score goes on from where it was.

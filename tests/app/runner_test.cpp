@@ -373,7 +373,9 @@ TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
       const bool changed = !(shot_before->PixelAt(x, y) == shot_after->PixelAt(x, y));
       if (y >= 96 && y < 774 && x >= 44 && x < 496)  // with the edge pixels
         changed_in_list += changed;
-      else if (!(y >= 915 && x >= 260))  // the frame-rate display's figures change
+      // The frame-rate display under the list, in the top-right corner, writes
+      // its figures once warmed up; a few pixels of them show through.
+      else if (!(y >= 915 && x >= 260))
         changed_outside += changed;
     }
   EXPECT_GT(changed_in_list, 2000) << "other labels, rows at other heights";

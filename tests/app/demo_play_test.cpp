@@ -188,22 +188,37 @@ TEST_F(DemoPlayTest, TapsSelectAndARefusedSwapCostsNothing) {
   EXPECT_EQ(run.output.find("demo: move for"), std::string::npos) << run.output;
 }
 
-// The best score is kept in the preferences of the data folder: a later run
-// finds it in the list, and a lower score does not replace it.
+// The best score is kept in the preferences of the data folder: the list
+// shows it once the win panel's button brings the list back, a later run
+// finds it there, and a lower score does not replace it.
 TEST_F(DemoPlayTest, TheBestScoreOutlivesTheRun) {
-  ASSERT_EQ(Play(fs::path(M3_DEMO_DIR) / "input.txt").exit_code, 0);
+  // A Lua check of the list's rows now on screen: label to best-score text.
+  const std::string rows =
+      "local content = CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList')"
+      ":FindChild('Viewport'):FindChild('Content'); shown = {};"
+      " for i = 0, content.childCount - 1 do local row = content:GetChild(i);"
+      " shown[row:FindChild('Label'):GetComponent(CS.Engine.UI.Text).text] ="
+      " row:FindChild('Best'):GetComponent(CS.Engine.UI.Text).text end\n";
+  std::ifstream win(fs::path(M3_DEMO_DIR) / "input.txt");
+  std::stringstream then_back;
+  then_back << win.rdbuf()
+            << "tap Canvas/Level/WinPanel/Box/Back\nwait 3\n"
+               "lua assert(CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList').activeSelf,"
+               " 'the list is back')\n"
+               "lua "
+            << rows << "lua assert(shown['Level 4'] == 'Best 860', shown['Level 4'])\n";
+  const Outcome first = Play(Script(folder_.Path() / "win.txt", then_back.str()));
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+
   const std::string script =
       Script(folder_.Path() / "best.txt",
              "wait-shown Canvas/LevelList 60\nwait 5\n"
              "lua local Best = require('game.best_score'); assert(Best.Of(4) == 860, Best.Of(4));"
-             " assert(not Best.Offer(4, 500) and Best.Of(4) == 860, 'a lower score');"
-             " local content = CS.Engine.SceneObject.Find('Canvas'):FindChild('LevelList')"
-             ":FindChild('Viewport'):FindChild('Content'); local shown = {};"
-             " for i = 0, content.childCount - 1 do local row = content:GetChild(i);"
-             " shown[row:FindChild('Label'):GetComponent(CS.Engine.UI.Text).text] ="
-             " row:FindChild('Best'):GetComponent(CS.Engine.UI.Text).text end;"
-             " assert(shown['Level 4'] == 'Best 860', shown['Level 4']);"
-             " assert(shown['Level 3'] == '', shown['Level 3'])\n");
+             " assert(not Best.Offer(4, 500) and Best.Of(4) == 860, 'a lower score')\n"
+             "lua " +
+                 rows +
+                 "lua assert(shown['Level 4'] == 'Best 860', shown['Level 4']);"
+                 " assert(shown['Level 3'] == '', shown['Level 3'])\n");
   const Outcome run = Play(script);
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }

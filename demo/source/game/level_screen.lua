@@ -108,8 +108,8 @@ end
 
 function LevelScreen:BackToList()
   Sounds.Play("tap")
-  local list = E.SceneObject.Find("LevelList")
-  list:SetActive(true)
+  -- The list, a sibling of the level, is inactive: Find would miss it.
+  self.sceneObject.parent:FindChild("LevelList"):SetActive(true)
 end
 
 return LevelScreen

@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 DEMO_RUN ?= build/demo-run
 
-.PHONY: deps dev asan run test soak bench clean format
+.PHONY: deps dev asan run picture test soak bench clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -16,13 +16,17 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 # The demo as a real code update: publishes its Lua to a local CDN folder,
-# serves it with m3cdn on loopback, runs the demo against it, stops m3cdn.
-# RUN_ARGS go to m3shell; with --window (make run RUN_ARGS=--window) the run
-# has no time limit and lasts until the window is closed.
+# serves it with m3cdn on loopback, runs the demo against it (demo/input.txt
+# plays a level to the win and writes three pictures under build/), stops m3cdn.
+# RUN_ARGS go to m3shell: with --window (make run RUN_ARGS=--window) the level
+# is played in a window at the frame rate, and the window stays open after.
 RUN_ARGS ?=
-RUN_LIMIT = $(if $(filter --window,$(RUN_ARGS)),,--seconds 20)
 run: dev
-	scripts/run-demo.sh build/dev $(DEMO_RUN) $(RUN_LIMIT) --input demo/input.txt $(RUN_ARGS)
+	scripts/run-demo.sh build/dev $(DEMO_RUN) --fast --strict --input demo/input.txt $(RUN_ARGS)
+
+# README's picture of the demo (docs/demo-cascade.png), made by a demo run.
+picture: dev
+	scripts/demo-picture.sh build/dev
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan

@@ -70,32 +70,33 @@ constexpr const char* kCountingEntry =
     "local n = 0\nfunction LuaUpdate() n = n + 1 end\n"
     "function LuaDestroy() print('destroyed after ' .. n) end";
 
-TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerAndQuits) {
-  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 1000"));
+// The demo plays until it is stopped: the frame limit ends it.
+TEST_F(RunnerTest, DemoBuildRunsThroughTheLuaManagerToTheLimit) {
+  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 400 --strict"));
   EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::string& out = run.output;
   const size_t hello = out.find("demo: hello from a ciphered module, m3shell");
+  const size_t level = out.find("demo: level 1 opens: 20 moves, target 800");
   const size_t frame1 = out.find("demo: frame 1\n");
-  const size_t frame400 = out.find("demo: frame 400\n");
-  const size_t quitting = out.find("demo: quitting after 400 frames");
-  const size_t destroy = out.find("demo: LuaDestroy after 400 frames");
+  const size_t frame100 = out.find("demo: frame 100\n");
+  const size_t destroy = out.find("demo: LuaDestroy after ");
   ASSERT_NE(hello, std::string::npos) << out;
   ASSERT_NE(destroy, std::string::npos) << out;
-  EXPECT_LT(hello, frame1);
-  EXPECT_LT(frame1, frame400);
-  EXPECT_LT(frame400, quitting);
-  EXPECT_LT(quitting, destroy);
+  EXPECT_LT(hello, level) << "the screens' components start once the entry script has run";
+  EXPECT_LT(level, frame100);
+  EXPECT_LT(frame1, frame100);
+  EXPECT_LT(frame100, destroy);
   EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 }
 
 TEST_F(RunnerTest, DemoBuildMakesASceneWithALuaComponent) {
-  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 1000"));
+  const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --frames 400"));
   const std::string& out = run.output;
   const size_t ray = out.find("demo: a ray from the origin hits Ticker at distance 4.5");
   const size_t start = out.find("demo: Ticker Start");
   const size_t update = out.find("demo: Ticker Update 2");
-  const size_t destroyed = out.find("demo: Ticker OnDestroy after 399 updates");
-  const size_t lua_destroy = out.find("demo: LuaDestroy after 400 frames");
+  const size_t destroyed = out.find("demo: Ticker OnDestroy after ");
+  const size_t lua_destroy = out.find("demo: LuaDestroy after ");
   ASSERT_NE(ray, std::string::npos) << out;
   ASSERT_NE(destroyed, std::string::npos) << out;
   EXPECT_LT(ray, start);
@@ -292,25 +293,29 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedWithOneLine) {
   }
 }
 
-// The demo's button has a Lua listener; a tap on its path reaches it through
-// the event system, and the pictures show the screen at the screen size.
-TEST_F(RunnerTest, InputScriptTapsAButtonWhoseListenerIsLua) {
+// A row of the demo's level list has a Lua listener; a tap at its place
+// reaches it through the event system, and the pictures show the screen at
+// the screen size.
+TEST_F(RunnerTest, InputScriptTapsARowWhoseListenerIsLua) {
   const fs::path during = folder_.Path() / "during.png";
   const fs::path end = folder_.Path() / "end.png";
+  // 540 x 960 pixels, 0.75 a unit: the list's rows are 82.5 pixels high
+  // from y 772.5 down; the second row's middle is at y 649.
   const std::string script = Script(
-      "# tap the demo's button\n"
-      "wait-shown Canvas/Button 2\n"
-      "tap Canvas/Button\n"
+      "# tap the second row of the level list\n"
+      "wait-shown Canvas/LevelList 2\n"
+      "wait 5\n"
+      "tap 270 649\n"
       "snapshot \"" +
       during.string() + "\"\n");
   const Outcome run = RunShell(Args(M3_DEMO_DIR, "--fast --screen 540x960 --input '" + script +
                                                      "' --snapshot '" + end.string() + "'"));
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  const size_t tapped = run.output.find("demo: the button was tapped (1)");
-  ASSERT_NE(tapped, std::string::npos) << run.output;
-  EXPECT_LT(tapped, run.output.find("demo: LuaDestroy"));
+  const size_t opened = run.output.find("demo: level 2 opens");
+  ASSERT_NE(opened, std::string::npos) << run.output;
+  EXPECT_LT(opened, run.output.find("demo: LuaDestroy"));
   EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("demo: frame 4"), std::string::npos)
+  EXPECT_EQ(run.output.find("demo: frame 100\n"), std::string::npos)
       << "without limits the run ends with its script\n"
       << run.output;
 
@@ -319,21 +324,8 @@ TEST_F(RunnerTest, InputScriptTapsAButtonWhoseListenerIsLua) {
     const auto picture = engine::Texture::FromPng(engine::ReadExistingFile(file));
     ASSERT_EQ(picture->Width(), 540);
     ASSERT_EQ(picture->Height(), 960);
-    // The demo's background covers the screen; its button (360 x 110 units
-    // at 0.75 pixels a unit, 195 pixels below the centre) is orange with a
-    // dark label in the middle.
-    EXPECT_EQ(picture->PixelAt(2, 2), (engine::Color32{31, 41, 71, 255}));
-    int orange = 0, dark = 0;
-    for (int y = 285 - 41; y < 285 + 41; ++y)
-      for (int x = 270 - 135; x < 270 + 135; ++x) {
-        const engine::Color32 p = picture->PixelAt(x, y);
-        orange += p.r > 240 && p.g > 140 && p.g < 175 && p.b < 70;
-        dark += p.r < 90 && p.g < 90;
-      }
-    EXPECT_GT(orange, 15000);
-    EXPECT_GT(dark, 300) << "the label's glyphs";
-    EXPECT_EQ(picture->PixelAt(270 - 130, 285), picture->PixelAt(270 + 130, 285))
-        << "the label is centred, the ends are plain";
+    // The level's background covers the screen once the list is gone.
+    EXPECT_EQ(picture->PixelAt(2, 2), (engine::Color32{26, 33, 61, 255}));
   }
 }
 
@@ -343,10 +335,11 @@ TEST_F(RunnerTest, InputScriptTapsAButtonWhoseListenerIsLua) {
 TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
   const fs::path before = folder_.Path() / "before.png";
   const fs::path after = folder_.Path() / "after.png";
-  // 540 x 960 pixels: the list covers the bottom 180 and 45 to 495 across.
+  // 540 x 960 pixels: the list's viewport covers y 97.5 to 772.5 and 45 to
+  // 495 across.
   const std::string script =
-      Script("wait-shown Canvas/LevelList 2\nwait 2\nsnapshot \"" + before.string() +
-             "\"\ndrag 270 40 270 340 6\nwait 240\nsnapshot \"" + after.string() + "\"\n");
+      Script("wait-shown Canvas/LevelList 2\nwait 5\nsnapshot \"" + before.string() +
+             "\"\ndrag 270 150 270 700 6\nwait 240\nsnapshot \"" + after.string() + "\"\n");
   const Outcome run =
       RunShell(Args(M3_DEMO_DIR, "--fast --screen 540x960 --input '" + script + "'"));
   EXPECT_EQ(run.exit_code, 0) << run.output;
@@ -362,12 +355,12 @@ TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
       shown.emplace_back(first, last);
   }
   ASSERT_GE(shown.size(), 2u) << run.output;
-  EXPECT_EQ(shown.front(), (std::pair{1, 3})) << "240 units of 80-unit rows";
-  EXPECT_GT(shown.back().first, 10) << "the drag and its coasting scroll past the first rows";
+  EXPECT_EQ(shown.front(), (std::pair{1, 9})) << "900 units of 110-unit rows";
+  EXPECT_GT(shown.back().first, 5) << "the drag and its coasting scroll past the first rows";
   for (const auto& [first, last] : shown) {
     SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(last));
     EXPECT_LE(first, last);
-    EXPECT_LE(last - first, 4) << "only the rows in view have objects";
+    EXPECT_LE(last - first, 9) << "only the rows in view have objects";
     EXPECT_LE(last, 300);
   }
 
@@ -378,9 +371,11 @@ TEST_F(RunnerTest, InputScriptScrollsTheDemosLevelList) {
   for (int y = 0; y < 960; ++y)
     for (int x = 0; x < 540; ++x) {
       const bool changed = !(shot_before->PixelAt(x, y) == shot_after->PixelAt(x, y));
-      if (y < 180 && x >= 45 && x < 495)
+      if (y >= 96 && y < 774 && x >= 44 && x < 496)  // with the edge pixels
         changed_in_list += changed;
-      else
+      // The frame-rate display under the list, in the top-right corner, writes
+      // its figures once warmed up; a few pixels of them show through.
+      else if (!(y >= 915 && x >= 260))
         changed_outside += changed;
     }
   EXPECT_GT(changed_in_list, 2000) << "other labels, rows at other heights";

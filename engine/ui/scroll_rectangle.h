@@ -27,12 +27,19 @@
 #include "engine/events/receivers.h"
 #include "engine/listener_list.h"
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
+
+constexpr auto EnumNamesOf(MovementType) {
+  return std::to_array<EnumName<MovementType>>({{"Unrestricted", MovementType::Unrestricted},
+                                                {"Elastic", MovementType::Elastic},
+                                                {"Clamped", MovementType::Clamped}});
+}
 
 class ScrollRectangle : public UIBehaviour,
                         public InitializePotentialDragReceiver,
@@ -41,6 +48,25 @@ class ScrollRectangle : public UIBehaviour,
                         public EndDragReceiver,
                         public ScrollReceiver {
  public:
+  M3_SCENE_SETTINGS(ScrollRectangle)
+
+ public:
+  // The velocity and the scroll position are where the content is now, not
+  // settings; the content's rectangle carries its place.
+  template <class V>
+  static void Settings(V& v) {
+    using S = ScrollRectangle;
+    v("content", &S::content_);
+    v("viewport", &S::viewport_);
+    v("horizontal", &S::horizontal_);
+    v("vertical", &S::vertical_);
+    v("movementType", &S::movement_);
+    v("elasticity", &S::Elasticity, &S::SetElasticity);
+    v("inertia", &S::inertia_);
+    v("decelerationRate", &S::DecelerationRate, &S::SetDecelerationRate);
+    v("scrollSensitivity", &S::scroll_sensitivity_);
+  }
+
   const Ref<UIRectangle>& Content() const { return content_; }
   void SetContent(Ref<UIRectangle> content) { content_ = std::move(content); }
   const Ref<UIRectangle>& Viewport() const { return viewport_; }

@@ -8,6 +8,7 @@
 
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture.h"
+#include "engine/instantiate.h"
 #include "engine/scene_data/scene_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -257,6 +258,122 @@ TEST_F(UISettingsTest, EveryKindWrittenAndReadBackWritesTheSameText) {
 
 TEST_F(UISettingsTest, CopiesKeepEverySetting) {
   for (const auto& c : Cases(assets_)) testsupport::ExpectCopyKeepsEverySetting(*engine_, c);
+}
+
+// A file's values go through the rules the setters keep: refused ones fail
+// the file with the setter's reason, others are clamped as the setters
+// clamp them.
+class UISettingsFromFileTest : public UISettingsTest {
+ protected:
+  void SetUp() override {
+    UISettingsTest::SetUp();
+    Cases(assets_);  // registers the kinds by name
+  }
+
+  // A root object with these components (JSON entries, comma separated).
+  std::vector<Ref<SceneObject>> Build(const std::string& components) {
+    const std::string text =
+        R"({"format": "m3scene 1", "objects": [{"name": "Root", "components": [)" + components +
+        R"(], "children": [{"name": "Label", "components": [{"kind": "Engine.UI.Text"}]}]}]})";
+    return engine::BuildSceneObjects(*engine_, engine::ParseSceneFile(text, "test.scene"), nullptr,
+                                     Lookup());
+  }
+};
+
+TEST_F(UISettingsFromFileTest, RefusedValuesFailTheFileWithTheSettersReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"kind": "Engine.UI.InputField", "characterLimit": -1})",
+       "test.scene: Root: Engine.UI.InputField: a character limit must not be negative"},
+      {R"({"kind": "Engine.UI.GridLayoutGroup", "constraintCount": 0})",
+       "test.scene: Root: Engine.UI.GridLayoutGroup: a grid's constraint count must be at least 1"},
+      {R"({"kind": "Engine.UI.CanvasScaler", "referenceResolution": [0, 960]})",
+       "test.scene: Root: Engine.UI.CanvasScaler: a reference resolution must have a positive "
+       "width and height"},
+      {R"({"kind": "Engine.UI.ScrollRectangle", "elasticity": -1})",
+       "test.scene: Root: Engine.UI.ScrollRectangle: elasticity must be zero or more seconds"},
+      {R"({"kind": "Engine.UI.Slider", "direction": "Sideways"})",
+       "test.scene: Root: Engine.UI.Slider.direction: one of LeftToRight, RightToLeft, "
+       "BottomToTop, TopToBottom expected, got \"Sideways\""},
+      {R"({"kind": "Engine.UI.Toggle", "group": "Label"})",
+       "test.scene: Root: Engine.UI.Toggle.group: Label has no ToggleGroup"},
+      {R"({"kind": "Engine.UI.Dropdown", "options": [{"text": "A", "icon": null}]})",
+       "test.scene: Root: Engine.UI.Dropdown.options[0].icon: no such setting"},
+  };
+  for (const auto& [component, line] : cases) {
+    SCOPED_TRACE(component);
+    const size_t before = engine_->RootObjects().size();
+    try {
+      Build(component);
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::SceneDataError& e) {
+      EXPECT_EQ(e.Line("test.scene"), line);
+    }
+    engine_->Step();
+    EXPECT_EQ(engine_->RootObjects().size(), before);
+  }
+}
+
+TEST_F(UISettingsFromFileTest, ValuesOutOfRangeAreKeptAsTheSettersKeepThem) {
+  auto root = Build(R"({"kind": "Engine.UI.ScrollBar", "size": 3, "numberOfSteps": 20,
+                        "value": 0.52},
+                       {"kind": "Engine.UI.CanvasGroup", "alpha": -2})")[0];
+  auto bar = root->GetComponent<ScrollBar>();
+  EXPECT_FLOAT_EQ(bar->Size(), 1);
+  EXPECT_EQ(bar->NumberOfSteps(), 11);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.5f) << "snapped to a step";
+  EXPECT_FLOAT_EQ(root->GetComponent<CanvasGroup>()->Alpha(), 0);
+
+  auto slider = Build(R"({"kind": "Engine.UI.Slider", "maxValue": 10, "wholeNumbers": true,
+                          "value": 12.5})")[0]
+                    ->GetComponent<Slider>();
+  EXPECT_FLOAT_EQ(slider->Value(), 10);
+  auto dropdown = Build(R"({"kind": "Engine.UI.Dropdown", "value": 9,
+                            "options": [{"text": "A"}, {"text": "B"}]})")[0]
+                      ->GetComponent<Dropdown>();
+  EXPECT_EQ(dropdown->Value(), 1);
+  auto field = Build(R"({"kind": "Engine.UI.InputField", "contentType": "Pin",
+                         "characterLimit": 3, "text": "1a2b3c4", "textComponent": "Label"})")[0]
+                   ->GetComponent<InputField>();
+  EXPECT_EQ(field->GetText(), "123");
+  EXPECT_EQ(field->TextComponent()->GetText(), "***") << "shown once enabled";
+}
+
+// Assets named in a file land in the component, also where the setting is
+// inside a record (a dropdown option's image) or normalised (a text's font).
+TEST_F(UISettingsFromFileTest, AssetsNamedInAFileAreSet) {
+  auto root = Build(R"({"kind": "Engine.UI.Dropdown",
+                        "options": [{"text": "A"}, {"text": "B", "image": "Textures/gem"}]})")[0];
+  const auto& options = *root->GetComponent<Dropdown>()->Options();
+  ASSERT_EQ(options.size(), 2u);
+  EXPECT_EQ(options[0]->image, nullptr);
+  EXPECT_EQ(options[1]->image, assets_.gem);
+
+  const std::string label = R"({"format": "m3scene 1", "objects": [{"name": "Label",
+      "components": [{"kind": "Engine.UI.Text", "font": "Fonts/Title"}]}]})";
+  auto text = engine::BuildSceneObjects(*engine_, engine::ParseSceneFile(label, "label"), nullptr,
+                                        Lookup())[0]
+                  ->GetComponent<Text>();
+  EXPECT_EQ(text->GetFont(), assets_.title);
+  const std::string none = R"({"format": "m3scene 1", "objects": [{"name": "Label",
+      "components": [{"kind": "Engine.UI.Text", "font": null}]}]})";
+  text = engine::BuildSceneObjects(*engine_, engine::ParseSceneFile(none, "none"), nullptr,
+                                   Lookup())[0]
+             ->GetComponent<Text>();
+  EXPECT_EQ(text->GetFont(), Font::Builtin()) << "null is the built-in font, as SetFont makes it";
+}
+
+// A copied dropdown has a list of its own: changing one's options leaves the
+// other's alone.
+TEST_F(UISettingsTest, ACopiedDropdownHasOptionsOfItsOwn) {
+  auto object = engine_->CreateObject("Difficulty");
+  auto dropdown = object->AddComponent<Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"Easy", "Hard"});
+  auto copy = engine::Instantiate(*object, nullptr)->GetComponent<Dropdown>();
+  ASSERT_EQ(copy->OptionCount(), 2);
+  (*copy->Options())[0]->text = "Very easy";
+  copy->AddOptions(std::vector<std::string>{"Expert"});
+  EXPECT_EQ((*dropdown->Options())[0]->text, "Easy");
+  EXPECT_EQ(dropdown->OptionCount(), 2);
 }
 
 }  // namespace

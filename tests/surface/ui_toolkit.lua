@@ -118,6 +118,9 @@ toggleObject:AddComponent(UI.Image)
 local check = E.SceneObject("Checkmark", toggleObject):AddComponent(UI.Image)
 local toggle = toggleObject:AddComponent(UI.Toggle)
 toggle.graphic = check
+surface.equal(toggle.targetGraphic, nil, "no target graphic at first")
+toggle.targetGraphic = toggleObject:GetComponent(UI.Image)
+surface.equal(toggle.targetGraphic, toggleObject:GetComponent(UI.Image), "a target graphic set")
 local toggled = {}
 toggle.onValueChanged:AddListener(function(on) toggled[#toggled + 1] = on end)
 surface.equal(toggle.isOn, true, "toggles start on")

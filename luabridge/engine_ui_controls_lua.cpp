@@ -109,6 +109,10 @@ void RegisterScrollRectangle() {
         t.template Base<UIBehaviour>();
         t.Property("content", &S::Content, &S::SetContent, scripting::Nullable<1>);
         t.Property("viewport", &S::Viewport, &S::SetViewport, scripting::Nullable<1>);
+        t.Property("horizontalScrollBar", &S::HorizontalScrollBar, &S::SetHorizontalScrollBar,
+                   scripting::Nullable<1>);
+        t.Property("verticalScrollBar", &S::VerticalScrollBar, &S::SetVerticalScrollBar,
+                   scripting::Nullable<1>);
         t.Property("horizontal", &S::Horizontal, &S::SetHorizontal);
         t.Property("vertical", &S::Vertical, &S::SetVertical);
         t.Property("movementType", &S::Movement, &S::SetMovement);

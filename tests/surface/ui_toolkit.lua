@@ -228,6 +228,10 @@ surface.equal(slid, 0.25, "slider listener")
 local scroll = Box("Scroll", 600, 100, 200, 200):AddComponent(UI.ScrollRectangle)
 surface.equal(scroll.movementType, UI.MovementType.Elastic, "scroll rectangle movement")
 surface.has(scroll, { "onValueChanged", "velocity", "normalizedPosition" }, "ScrollRectangle")
+surface.equal(scroll.verticalScrollBar, nil, "no scroll bar at first")
+scroll.verticalScrollBar = bar
+surface.equal(scroll.verticalScrollBar, bar, "a vertical scroll bar set")
+scroll.verticalScrollBar = nil
 
 -- A horizontal layout group places three children in its rectangle.
 local rowObject, rowRect = Box("Row", 100, 800, 300, 100)

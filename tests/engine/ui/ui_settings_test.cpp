@@ -221,6 +221,8 @@ std::vector<testsupport::KindCase> Cases(const Assets& assets) {
                                 s.SetInertia(false);
                                 s.SetDecelerationRate(0.5f);
                                 s.SetScrollSensitivity(3);
+                                s.SetHorizontalScrollBar(ChildWith<ScrollBar>(root, "Across"));
+                                s.SetVerticalScrollBar(ChildWith<ScrollBar>(root, "Down"));
                               }),
       CaseOf<Dropdown>("Engine.UI.Dropdown",
                        [&assets](Dropdown& d, Root root) {

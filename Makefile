@@ -17,8 +17,12 @@ asan: deps
 
 # The demo as a real code update: publishes its Lua to a local CDN folder,
 # serves it with m3cdn on loopback, runs the demo against it, stops m3cdn.
+# RUN_ARGS go to m3shell; with --window (make run RUN_ARGS=--window) the run
+# has no time limit and lasts until the window is closed.
+RUN_ARGS ?=
+RUN_LIMIT = $(if $(filter --window,$(RUN_ARGS)),,--seconds 20)
 run: dev
-	scripts/run-demo.sh build/dev $(DEMO_RUN) --seconds 20 --input demo/input.txt
+	scripts/run-demo.sh build/dev $(DEMO_RUN) $(RUN_LIMIT) --input demo/input.txt $(RUN_ARGS)
 
 # Both builds are tested; the sanitizer run comes last so its summary ends the output.
 test: dev asan

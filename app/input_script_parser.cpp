@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace app {
 namespace {
@@ -98,12 +99,33 @@ class StepParser {
         Fail("key expects up, down, left, right, submit or cancel, got '" + line_.words[1] + "'");
       return PressKey{it->second};
     }
+    if (step == "wait-lua") {
+      Arguments(0, 1);
+      WaitLua wait;
+      if (Size() == 2) wait.timeout = Positive(1);
+      return wait;
+    }
     if (step == "snapshot") {
       Arguments(1, 1);
       const std::string& file = line_.words[1];
       if (file.size() <= 4 || file.substr(file.size() - 4) != ".png")
         Fail("snapshot expects a file name ending in .png, got '" + file + "'");
       return TakeSnapshot{file};
+    }
+    if (step == "dump-tree") {
+      Arguments(0, 2);
+      DumpTree dump;
+      for (size_t i = 1; i < Size(); ++i) {
+        const std::string& word = line_.words[i];
+        const bool is_file = word.size() > 5 && word.substr(word.size() - 5) == ".json";
+        if (is_file && dump.file.empty() && i == Size() - 1)
+          dump.file = word;
+        else if (i == 1 && !is_file)
+          dump.path = Path(1);
+        else
+          Fail("dump-tree expects [PATH] [FILE.json], got '" + word + "'");
+      }
+      return dump;
     }
     static const std::map<std::string, ScriptSwitch, std::less<>> switches = {
         {"pause", ScriptSwitch::Pause},
@@ -197,6 +219,23 @@ class StepParser {
   const Line& line_;
 };
 
+// A line "lua CODE": the code is the rest of the line as written, since
+// quotes and "#" mean something else in Lua. Nothing for any other line.
+std::optional<ScriptStep> LuaStep(int number, std::string_view line) {
+  constexpr std::string_view kBlank = " \t\r";
+  const size_t first = line.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(first);
+  if (!rest.starts_with("lua")) return std::nullopt;
+  if (rest.size() > 3 && kBlank.find(rest[3]) == kBlank.npos) return std::nullopt;  // "lua-x"
+  const size_t last = rest.find_last_not_of(kBlank);
+  rest = rest.substr(0, last + 1);
+  const size_t code_start = rest.find_first_not_of(kBlank, 3);
+  if (code_start == std::string_view::npos)
+    throw InputScriptError(number, "lua expects Lua code after it");
+  return ScriptStep{number, std::string(rest), RunLua{std::string(rest.substr(code_start))}};
+}
+
 }  // namespace
 
 std::vector<ScriptStep> ParseInputScript(std::string_view text) {
@@ -206,12 +245,18 @@ std::vector<ScriptStep> ParseInputScript(std::string_view text) {
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
     ++number;
-    Line line = SplitLine(number, text.substr(start, end - start));
+    const std::string_view raw = text.substr(start, end - start);
     start = end + 1;
+    std::optional<ScriptStep> lua = LuaStep(number, raw);
+    Line line = lua ? Line{number, {"lua"}, {}} : SplitLine(number, raw);
     if (line.words.empty()) continue;
     if (!steps.empty() && std::holds_alternative<Switch>(steps.back().action) &&
         std::get<Switch>(steps.back().action).what == ScriptSwitch::Quit)
       throw InputScriptError(number, "no step can follow quit");
+    if (lua) {
+      steps.push_back(std::move(*lua));
+      continue;
+    }
     StepAction action = StepParser(line).Parse();
     steps.push_back({number, std::move(line.text), std::move(action)});
   }

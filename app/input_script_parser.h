@@ -19,6 +19,15 @@
 //   pause | resume              the application goes to the background or back
 //   offline | online            network reachability
 //   snapshot FILE.png           a picture of the screen
+//   dump-tree [PATH] [FILE.json] the object at PATH (default: the whole scene)
+//                               with its components and their settings, as a
+//                               scene file (engine/scene_data/README.md), into
+//                               FILE.json (default: standard output)
+//   wait-lua [TIMEOUT_S]        until the entry script has run; default
+//                               time-out 30 s of the engine clock
+//   lua CODE                    runs CODE as the console runs a line
+//                               (lua_console.h); CODE is the rest of the line
+//                               as written: quotes and "#" in it are Lua's
 //   quit                        ends the run; must be the last step
 //
 // PATH names a scene object from a root down, names separated by "/". Screen
@@ -40,6 +49,7 @@ enum class ScriptKey { Up, Down, Left, Right, Submit, Cancel };
 enum class ScriptSwitch { Pause, Resume, Offline, Online, Quit };
 
 inline constexpr double kDefaultShownTimeout = 10;
+inline constexpr double kDefaultLuaTimeout = 30;
 // The longest drag: an hour at 60 frames a second.
 inline constexpr uint64_t kMaxDragFrames = 216000;
 
@@ -76,9 +86,20 @@ struct Switch {
 struct TakeSnapshot {
   std::string file;
 };
+struct DumpTree {
+  std::vector<std::string> path;  // empty: the whole scene
+  std::string file;               // empty: standard output
+};
+struct WaitLua {
+  double timeout = kDefaultLuaTimeout;
+};
+struct RunLua {
+  std::string code;
+};
 
-using StepAction = std::variant<WaitFrames, WaitSeconds, WaitShown, TapObject, TapPoint, Drag,
-                                ScrollAt, PressKey, Switch, TakeSnapshot>;
+using StepAction =
+    std::variant<WaitFrames, WaitSeconds, WaitShown, TapObject, TapPoint, Drag, ScrollAt, PressKey,
+                 Switch, TakeSnapshot, DumpTree, WaitLua, RunLua>;
 
 struct ScriptStep {
   int line = 0;      // from 1

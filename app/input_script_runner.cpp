@@ -1,5 +1,6 @@
 #include "app/input_script_runner.h"
 
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
@@ -11,9 +12,13 @@
 #include "engine/events/base_input_module.h"
 #include "engine/events/event_system.h"
 #include "engine/events/standalone_input_module.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
+#include "engine/scene_data/scene_file.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rectangle.h"
+#include "host/lua_manager.h"
+#include "scripting/lua_evaluation.h"
 
 namespace app {
 namespace {
@@ -108,6 +113,7 @@ void InputScriptRunner::Tap(const ScriptStep& step, engine::Vector2 point) {
 }
 
 void InputScriptRunner::Begin(const ScriptStep& step) {
+  engine::Log::Debug(file_name_ + ":" + std::to_string(step.line) + ": " + step.text);
   engine::Engine& engine = Owner().OwningEngine();
   const double now = engine.Clock().time;
   std::visit(
@@ -218,6 +224,51 @@ void InputScriptRunner::Begin(const ScriptStep& step) {
               return engine.SetNetworkReachability(engine::Reachability::LocalAreaNetwork);
             case ScriptSwitch::Quit:
               return engine.RequestQuit();
+          }
+        } else if constexpr (std::is_same_v<T, WaitLua>) {
+          const double deadline = now + action.timeout;
+          actions_.push_back([this, &engine, &step, &action, deadline] {
+            using State = host::LuaManager::EntryScriptState;
+            auto manager = host::LuaManager::Instance();
+            const State state = manager ? manager->EntryScript() : State::NotRun;
+            if (state == State::Ran) return Progress::Done;
+            if (state == State::Failed) {
+              Fail(step, "wait-lua: the entry script failed");
+            } else if (engine.Clock().time >= deadline) {
+              Fail(step,
+                   "wait-lua: the entry script has not run within " + Seconds(action.timeout));
+            } else {
+              return Progress::Waiting;
+            }
+            return Progress::Done;
+          });
+        } else if constexpr (std::is_same_v<T, RunLua>) {
+          auto manager = host::LuaManager::Instance();
+          scripting::LuaEnvironment* env = manager ? manager->LuaEnvironment() : nullptr;
+          if (!env) return Fail(step, "lua: there is no Lua environment");
+          const scripting::Evaluation result = scripting::EvaluateLua(*env, action.code, "lua");
+          // The message starts with the chunk's name and line: "lua:1: ...".
+          if (result.outcome != scripting::Evaluation::Outcome::Done)
+            return Fail(step, result.text);
+          if (!result.text.empty()) engine::Log::LuaLine(result.text);
+        } else if constexpr (std::is_same_v<T, DumpTree>) {
+          std::vector<engine::Ref<engine::SceneObject>> roots;
+          if (action.path.empty()) {
+            roots = engine.RootObjects();
+          } else {
+            auto object = FindByScenePath(engine, action.path);
+            if (!object) return Fail(step, "dump-tree: no object at " + JoinPath(action.path));
+            roots.push_back(std::move(object));
+          }
+          const std::string text = engine::WriteSceneObjects(roots);
+          if (action.file.empty()) {
+            std::cout << text << std::flush;
+            return;
+          }
+          try {
+            engine::WriteFileAtomically(action.file, text);
+          } catch (const std::exception& e) {
+            Fail(step, std::string("dump-tree: ") + e.what());
           }
         } else if constexpr (std::is_same_v<T, TakeSnapshot>) {
           try {

@@ -12,7 +12,10 @@
 //   key      the axis (up 1, down -1 on the vertical axis; right 1, left -1
 //            on the horizontal) or the submit or cancel button; a frame; back
 //            to 0 or released; a frame
+//   lua      runs at once in the Lua manager's environment; its results are
+//            Lua lines of the log, and a Lua or syntax error fails the step
 //
+// Each step is a debug line of the log ("FILE:LINE: step") as it begins.
 // A step that fails (a time-out, a path that names nothing, a snapshot that
 // cannot be written) logs "FILE:LINE: message" as an error line and ends the
 // run; so does a run that ends before the last step is done. Failed() then

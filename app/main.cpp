@@ -4,22 +4,34 @@
 // limit was reached, or the input script ended), 1 when it ends by an error
 // (start-up failed, Lua ran past the limit and was interrupted, an input
 // script step failed or was not reached, the snapshot could not be written,
-// or, with --strict, any error line was logged), 2 on bad arguments, a bad
-// input script or a missing build folder.
+// or, with --strict, any error line was logged or the run ended before the
+// entry script ran), 2 on bad arguments, a bad input script or a missing
+// build or source folder, or no window to be had for --window.
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/boot_console.h"
 #include "app/boot_scene.h"
 #include "app/end_of_run_snapshot.h"
+#include "app/entry_script_watch.h"
 #include "app/input_script_parser.h"
 #include "app/input_script_runner.h"
+#include "app/live_window.h"
+#include "app/lua_console.h"
+#include "app/run_log.h"
+#include "app/module_watch.h"
 #include "app/run_options.h"
+#include "app/run_stats.h"
+#include "app/window_refresh.h"
 #include "boot/code_updater.h"
 #include "engine/engine.h"
 #include "engine/io/whole_file.h"
@@ -45,7 +57,20 @@ Runs a build folder on the headless engine.
   --input FILE         run the steps of an input script between frames; without
                        --frames or --seconds the run ends with the script
   --snapshot FILE.png  a picture of the screen at the end of the run
-  --strict             any error line in the log makes the exit status 1
+  --strict             any error line in the log makes the exit status 1, and
+                       so does a run that ends before the entry script ran
+  --console            run Lua lines typed on standard input between frames
+                       (expression or statement; results as describe() writes
+                       them); without limits or --input the run ends with it
+  --stats              frame-time figures and Lua's cost at the end
+  --log-level LEVEL    error, warning, info (the default) or debug
+  --quiet              only Lua's own lines and the error lines
+  --source DIR         Lua modules from a plain source folder (what m3pack build
+                       takes), not ciphered, in place of the build's code; the
+                       entry script and other resources still come from --build
+  --watch              with --source: reload each changed module between frames
+  --window             show the screen in a window as it is drawn; the mouse
+                       and the keys are the input; closing it ends the run
   --lua-api[=FORMAT]   print every host type Lua reaches under CS and stop:
                        markdown (the default) or luals (annotation stubs for
                        lua-language-server, to save as a .lua file in the
@@ -58,6 +83,8 @@ points are screen pixels from the bottom-left corner, y upwards:
   tap PATH | tap X Y | drag X1 Y1 X2 Y2 FRAMES | scroll X Y DELTA
   key up|down|left|right|submit|cancel
   pause | resume | offline | online | snapshot FILE.png | quit
+  dump-tree [PATH] [FILE.json] (a tree or the whole scene, as a scene file)
+  wait-lua [TIMEOUT_S] | lua CODE (the rest of the line, run as a console line)
 PATH names a scene object from a root down: Canvas/Content/Logo.
 
 Exit status: 0 normal end, 1 the run failed, 2 bad arguments or input script.)";
@@ -117,28 +144,53 @@ struct InputScript {
 // The runner's own behaviours, on an object made before the boot scene so
 // that their quit moments come before any other behaviour's.
 struct RunnerHooks {
-  engine::Ref<engine::SceneObject> object;  // null when there are none
+  engine::Ref<engine::SceneObject> object;
+  engine::Ref<app::EntryScriptWatch> entry_script;
   engine::Ref<app::InputScriptRunner> script;
   engine::Ref<app::EndOfRunSnapshot> snapshot;
+  engine::Ref<app::RunStats> stats;
+  engine::Ref<app::ModuleWatch> watch;
   bool Failed() const { return (script && script->Failed()) || (snapshot && snapshot->Failed()); }
 };
 
 RunnerHooks AddRunnerHooks(engine::Engine& engine, const app::RunOptions& options,
-                           std::optional<InputScript>& script) {
+                           std::optional<InputScript>& script, app::LiveWindow* window) {
   RunnerHooks hooks;
-  if (!script && !options.snapshot) return hooks;
   auto runner = hooks.object = engine.CreateObject("Runner");
   engine.KeepAcrossScenes(*runner);
+  hooks.entry_script = runner->AddComponent<app::EntryScriptWatch>();
+  if (options.stats) hooks.stats = runner->AddComponent<app::RunStats>();
+  const bool limited = options.frames || options.seconds;
+  if (options.console)
+    runner->AddComponent<app::LuaConsole>(STDIN_FILENO, /*quit_at_end=*/!limited && !script);
+  if (options.watch) hooks.watch = runner->AddComponent<app::ModuleWatch>();
+  if (window)
+    runner->AddComponent<app::WindowRefresh>(*window, options.fast ? 1 / options.fps : 0.0);
   if (options.snapshot)
     hooks.snapshot = runner->AddComponent<app::EndOfRunSnapshot>(*options.snapshot);
   if (script)
     hooks.script = runner->AddComponent<app::InputScriptRunner>(
         std::move(script->file_name), std::move(script->steps),
-        /*quit_when_done=*/!options.frames && !options.seconds);
+        /*quit_when_done=*/!options.frames && !options.seconds && !window);
   return hooks;
 }
 
-int Run(const app::RunOptions& options, std::optional<InputScript> script) {
+// The window's screen size is the run's.
+app::PixelSize ScreenOf(const app::RunOptions& options) {
+  if (options.screen) return {options.screen->width, options.screen->height};
+  const engine::EngineOptions defaults;
+  return {defaults.screen_width, defaults.screen_height};
+}
+
+// "m3shell: " and the build folder's name ("demo" for demo/ too).
+std::string WindowTitle(const app::RunOptions& options) {
+  std::filesystem::path folder = options.build_folder;
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return "m3shell: " + folder.filename().string();
+}
+
+int Run(const app::RunOptions& options, std::optional<InputScript> script, app::RunLog& log,
+        app::LiveWindow* window) {
   LimitWatch watch(options);
   // The build's configuration comes first: it holds the cipher key and the
   // application id that names the default data folder.
@@ -156,8 +208,10 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
     engine_options.screen_height = options.screen->height;
   }
 
+  if (options.source)
+    host::LuaManager::UseSourceFolder(std::make_shared<host::SourceFolderLoader>(*options.source));
   engine::Engine engine(engine_options);
-  RunnerHooks hooks = AddRunnerHooks(engine, options, script);
+  RunnerHooks hooks = AddRunnerHooks(engine, options, script, window);
   try {
     app::BuildBootScene(engine, options.build_folder,
                         [&](host::LuaManager& manager) { watch.Arm(manager, engine); });
@@ -166,8 +220,27 @@ int Run(const app::RunOptions& options, std::optional<InputScript> script) {
     if (hooks.object) engine.Destroy(*hooks.object);
     throw;
   }
+  // --quiet leaves out the boot screen's lines too.
+  if (options.quiet)
+    if (auto boot_console = engine.Find(app::BootConsole::kObjectName))
+      boot_console->SetActive(false);
   engine.Run({.frames = options.frames, .seconds = options.seconds});
   int status = 0;
+  if (hooks.stats) {
+    log.Finish();  // a repeat count belongs to the run's lines, above the figures
+    std::cout << hooks.stats->Report() << std::flush;
+  }
+  if (hooks.entry_script->AtTheEnd() == app::EntryScriptWatch::State::NotRun) {
+    const std::string line = "m3shell: the run ended before the entry script ran (after " +
+                             std::to_string(engine.Clock().frame_count) +
+                             " frames; Lua starts once the boot has ended)";
+    if (options.strict) {
+      engine::Log::Error(line);
+      status = 1;
+    } else {
+      engine::Log::Warning(line);
+    }
+  }
   if (watch.Interrupted()) {
     engine::Log::Error("m3shell: Lua was interrupted: it was still running past the run's limit");
     status = 1;
@@ -229,6 +302,10 @@ int main(int argc, char** argv) {
     std::cerr << "m3shell: build folder " << options.build_folder << " does not exist\n";
     return 2;
   }
+  if (options.source && !std::filesystem::is_directory(*options.source, ec)) {
+    std::cerr << "m3shell: source folder " << *options.source << " does not exist\n";
+    return 2;
+  }
   std::optional<InputScript> script;
   try {
     script = LoadInputScript(options);
@@ -239,14 +316,25 @@ int main(int argc, char** argv) {
     std::cerr << "m3shell: " << e.what() << "\n";
     return 2;
   }
+  std::unique_ptr<app::LiveWindow> window;
+  if (options.window) {
+    try {
+      window = app::LiveWindow::Open(ScreenOf(options), WindowTitle(options));
+    } catch (const app::WindowUnavailable& e) {
+      std::cerr << "m3shell: --window: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  app::RunLog log({.level = options.log_level, .quiet = options.quiet}, std::cout, std::cerr);
   ErrorLineCount errors;
   int status;
   try {
-    status = Run(options, std::move(script));
+    status = Run(options, std::move(script), log, window.get());
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("m3shell: ") + e.what());
     status = 1;
   }
+  log.Finish();
   if (options.strict && errors.Count() > 0 && status == 0) {
     std::cerr << "m3shell: --strict: " << errors.Count() << " error line"
               << (errors.Count() == 1 ? "" : "s") << " in the log\n";

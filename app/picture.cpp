@@ -1,5 +1,6 @@
 #include "app/picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,6 +20,14 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
+// The premultiplied colour c blended over the word, source over.
+uint32_t Blended(uint32_t word, const float (&c)[4]) {
+  if (c[3] == 1) return Pack(1, c[0], c[1], c[2]);  // what was there does not show
+  const float keep = 1 - c[3];
+  auto channel = [&](int shift) { return (word >> shift & 0xFF) / 255.0f * keep; };
+  return Pack(c[3] + channel(24), c[0] + channel(16), c[1] + channel(8), c[2] + channel(0));
+}
+
 }  // namespace
 
 Picture::Picture(int width, int height, engine::Color32 background)
@@ -33,6 +42,8 @@ Picture::Picture(int width, int height, engine::Color32 background)
     cairo_surface_destroy(surface_);
     throw std::runtime_error("cannot make a picture: " + reason);
   }
+  data_ = cairo_image_surface_get_data(surface_);
+  stride_ = cairo_image_surface_get_stride(surface_);
   const float a = background.a / 255.0f;
   const uint32_t fill =
       Pack(a, background.r / 255.0f * a, background.g / 255.0f * a, background.b / 255.0f * a);
@@ -49,13 +60,13 @@ Picture::Picture(Picture&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
       surface_(std::exchange(other.surface_, nullptr)),
+      data_(other.data_),
+      stride_(other.stride_),
       pixels_written_(other.pixels_written_),
       cairo_drew_(other.cairo_drew_) {}
 
 uint32_t& Picture::Word(int x, int y) const {
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(height_ - 1 - y) * stride)[x];
+  return reinterpret_cast<uint32_t*>(data_ + static_cast<size_t>(height_ - 1 - y) * stride_)[x];
 }
 
 engine::Color32 Picture::PixelAt(int x, int y) const {
@@ -71,16 +82,38 @@ engine::Color32 Picture::PixelAt(int x, int y) const {
           static_cast<uint8_t>(a)};
 }
 
-void Picture::BlendPixel(int x, int y, const float (&c)[4]) {
+void Picture::BeginPixelWrites() {
   if (cairo_drew_) {
     cairo_surface_flush(surface_);
     cairo_drew_ = false;
   }
   pixels_written_ = true;
+}
+
+void Picture::BlendPixel(int x, int y, const float (&c)[4]) {
+  BeginPixelWrites();
   uint32_t& word = Word(x, y);
-  const float keep = 1 - c[3];
-  auto channel = [&](int shift) { return (word >> shift & 0xFF) / 255.0f * keep; };
-  word = Pack(c[3] + channel(24), c[0] + channel(16), c[1] + channel(8), c[2] + channel(0));
+  word = Blended(word, c);
+}
+
+void Picture::BlendSpan(int x_begin, int x_end, int y, const float (&c)[4]) {
+  if (x_begin >= x_end) return;
+  BeginPixelWrites();
+  uint32_t* const row = &Word(x_begin, y);
+  const int count = x_end - x_begin;
+  if (c[3] == 1) {
+    std::fill(row, row + count, Blended(row[0], c));
+    return;
+  }
+  // Over a run of equal words (a plain area below) the result is the same.
+  uint32_t under = row[0], over = Blended(under, c);
+  for (int i = 0; i < count; ++i) {
+    if (row[i] != under) {
+      under = row[i];
+      over = Blended(under, c);
+    }
+    row[i] = over;
+  }
 }
 
 cairo_surface_t* Picture::Surface() {

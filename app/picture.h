@@ -36,6 +36,10 @@ class Picture {
   // over; the point must lie inside.
   void BlendPixel(int x, int y, const float (&premultiplied)[4]);
 
+  // BlendPixel over the pixels x_begin to x_end (not included) of row y,
+  // which must lie inside; the same words, quicker for long runs.
+  void BlendSpan(int x_begin, int x_end, int y, const float (&premultiplied)[4]);
+
   // For drawing with cairo: the surface, with the pixels blended so far.
   cairo_surface_t* Surface();
 
@@ -44,10 +48,14 @@ class Picture {
 
  private:
   uint32_t& Word(int x, int y) const;
+  // Before pixels are written here: what cairo drew is flushed to them.
+  void BeginPixelWrites();
 
   int width_;
   int height_;
   cairo_surface_t* surface_;
+  unsigned char* data_ = nullptr;  // the surface's pixels, fixed for its life
+  int stride_ = 0;
   bool pixels_written_ = false;  // by BlendPixel since cairo last drew
   bool cairo_drew_ = false;      // since BlendPixel last wrote
 };

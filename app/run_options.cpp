@@ -61,6 +61,14 @@ std::filesystem::path ParsePng(const std::string& flag, const std::string& text)
   return text;
 }
 
+engine::LogLevel ParseLogLevel(const std::string& flag, const std::string& text) {
+  if (text == "error") return engine::LogLevel::Error;
+  if (text == "warning") return engine::LogLevel::Warning;
+  if (text == "info") return engine::LogLevel::Info;
+  if (text == "debug") return engine::LogLevel::Debug;
+  throw std::invalid_argument(flag + " expects error, warning, info or debug, got '" + text + "'");
+}
+
 }  // namespace
 
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {
@@ -84,6 +92,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
                                   "'");
   }
   bool have_build = false;
+  bool have_level = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&]() -> const std::string& {
@@ -111,6 +120,21 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.snapshot = ParsePng(flag, value());
     } else if (flag == "--strict") {
       options.strict = true;
+    } else if (flag == "--console") {
+      options.console = true;
+    } else if (flag == "--stats") {
+      options.stats = true;
+    } else if (flag == "--log-level") {
+      options.log_level = ParseLogLevel(flag, value());
+      have_level = true;
+    } else if (flag == "--quiet") {
+      options.quiet = true;
+    } else if (flag == "--source") {
+      options.source = std::filesystem::path(value());
+    } else if (flag == "--watch") {
+      options.watch = true;
+    } else if (flag == "--window") {
+      options.window = true;
     } else {
       throw std::invalid_argument("unknown argument '" + flag + "'");
     }
@@ -118,6 +142,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   if (!have_build) throw std::invalid_argument("--build DIR is required");
   if (options.frames && options.seconds)
     throw std::invalid_argument("--frames and --seconds exclude each other");
+  if (have_level && options.quiet)
+    throw std::invalid_argument("--log-level and --quiet exclude each other");
+  if (options.watch && !options.source)
+    throw std::invalid_argument("--watch needs --source DIR (it reloads that folder's modules)");
   return options;
 }
 

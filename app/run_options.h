@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace app {
 
 inline constexpr const char* kUsage =
     "usage: m3shell --build DIR [--data DIR] [--frames N | --seconds S] [--fps F] [--fast]\n"
     "               [--screen WxH] [--input FILE] [--snapshot FILE.png] [--strict]\n"
+    "               [--console] [--stats] [--log-level error|warning|info|debug | --quiet]\n"
+    "               [--source DIR [--watch]]\n"
     "       m3shell --lua-api[=markdown|luals]\n"
     "       m3shell --help";
 
@@ -30,13 +34,20 @@ struct RunOptions {
   std::filesystem::path build_folder;
   std::optional<std::filesystem::path> data_folder;  // default: per-user folder of the app id
   std::optional<uint64_t> frames;
-  std::optional<double> seconds;                  // finite, above 0
-  double fps = 60;                                // kMinFps to kMaxFps
-  bool fast = false;                              // virtual clock, no waiting between frames
-  std::optional<ScreenSize> screen;               // default: the engine's
-  std::optional<std::filesystem::path> input;     // an input script
-  std::optional<std::filesystem::path> snapshot;  // a picture of the screen at the end
-  bool strict = false;                            // an error line in the log fails the run
+  std::optional<double> seconds;                        // finite, above 0
+  double fps = 60;                                      // kMinFps to kMaxFps
+  bool fast = false;                                    // virtual clock, no waiting between frames
+  std::optional<ScreenSize> screen;                     // default: the engine's
+  std::optional<std::filesystem::path> input;           // an input script
+  std::optional<std::filesystem::path> snapshot;        // a picture of the screen at the end
+  bool strict = false;                                  // an error line in the log fails the run
+  bool console = false;                                 // Lua lines from standard input
+  bool stats = false;                                   // frame-time and Lua figures at the end
+  engine::LogLevel log_level = engine::LogLevel::Info;  // the log lines shown, up to this
+  bool quiet = false;  // only Lua's own lines and the error lines are shown
+  std::optional<std::filesystem::path> source;  // Lua modules from a plain source folder
+  bool watch = false;                           // reload changed modules (needs source)
+  bool window = false;  // show the screen live; the mouse and keys drive it
 };
 
 inline constexpr int kMinScreenSide = 1;

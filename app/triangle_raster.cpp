@@ -46,10 +46,14 @@ void Sample(const engine::Texture& texture, engine::Vector2 uv, float (&out)[4])
       if (weight == 0) continue;
       const int x = std::clamp(x0 + dx, 0, w - 1), y = std::clamp(y0 + dy, 0, h - 1);
       const uint8_t* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
-      const float a = p[3] / 255.0f;
-      out[0] += weight * p[0] / 255.0f * a;
-      out[1] += weight * p[1] / 255.0f * a;
-      out[2] += weight * p[2] / 255.0f * a;
+      // Multiplied by the reciprocal: a division per channel made this the
+      // painter's slowest step.
+      constexpr float kByte = 1 / 255.0f;
+      const float a = p[3] * kByte;
+      const float colour = weight * a * kByte;
+      out[0] += p[0] * colour;
+      out[1] += p[1] * colour;
+      out[2] += p[2] * colour;
       out[3] += weight * a;
     }
 }
@@ -75,17 +79,36 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
   const int y_min = std::max(0, pixel_of(std::min({p[0].y, p[1].y, p[2].y})) - 1);
   const int y_max = std::min(picture.Height() - 1, pixel_of(std::max({p[0].y, p[1].y, p[2].y})));
 
-  for (int y = y_min; y <= y_max; ++y)
-    for (int x = x_min; x <= x_max; ++x) {
-      if (clip && !clip->Covers(x, y)) continue;
-      const Fixed centre{x * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
-      const int64_t w[3] = {Edge(p[1], p[2], centre), Edge(p[2], p[0], centre),
-                            Edge(p[0], p[1], centre)};
+  // One colour over the whole triangle (no texture, the vertices alike, no
+  // mask): the same for every pixel, made once.
+  const bool uniform = !clip && !texture && a.color == b.color && b.color == c.color;
+  const float uniform_out[4] = {a.color.r * a.color.a, a.color.g * a.color.a, a.color.b * a.color.a,
+                                a.color.a};
+  if (uniform && uniform_out[3] <= 0) return;
+
+  const double per_area = 1 / double(area);
+  // The edge functions step by whole pixels along a row: exact integers.
+  const int64_t step[3] = {-(p[2].y - p[1].y) * kSubpixels, -(p[0].y - p[2].y) * kSubpixels,
+                           -(p[1].y - p[0].y) * kSubpixels};
+  for (int y = y_min; y <= y_max; ++y) {
+    const Fixed first{x_min * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
+    int64_t w[3] = {Edge(p[1], p[2], first), Edge(p[2], p[0], first), Edge(p[0], p[1], first)};
+    // A row crosses the triangle in one run of pixels: a uniform triangle
+    // blends the run at once.
+    int run_begin = -1, run_end = -1;
+    for (int x = x_min; x <= x_max; ++x, w[0] += step[0], w[1] += step[1], w[2] += step[2]) {
       bool inside = true;
       for (int i = 0; i < 3; ++i) inside = inside && (w[i] > 0 || (w[i] == 0 && owns[i]));
+      if (uniform) {
+        if (inside && run_begin < 0) run_begin = x;
+        if (inside) run_end = x + 1;
+        if (!inside && run_begin >= 0) break;
+        continue;
+      }
       if (!inside) continue;
+      if (clip && !clip->Covers(x, y)) continue;
       float weight[3];
-      for (int i = 0; i < 3; ++i) weight[i] = static_cast<float>(double(w[i]) / double(area));
+      for (int i = 0; i < 3; ++i) weight[i] = static_cast<float>(double(w[i]) * per_area);
       auto mix = [&](auto field) {
         return weight[0] * field(*v[0]) + weight[1] * field(*v[1]) + weight[2] * field(*v[2]);
       };
@@ -104,6 +127,8 @@ void FillTriangle(Picture& picture, const RasterVertex& a, const RasterVertex& b
       if (out[3] <= 0) continue;
       picture.BlendPixel(x, y, out);
     }
+    if (uniform && run_begin >= 0) picture.BlendSpan(run_begin, run_end, y, uniform_out);
+  }
 }
 
 }  // namespace app

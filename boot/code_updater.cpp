@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/instance_lookup.h"
 #include "engine/log.h"
+#include "host/build_config.h"
 #include "host/lua_manager.h"
 #include "net/network_client.h"
 #include "platform/platform_interface.h"
@@ -23,6 +24,12 @@ Tavik::Net::NetworkClient& CodeUpdater::Client() {
   auto client = Tavik::Net::NetworkClient::Instance();
   if (!client) throw std::runtime_error("there is no network client on \"Network Client\"");
   return *client;
+}
+
+void CodeUpdater::GetObject(const std::string& url, Tavik::Net::ResponseCallback callback) {
+  Tavik::Net::HttpRequest request("GET", url);
+  request.AcceptCompressedAnswer();
+  Client().SendAsync(std::move(request), std::move(callback));
 }
 
 std::weak_ptr<CodeUpdater> CodeUpdater::_instance;
@@ -43,8 +50,11 @@ bool CodeUpdater::StartUpFailed() {
 
 void CodeUpdater::OnCreate() {
   g_start_up_failed = false;
-  _startedRequest = 0;
   _finishedRequest = 0;
+  downloads_ = DownloadQueue(static_cast<size_t>(host::BuildConfig::MaxConcurrentDownloads()));
+  records_ = RecordBatch();
+  records_forgotten_ = 0;
+  forgotten_unsaved_ = false;
   _catalogue.Clear();
   _cdnMd5.Clear();
   _localMd5.Clear();
@@ -57,7 +67,6 @@ void CodeUpdater::OnCreate() {
 
 void CodeUpdater::LuaDispose() {
   StopAllRoutines();
-  current_callback_ = nullptr;
   for (MyRequest& request : _updateList) request.callback = nullptr;
 }
 
@@ -79,17 +88,19 @@ void CodeUpdater::NoteQueueEvent() {
 
 void CodeUpdater::OnFrame() {
   if (!_codeDownloading) return;
-  if (engine::Engine::Current().Clock().frame_count <= last_queue_event_frame_) return;
-  const auto queued = static_cast<int32_t>(_updateList.size());
-  if (_startedRequest == _finishedRequest && _startedRequest < queued) {
-    const MyRequest request = _updateList[_startedRequest];
-    ++_startedRequest;
-    GetCodeRequest(request.url, request.fileName, request.callback);
+  if (downloads_.Limit() == 1) {
+    // One at a time: one start, in the first frame after the last event.
+    if (engine::Engine::Current().Clock().frame_count <= last_queue_event_frame_) return;
+    StartDownloads(1);
+  } else {
+    StartDownloads(downloads_.Limit());
   }
-  if (_finishedRequest == queued) EndOfUpdate();
+  if (records_.Due()) CommitRecords();
+  if (_codeDownloading && downloads_.Done(_updateList.size())) EndOfUpdate();
 }
 
 void CodeUpdater::EndOfUpdate() {
+  CommitRecords();
   engine::Log::Line("Download Code Finish");
   try {
     SetKeyPoint("EnterPreload");

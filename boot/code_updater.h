@@ -10,7 +10,8 @@
 //   catalogue          -> from its ciphered cache, or downloaded from the CDN
 //   code manifest      -> from the code store, or downloaded
 //   decision           -> the Lua module CodeUpdatePolicy, or the default rule
-//   downloads          -> one code file at a time, one start per frame
+//   downloads          -> one code file at a time, one start per frame (or up to
+//                         maxConcurrentDownloads at once)
 //   end                -> "EnterPreload", progress 100 %, the entry script runs
 //
 // Each phase is a key point (LoadingProgress) and a phase text on the boot
@@ -30,8 +31,10 @@
 #include <vector>
 
 #include "boot/cdn_info.h"
+#include "boot/download_queue.h"
 #include "boot/endpoints.h"
 #include "boot/publication_check.h"
+#include "boot/record_batch.h"
 #include "cdn/lua_table.h"
 #include "engine/object.h"
 #include "host/disposable_behaviour.h"
@@ -101,6 +104,11 @@ class CodeUpdater : public host::DisposableBehaviour {
  private:
   // The scene's network client; throws when "Network Client" has none.
   static Tavik::Net::NetworkClient& Client();
+  // A GET of an object (catalogue, manifest, code file), taking it gzip
+  // compressed where the CDN has it so: each object is checked by the id of
+  // its decoded bytes, so a twin that does not decode to its object is
+  // refused like any wrong object.
+  static void GetObject(const std::string& url, Tavik::Net::ResponseCallback callback);
 
   // Part one: CDN information and catalogue.
   void ClearLocalCode();
@@ -127,10 +135,20 @@ class CodeUpdater : public host::DisposableBehaviour {
   cdn::LuaTableDictionary LoadLocalMd5File() const;
   void CheckCodes();
   void DownloadCodes();
-  void GetCodeRequest(const std::string& url, const std::string& fileName,
-                      std::function<void()> callback);
-  void OnCodeFile(const std::string& url, const std::string& fileName,
-                  const Tavik::Net::LuaResponse& response);
+  // Starts up to `count` queued files (fewer at the limit or after a failure).
+  void StartDownloads(size_t count);
+  void GetCodeRequest(size_t index);
+  void OnCodeFile(size_t index, const Tavik::Net::LuaResponse& response);
+  // A started file failed; the retry window once the last in flight ended.
+  void DownloadFailed(size_t index, const std::exception& e);
+  void OfferDownloadRetry();
+  // The preferences of the queued files' earlier copies are deleted (and
+  // saved) before any of them is replaced, so no record names a file whose
+  // replacement is not yet flushed.
+  void ForgetRecordsOfQueued();
+  // The records of the files stored so far, after a flush; a failure is
+  // logged and the records wait for the next commit.
+  void CommitRecords();
   void EndOfUpdate();
 
   // Failure handling.
@@ -152,7 +170,6 @@ class CodeUpdater : public host::DisposableBehaviour {
   cdn::LuaTableDictionary _catalogue;
   cdn::LuaTableDictionary _cdnMd5;
   cdn::LuaTableDictionary _localMd5;
-  int32_t _startedRequest = 0;
   int32_t _finishedRequest = 0;
   bool _codeDownloading = false;
   static std::weak_ptr<CodeUpdater> _instance;
@@ -164,9 +181,14 @@ class CodeUpdater : public host::DisposableBehaviour {
   uint64_t last_queue_event_frame_ = 0;
   void NoteQueueEvent();
 
-  // The callback of the code file in flight (kept here, not in the exchange,
-  // so LuaDispose can let go of it).
-  std::function<void()> current_callback_;
+  // The code files in flight and the retry rule; callbacks stay in
+  // _updateList (so LuaDispose can let go of them).
+  DownloadQueue downloads_;
+  RecordBatch records_;
+  // The entries of _updateList before this one had their earlier records
+  // deleted; the deletions are saved unless forgotten_unsaved_.
+  size_t records_forgotten_ = 0;
+  bool forgotten_unsaved_ = false;
 
   // The records to keep once the catalogue of an accepted statement is stored.
   std::optional<PublicationRecords> accepted_records_;

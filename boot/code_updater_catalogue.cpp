@@ -119,6 +119,7 @@ void CodeUpdater::GetStatementRequest(const RespCtxJsonData& answer) {
                            cdn::QuotedForLog(answer.statement) + ", is no object id");
   Tavik::Net::HttpRequest request("GET", ObjectUrl(answer.statement));
   request.LimitResponseBody(kMaxStatementBytes);
+  request.AcceptCompressedAnswer();  // checked by its id too
   std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
   Client().SendAsync(std::move(request), [self, answer](Tavik::Net::LuaResponse response) {
     if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnStatement(answer, response);
@@ -180,11 +181,11 @@ void CodeUpdater::GetCatalogueRequest(const std::string& catalogueSHA1) {
       [&] {
         engine::Log::Line("Download Start: Catalogue");
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(ObjectUrl(catalogueSHA1),
-                          [self, catalogueSHA1](Tavik::Net::LuaResponse response) {
-                            if (auto u = self.lock(); u && !u->IsDestroyed())
-                              u->OnCatalogue(catalogueSHA1, response);
-                          });
+        GetObject(ObjectUrl(catalogueSHA1),
+                  [self, catalogueSHA1](Tavik::Net::LuaResponse response) {
+                    if (auto u = self.lock(); u && !u->IsDestroyed())
+                      u->OnCatalogue(catalogueSHA1, response);
+                  });
       },
       OnSelf([catalogueSHA1](CodeUpdater& u) { u.GetCatalogueRequest(catalogueSHA1); }));
 }

@@ -1,5 +1,6 @@
 // The second half of the update: code manifest, decision, downloads.
 
+#include <optional>
 #include <system_error>
 
 #include "boot/code_updater.h"
@@ -9,6 +10,7 @@
 #include "cdn/code_catalogue.h"
 #include "engine/assets/resources.h"
 #include "engine/engine.h"
+#include "engine/io/atomic_file.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "host/code_store.h"
@@ -71,7 +73,7 @@ void CodeUpdater::DownloadMd5File() {
       [&] {
         engine::Log::Line("Download Start: Md5-File");
         std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
+        GetObject(ObjectUrl(id), [self, id](Tavik::Net::LuaResponse response) {
           if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnMd5File(id, response);
         });
       },
@@ -157,6 +159,7 @@ void CodeUpdater::AddRequest(std::string url, std::string fileName,
 void CodeUpdater::DownloadCodes() {
   engine::Engine::Current().Prefs().SetString(std::string(kClientVersionKey),
                                               host::GameCoreConfig::GetCoreConfigClientVersion());
+  ForgetRecordsOfQueued();
   if (!_updateList.empty()) {
     if (auto view = InitView::Instance()) view->SetLoadingSliderActive(true);
   }
@@ -164,48 +167,97 @@ void CodeUpdater::DownloadCodes() {
   NoteQueueEvent();
 }
 
-void CodeUpdater::GetCodeRequest(const std::string& url, const std::string& fileName,
-                                 std::function<void()> callback) {
-  current_callback_ = std::move(callback);
-  RunStep(
-      "the download of " + fileName,
-      [&] {
-        engine::Log::Line("Download Start: " + fileName + " " + url);
-        std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
-        Client().GetAsync(url, [self, url, fileName](Tavik::Net::LuaResponse response) {
-          if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(url, fileName, response);
-        });
-      },
-      OnSelf([url, fileName](CodeUpdater& u) {
-        u.GetCodeRequest(url, fileName, u.current_callback_);
-      }));
+void CodeUpdater::ForgetRecordsOfQueued() {
+  engine::Preferences& prefs = engine::Engine::Current().Prefs();
+  for (; records_forgotten_ < _updateList.size(); ++records_forgotten_) {
+    const std::string& key = _updateList[records_forgotten_].fileName;
+    if (!prefs.HasKey(key)) continue;
+    prefs.DeleteKey(key);
+    forgotten_unsaved_ = true;
+  }
+  if (!forgotten_unsaved_) return;
+  prefs.Save();
+  // The folder too, so that after a power loss the saved preferences are the
+  // ones without those records.
+  engine::FlushFiles({prefs.File()});
+  forgotten_unsaved_ = false;
 }
 
-void CodeUpdater::OnCodeFile(const std::string& url, const std::string& fileName,
-                             const Tavik::Net::LuaResponse& response) {
-  RunStep(
-      "the download of " + fileName,
-      [&] {
-        // A URL under the CDN's object prefix names the object it must bring.
-        std::string id;
-        if (url.starts_with(_cdnFileUrlPrefix)) id = url.substr(_cdnFileUrlPrefix.size());
-        const Tavik::Net::Bytes body = RequireObject(response, id.empty() ? nullptr : &id);
+void CodeUpdater::CommitRecords() {
+  try {
+    records_.Commit(engine::Engine::Current().Prefs());
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("CodeUpdater: the stored code files cannot be flushed: ") +
+                       e.what());
+  }
+}
 
-        engine::Engine& engine = engine::Engine::Current();
-        StoreWholeFile(host::CodeStoreFile(engine.PersistentDataFolder(), fileName), body.View());
-        if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(fileName)))
-          engine.Prefs().SetString(fileName, std::string(*catalogued));
-        if (auto view = InitView::Instance())
-          view->SetLoadingProgessValue(static_cast<float>(static_cast<double>(_finishedRequest) /
-                                                          static_cast<double>(_updateList.size())));
-        engine::Log::Line("Download Success: " + fileName);
-        if (current_callback_) current_callback_();
-        ++_finishedRequest;
-        NoteQueueEvent();
-      },
-      OnSelf([url, fileName](CodeUpdater& u) {
-        u.GetCodeRequest(url, fileName, u.current_callback_);
-      }));
+void CodeUpdater::StartDownloads(size_t count) {
+  for (size_t started = 0; started < count; ++started) {
+    const std::optional<size_t> index = downloads_.Start(_updateList.size());
+    if (!index) return;
+    GetCodeRequest(*index);
+  }
+}
+
+void CodeUpdater::GetCodeRequest(size_t index) {
+  const std::string url = _updateList[index].url;
+  const std::string fileName = _updateList[index].fileName;
+  try {
+    ForgetRecordsOfQueued();  // entries added after the downloads began
+    engine::Log::Line("Download Start: " + fileName + " " + url);
+    std::weak_ptr<CodeUpdater> self = std::static_pointer_cast<CodeUpdater>(shared_from_this());
+    GetObject(url, [self, index](Tavik::Net::LuaResponse response) {
+      if (auto u = self.lock(); u && !u->IsDestroyed()) u->OnCodeFile(index, response);
+    });
+  } catch (const std::exception& e) {
+    DownloadFailed(index, e);
+  }
+}
+
+void CodeUpdater::OnCodeFile(size_t index, const Tavik::Net::LuaResponse& response) {
+  // A copy: the callback may queue more files.
+  const MyRequest request = _updateList[index];
+  bool retry_due = false;
+  try {
+    // A URL under the CDN's object prefix names the object it must bring.
+    std::string id;
+    if (request.url.starts_with(_cdnFileUrlPrefix))
+      id = request.url.substr(_cdnFileUrlPrefix.size());
+    const Tavik::Net::Bytes body = RequireObject(response, id.empty() ? nullptr : &id);
+
+    engine::Engine& engine = engine::Engine::Current();
+    const auto file = host::CodeStoreFile(engine.PersistentDataFolder(), request.fileName);
+    StoreWholeFileUnflushed(file, body.View());
+    if (const std::string_view* catalogued = _catalogue.Find(CatalogueKeyOf(request.fileName)))
+      records_.Add(request.fileName, std::string(*catalogued), file);
+    if (auto view = InitView::Instance())
+      view->SetLoadingProgessValue(static_cast<float>(static_cast<double>(_finishedRequest) /
+                                                      static_cast<double>(_updateList.size())));
+    engine::Log::Line("Download Success: " + request.fileName);
+    if (request.callback) request.callback();
+    ++_finishedRequest;
+    NoteQueueEvent();
+    retry_due = downloads_.Succeeded();
+  } catch (const std::exception& e) {
+    DownloadFailed(index, e);
+    return;
+  }
+  if (retry_due) OfferDownloadRetry();
+}
+
+void CodeUpdater::DownloadFailed(size_t index, const std::exception& e) {
+  engine::Log::Error("CodeUpdater: the download of " + _updateList[index].fileName +
+                     " failed: " + e.what());
+  if (downloads_.Failed(index)) OfferDownloadRetry();
+}
+
+void CodeUpdater::OfferDownloadRetry() {
+  CommitRecords();  // what succeeded stays stored, also when the app ends here
+  OfferRetry(OnSelf([](CodeUpdater& u) {
+    u.downloads_.Resume();
+    u.StartDownloads(u.downloads_.Limit());
+  }));
 }
 
 }  // namespace boot

@@ -34,13 +34,26 @@ std::filesystem::path CatalogueCacheFile(const std::filesystem::path& persistent
   return InPersistentFolder(persistent, host::Crypt::CryptSHA256String(kCatalogueIdKey));
 }
 
-void StoreWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+namespace {
+
+void CreateFolderOf(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec)
     throw std::runtime_error("cannot create the folder " + file.parent_path().string() + ": " +
                              ec.message());
+}
+
+}  // namespace
+
+void StoreWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+  CreateFolderOf(file);
   engine::WriteFileAtomically(file, bytes);
+}
+
+void StoreWholeFileUnflushed(const std::filesystem::path& file, std::string_view bytes) {
+  CreateFolderOf(file);
+  engine::WriteFileAtomicallyUnflushed(file, bytes);
 }
 
 }  // namespace boot

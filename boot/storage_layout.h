@@ -44,5 +44,9 @@ std::filesystem::path CatalogueCacheFile(const std::filesystem::path& persistent
 // (temporary name, flush, rename). Throws std::runtime_error (with the
 // file's name) when it cannot; the old file is then untouched.
 void StoreWholeFile(const std::filesystem::path& file, std::string_view bytes);
+// The same without the flush: the file is whole for every reader at once
+// and survives a killed process, but a power loss may leave it short until
+// the file system has been flushed (RecordBatch).
+void StoreWholeFileUnflushed(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace boot

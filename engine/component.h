@@ -51,6 +51,8 @@ class Component : public Object {
   virtual bool HasSettings() const { return false; }
   // After a copy or a read has set the settings at once, past their setters:
   // what a setter would have done on the side (a mesh or layout to redo).
+  // A scene file's reader calls it once more for components with references
+  // in the file, after those are set; an exception then refuses the file.
   virtual void OnSettingsApplied() {}
 
  protected:

@@ -26,6 +26,12 @@ void AddComponentKind(ComponentKind kind) {
   if (added && it->second.type != nullptr) KindsByType().try_emplace(*it->second.type, &it->second);
 }
 
+std::vector<const ComponentKind*> AllComponentKinds() {
+  std::vector<const ComponentKind*> all;
+  for (const auto& [name, kind] : Kinds()) all.push_back(&kind);
+  return all;
+}
+
 const ComponentKind* FindComponentKindOf(const Component& component) {
   auto& kinds = KindsByType();
   auto it = kinds.find(std::type_index(typeid(component)));

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
@@ -61,6 +62,8 @@ ComponentKind ComponentKindOf(std::string full_name, AddingByName adding) {
 void AddComponentKind(ComponentKind kind);
 // Null when no kind has that name.
 const ComponentKind* FindComponentKind(std::string_view full_name);
+// Every kind registered, by name.
+std::vector<const ComponentKind*> AllComponentKinds();
 // The kind registered for exactly the component's type; null when none.
 const ComponentKind* FindComponentKindOf(const Component& component);
 

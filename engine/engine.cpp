@@ -417,12 +417,15 @@ void Engine::RunEndOfFrameDestroys() {
 
 void Engine::Step() {
   if (has_quit_) return;
+  const auto start = std::chrono::steady_clock::now();
   DropFinishedBehaviours();
   {
     WalkScope walk(walking_);
     RunFrame();
   }
   if (clock_.frame_count % 64 == 0 && components_destroyed_) CollectDeadComponents();
+  last_step_seconds_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Engine::RunFrame() {

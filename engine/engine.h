@@ -118,6 +118,9 @@ class Engine {
   // Steps until Quit is requested or a limit is reached; then quits.
   void Run(const RunLimits& limits = {});
   const ClockReading& Clock() const { return clock_; }
+  // Real seconds the last Step took, without the waiting between frames; 0
+  // before the first.
+  double LastStepSeconds() const { return last_step_seconds_; }
   // Real seconds since the engine was made, whatever the clock mode.
   double RealTimeSinceStart() const;
 
@@ -255,6 +258,7 @@ class Engine {
   std::unique_ptr<SceneDirectory> scenes_;
   FrameDurationSmoother frame_durations_;
   std::chrono::steady_clock::time_point start_time_;
+  double last_step_seconds_ = 0;
   std::chrono::steady_clock::time_point last_frame_;
   double physics_accumulator_ = 0;
   bool resumed_ = false;  // the next frame follows a resume from pause

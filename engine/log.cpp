@@ -90,11 +90,26 @@ void Log::Error(std::string_view text) {
   Write(LogKind::Error, text);
 }
 
+void Log::Warning(std::string_view text) {
+  Write({LogKind::Line, std::string(text), LogLevel::Warning});
+}
+void Log::Debug(std::string_view text) {
+  Write({LogKind::Line, std::string(text), LogLevel::Debug});
+}
+void Log::LuaLine(std::string_view text) {
+  Write({LogKind::Line, std::string(text), LogLevel::Info, /*from_lua=*/true});
+}
+
 void Log::Write(LogKind kind, std::string_view text) {
-  LogEntry entry{kind, Escaped(text)};
+  Write({kind, std::string(text), kind == LogKind::Error ? LogLevel::Error : LogLevel::Info});
+}
+
+void Log::Write(LogEntry entry) {
+  entry.text = Escaped(entry.text);
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.console) {
+  if (s.console && entry.level != LogLevel::Debug) {
+    const LogKind kind = entry.kind;
     FILE* out = kind == LogKind::Error ? stderr : stdout;
     std::fwrite(entry.text.data(), 1, entry.text.size(), out);
     std::fputc('\n', out);

@@ -18,9 +18,16 @@ namespace engine {
 
 enum class LogKind { Line, Error };
 
+// How much an entry matters, for readers that show only some (the runner's
+// --log-level). Error lines are at Error; plain lines at Warning, Info (the
+// default) or Debug.
+enum class LogLevel { Error, Warning, Info, Debug };
+
 struct LogEntry {
   LogKind kind;
   std::string text;
+  LogLevel level = LogLevel::Info;
+  bool from_lua = false;  // written by Lua code (print, DebugLog)
 };
 
 class Log {
@@ -30,6 +37,13 @@ class Log {
   static void Line(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogKind kind, std::string_view text);
+  // The entry as given; its text is escaped (see above).
+  static void Write(LogEntry entry);
+  // Plain lines at another level than Info.
+  static void Warning(std::string_view text);
+  static void Debug(std::string_view text);
+  // A plain line written by Lua code (its print).
+  static void LuaLine(std::string_view text);
   // The text as the log writes it (see above).
   static std::string Escaped(std::string_view text);
   // The same for text that must stay inside one line of a log of its own (a
@@ -42,7 +56,8 @@ class Log {
   static int AddSink(Sink sink);
   static void RemoveSink(int handle);
 
-  // Console output (stdout for lines, stderr for errors); on by default.
+  // Console output (stdout for lines, stderr for errors; debug lines are left
+  // out); on by default.
   static void SetConsole(bool enabled);
 };
 

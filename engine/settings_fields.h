@@ -164,6 +164,27 @@ void Remap(T& value, const ReferenceMap& map) {
 template <class T>
 void Code(SettingsCodec& codec, std::string_view key, T& value);
 
+// A reference field for the codecs: its value now, and how a value read
+// later (once the tree it points into exists) is stored.
+template <class E, class Store>
+ReferenceField ReferenceFieldOf(const Ref<E>& current, Store store) {
+  ReferenceField field;
+  field.target = std::is_base_of_v<Component, E>  ? ReferenceTarget::Component
+                 : std::is_same_v<E, SceneObject> ? ReferenceTarget::SceneObject
+                                                  : ReferenceTarget::Asset;
+  field.type = &typeid(E);
+  field.current = current;
+  field.assign = [store = std::move(store)](const Ref<Object>& object) {
+    auto typed = std::dynamic_pointer_cast<E>(object);
+    if (object && !typed) return false;
+    store(std::move(typed));
+    return true;
+  };
+  if constexpr (std::is_base_of_v<Component, E>)
+    field.find_on = [](const SceneObject& o) -> Ref<Component> { return o.GetComponent<E>(); };
+  return field;
+}
+
 template <class T>
 struct CodeFields {
   T& object;
@@ -176,6 +197,14 @@ struct CodeFields {
   void operator()(std::string_view key, G getter, S setter) {
     if (codec.Reading() && !codec.Has(key)) return;
     auto value = std::invoke(getter, object);
+    using Value = decltype(value);
+    if constexpr (IsRef<Value>::value) {
+      // A reference read from a file is stored later, through the setter.
+      codec.Reference(key, ReferenceFieldOf(value, [target = &object, setter](Value read) {
+                        std::invoke(setter, *target, std::move(read));
+                      }));
+      return;
+    }
     Code(codec, key, value);
     if (codec.Reading()) std::invoke(setter, object, std::move(value));
   }
@@ -199,26 +228,8 @@ void Code(SettingsCodec& codec, std::string_view key, T& value) {
     codec.Enum(key, number, members);
     value = static_cast<T>(number);
   } else if constexpr (IsRef<T>::value) {
-    using E = typename IsRef<T>::Element;
-    ReferenceField field;
-    field.target = std::is_base_of_v<Component, E>  ? ReferenceTarget::Component
-                   : std::is_same_v<E, SceneObject> ? ReferenceTarget::SceneObject
-                                                    : ReferenceTarget::Asset;
-    field.type = &typeid(E);
-    field.current = value;
-    field.assign = [slot = &value](const Ref<Object>& object) {
-      if (!object) {
-        slot->reset();
-        return true;
-      }
-      auto typed = std::dynamic_pointer_cast<E>(object);
-      if (!typed) return false;
-      *slot = std::move(typed);
-      return true;
-    };
-    if constexpr (std::is_base_of_v<Component, E>)
-      field.find_on = [](const SceneObject& o) -> Ref<Component> { return o.GetComponent<E>(); };
-    codec.Reference(key, std::move(field));
+    codec.Reference(
+        key, ReferenceFieldOf(value, [slot = &value](T object) { *slot = std::move(object); }));
   } else if constexpr (IsVector<T>::value) {
     const size_t count = codec.BeginList(key, value.size());
     if (codec.Reading()) value.resize(count);

@@ -28,6 +28,7 @@ struct Connection {
   std::optional<uint8_t> asset_bundle_key;
   LuaLibrarySet lua_libraries = LuaLibrarySet::All;
   std::vector<std::string> publication_keys;
+  int max_concurrent_downloads = 1;
 };
 
 // Everything a file sets, read whole before any of it is applied.
@@ -134,6 +135,16 @@ Setter IntoHost(std::string EndpointHosts::*field) {
   };
 }
 
+// At least one; beyond 64 a device only queues more transfers in its own
+// HTTP client.
+int GetDownloadCount(const std::string& key, const Json& v) {
+  const int32_t value = GetInt32(key, v);
+  if (value < 1 || value > BuildConfig::kMaxConcurrentDownloadsLimit)
+    Fail(Quoted(key) + " must be from 1 to " +
+         std::to_string(BuildConfig::kMaxConcurrentDownloadsLimit));
+  return value;
+}
+
 uint8_t GetByte(const std::string& key, const Json& v) {
   const int32_t value = GetInt32(key, v);
   if (value < 0 || value > 255) Fail(Quoted(key) + " must be an integer from 0 to 255");
@@ -205,6 +216,10 @@ const std::map<std::string, Setter>& Setters() {
                              const Json& v) { s.connection.verify_object_ids = GetBool(k, v); }},
       {"luaLibraries", [](Staged& s, const std::string& k,
                           const Json& v) { s.connection.lua_libraries = GetLuaLibrarySet(k, v); }},
+      {"maxConcurrentDownloads",
+       [](Staged& s, const std::string& k, const Json& v) {
+         s.connection.max_concurrent_downloads = GetDownloadCount(k, v);
+       }},
       {"publicationKeys",
        [](Staged& s, const std::string& k, const Json& v) {
          s.connection.publication_keys = GetPublicationKeys(k, v);
@@ -328,6 +343,10 @@ std::optional<uint8_t> BuildConfig::AssetBundleKey() {
 
 LuaLibrarySet BuildConfig::LuaLibraries() {
   return g_connection.lua_libraries;
+}
+
+int BuildConfig::MaxConcurrentDownloads() {
+  return g_connection.max_concurrent_downloads;
 }
 
 const std::vector<std::string>& BuildConfig::PublicationKeys() {

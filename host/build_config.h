@@ -8,8 +8,9 @@
 // 255), "verifyObjectIds" (default true: every CDN object is checked
 // against its id, the SHA-1 of its bytes), "luaLibraries" ("all", the
 // default, or "game": the Lua environment without processes, native code or
-// debugging) and "publicationKeys" (optional: the public keys the CDN's
-// publications must be signed with). Settings it does not name keep their
+// debugging), "publicationKeys" (optional: the public keys the CDN's
+// publications must be signed with) and "maxConcurrentDownloads" (default 1:
+// how many code files the update downloads at once, 1 to 64). Settings it does not name keep their
 // defaults.
 
 #include <cstdint>
@@ -73,8 +74,13 @@ class BuildConfig {
   // let a key be rotated); empty: publications are not signed.
   static const std::vector<std::string>& PublicationKeys();
 
+  // "maxConcurrentDownloads": code files the update keeps in flight; 1, the
+  // default, is one at a time with at most one start per frame.
+  static int MaxConcurrentDownloads();
+  static constexpr int kMaxConcurrentDownloadsLimit = 64;
+
   // GameCoreConfig defaults, no hosts, no CA file, ids verified, all Lua
-  // libraries, no cipher key, no publication keys (tests).
+  // libraries, no cipher key, no publication keys, one download at a time (tests).
   static void ResetToDefaults();
 };
 

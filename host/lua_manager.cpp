@@ -22,6 +22,7 @@ namespace host {
 namespace {
 
 LuaManager::Hooks g_hooks;
+std::shared_ptr<SourceFolderLoader> g_source_folder;
 std::weak_ptr<LuaManager> g_instance;
 
 // No file can be named after a module name that holds a NUL byte.
@@ -63,6 +64,14 @@ void LuaManager::SetHooks(Hooks hooks) {
   g_hooks = std::move(hooks);
 }
 
+void LuaManager::UseSourceFolder(std::shared_ptr<SourceFolderLoader> source) {
+  g_source_folder = std::move(source);
+}
+
+std::shared_ptr<SourceFolderLoader> LuaManager::SourceFolder() {
+  return g_source_folder;
+}
+
 LuaManager::LuaManager(engine::TextAsset entry) : LuaEntry(std::move(entry)) {}
 
 LuaManager::~LuaManager() {
@@ -89,6 +98,10 @@ void LuaManager::OnCreate() {
 
   environment_ =
       std::make_unique<scripting::LuaEnvironment>(LibrariesOf(BuildConfig::LuaLibraries()));
+  if (auto source = g_source_folder) {
+    AddSourceFolderLoader(*environment_, std::move(source));
+    return;
+  }
   environment_->AddLoader(&LuaManager::Loader);
   environment_->AddLoader(&LuaManager::AssetCodeLoader);
   environment_->AddLoader(&LuaManager::PersistentCodeLoader);
@@ -117,20 +130,29 @@ std::optional<std::string> LuaManager::PersistentCodeLoader(const std::string& n
 
 void LuaManager::ActiveLua() {
   if (!environment_) throw std::logic_error("LuaManager: there is no Lua environment");
-  environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
+  entry_script_ = EntryScriptState::Running;
   // All five are read before any is replaced, so a global of the wrong kind
   // leaves the earlier set whole.
-  auto update = environment_->GetFunction<void()>("LuaUpdate");
-  auto fixed_update = environment_->GetFunction<void()>("LuaFixedUpdate");
-  auto destroy = environment_->GetFunction<void()>("LuaDestroy");
-  auto pause = environment_->GetFunction<void(bool)>("LuaApplicationPause");
-  auto create = environment_->GetGlobal<CreateLuaComponentFunction>("CreateLuaComponent");
+  CreateLuaComponentFunction create;
+  scripting::LuaFunction<void()> update, fixed_update, destroy;
+  scripting::LuaFunction<void(bool)> pause;
+  try {
+    environment_->DoString(RunnableSource(LuaEntry.Text()), LuaEntry.name);
+    update = environment_->GetFunction<void()>("LuaUpdate");
+    fixed_update = environment_->GetFunction<void()>("LuaFixedUpdate");
+    destroy = environment_->GetFunction<void()>("LuaDestroy");
+    pause = environment_->GetFunction<void(bool)>("LuaApplicationPause");
+    create = environment_->GetGlobal<CreateLuaComponentFunction>("CreateLuaComponent");
+  } catch (...) {
+    entry_script_ = EntryScriptState::Failed;
+    throw;
+  }
+  entry_script_ = EntryScriptState::Ran;
   LuaUpdate = std::move(update);
   LuaFixedUpdate = std::move(fixed_update);
   LuaDestroy = std::move(destroy);
   LuaApplicationPause = std::move(pause);
   CreateLuaComponent = std::move(create);
-  entry_script_ran_ = true;
 }
 
 // ------------------------------------------------------------- forwarding
@@ -182,6 +204,14 @@ void LuaManager::OnDestroy() {
   // refusal is reported and those references become dead.
   auto environment = std::move(environment_);
   if (environment) environment->Dispose();
+}
+
+void LuaManager::Repoint(const FunctionReplacements& replaced) {
+  replaced.Repoint(LuaUpdate);
+  replaced.Repoint(LuaFixedUpdate);
+  replaced.Repoint(LuaDestroy);
+  replaced.Repoint(LuaApplicationPause);
+  replaced.Repoint(CreateLuaComponent);
 }
 
 void LuaManager::ClearReferences() {

@@ -10,7 +10,8 @@
 // "Canvas" (hook); "Reporter" is switched by IsEnableReporter; the
 // streaming-files reader is initialised (hook); the environment is created
 // with the build's Lua libraries (BuildConfig::LuaLibraries);
-// the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added.
+// the loaders Loader, AssetCodeLoader, PersistentCodeLoader are added (or,
+// with a source folder, only that folder's loader).
 //
 // Shutdown (OnDisable): LuaDispose of every DisposableBehaviour in memory,
 // ClearLuaEvent of every LuaEventHandler, ReleaseLuaReferences of every other
@@ -25,6 +26,8 @@
 #include "engine/assets/resources.h"
 #include "engine/component.h"
 #include "engine/scene_object.h"
+#include "host/module_reloader.h"
+#include "host/source_folder_loader.h"
 #include "scripting/lua_environment.h"
 #include "scripting/lua_function.h"
 #include "scripting/lua_table.h"
@@ -48,6 +51,12 @@ class LuaManager : public engine::Behaviour {
   };
   static void SetHooks(Hooks hooks);
 
+  // Code from a plain source folder: when set before the creation step, its
+  // loader is the environment's only module loader, in place of Loader,
+  // AssetCodeLoader and PersistentCodeLoader. Null (the default) for those.
+  static void UseSourceFolder(std::shared_ptr<SourceFolderLoader> source);
+  static std::shared_ptr<SourceFolderLoader> SourceFolder();
+
   static constexpr const char* kObjectName = "Lua Manager";
 
   // entry: the plain-text entry script; its name is the chunk name.
@@ -65,6 +74,11 @@ class LuaManager : public engine::Behaviour {
   // references as they were.
   void ActiveLua();
 
+  // Where the entry script is: not run yet, running (ActiveLua is under way),
+  // ran (its globals are read), or failed (its last run raised an error).
+  enum class EntryScriptState { NotRun, Running, Ran, Failed };
+  EntryScriptState EntryScript() const { return entry_script_; }
+
   // The module loaders. Each returns the whole file deciphered, or nothing.
   // Loader: code store, unless IsIgnoreCdnCode; then the build resource
   // <module path>.lua. AssetCodeLoader: the asset-code store.
@@ -73,10 +87,6 @@ class LuaManager : public engine::Behaviour {
   static std::optional<std::string> Loader(const std::string& name);
   static std::optional<std::string> AssetCodeLoader(const std::string& name);
   static std::optional<std::string> PersistentCodeLoader(const std::string& name);
-
-  // Whether ActiveLua has run the entry script to its end (its globals, among
-  // them CreateLuaComponent, are read then).
-  bool EntryScriptRan() const { return entry_script_ran_; }
 
   // The environment: null before creation and once disposed.
   scripting::LuaEnvironment* LuaEnvironment() const { return environment_.get(); }
@@ -91,6 +101,10 @@ class LuaManager : public engine::Behaviour {
   scripting::LuaFunction<void(bool)> LuaApplicationPause;
   CreateLuaComponentFunction CreateLuaComponent;
 
+  // Points those of the five references that a module reload replaced at
+  // the new functions.
+  void Repoint(const FunctionReplacements& replaced);
+
  protected:
   void OnCreate() override;
   void OnFrame() override;
@@ -103,7 +117,7 @@ class LuaManager : public engine::Behaviour {
   void ClearReferences();
 
   std::unique_ptr<scripting::LuaEnvironment> environment_;
-  bool entry_script_ran_ = false;
+  EntryScriptState entry_script_ = EntryScriptState::NotRun;
 };
 
 }  // namespace host

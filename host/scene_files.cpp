@@ -3,16 +3,25 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/io/relative_path.h"
+#include "engine/io/whole_file.h"
 #include "engine/log.h"
 #include "engine/scene_data/scene_assets.h"
 #include "engine/scene_directory.h"
+#include "host/lua_manager.h"
 #include "host/shipped_code.h"
 
 namespace host {
 namespace {
 
+// Scene files come from where the modules come from: a source folder given
+// to the runner (plain), or else the shipped code (ciphered).
 std::optional<std::string> ReadSceneFile(const std::string& file_name) {
   if (file_name.find('\0') != std::string::npos) return std::nullopt;
+  if (auto source = LuaManager::SourceFolder()) {
+    auto file = engine::ResolveInside(source->Folder(), file_name);
+    return file ? engine::ReadWholeFile(*file) : std::nullopt;
+  }
   return ReadShippedCode(file_name, file_name);
 }
 

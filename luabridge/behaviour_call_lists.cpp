@@ -38,6 +38,12 @@ function helpers.add(list, n, f, behaviour)
   list[n + 1] = f
   list[n + 2] = behaviour
 end
+function helpers.repoint(list, n, replaced)
+  for i = 1, n, 2 do
+    local f = list[i]
+    if f then list[i] = replaced[f] or f end
+  end
+end
 function helpers.clear(list, n)
   for i = 1, n do list[i] = false end
 end
@@ -51,6 +57,7 @@ struct BehaviourCallLists::Helpers {
   LuaFunction<void(LuaTable, int)> run_once;
   LuaFunction<void(LuaTable, int, BehaviourFunction, LuaTable)> add;
   LuaFunction<void(LuaTable, int)> clear;
+  LuaFunction<void(LuaTable, int, LuaTable)> repoint;
 
   // Compiled straight from the state, so that no global the game code may
   // have replaced (load, rawset) is relied upon.
@@ -69,7 +76,8 @@ struct BehaviourCallLists::Helpers {
     lua_settop(L, top);
     LuaTable table = chunk();
     return Helpers{table.Get<decltype(run)>("run"), table.Get<decltype(run_once)>("run_once"),
-                   table.Get<decltype(add)>("add"), table.Get<decltype(clear)>("clear")};
+                   table.Get<decltype(add)>("add"), table.Get<decltype(clear)>("clear"),
+                   table.Get<decltype(repoint)>("repoint")};
   }
 
   // Whether these helpers live in env's state (an earlier environment may
@@ -126,6 +134,13 @@ void BehaviourCallLists::RunOnce(BehaviourKey key, int entries) const {
   const auto helpers = helpers_;
   const LuaTable list = lists_[k];
   helpers->run_once(list, slots);
+}
+
+void BehaviourCallLists::Repoint(const LuaTable& replaced) const {
+  if (!helpers_) return;
+  const auto helpers = helpers_;
+  for (size_t k = 0; k < kBehaviourKeyCount; ++k)
+    if (slots_[k] > 0) helpers->repoint(lists_[k], slots_[k], replaced);
 }
 
 void BehaviourCallLists::Release() {

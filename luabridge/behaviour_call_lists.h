@@ -38,6 +38,10 @@ class BehaviourCallLists {
   // later RunOnce takes up a walk that an error ended after the failing entry.
   void RunOnce(BehaviourKey key, int entries) const;
 
+  // Each function that `replaced` (old function -> new function) holds is
+  // replaced by its new version; blanked slots stay blank.
+  void Repoint(const scripting::LuaTable& replaced) const;
+
   // Blanks every slot and lets go of every reference into Lua. The lists
   // start empty again afterwards.
   void Release();

@@ -373,11 +373,14 @@ void RegisterServices() {
     t.StaticProperty("graphicsDevice", [] { return std::string(engine::kGraphicsDeviceName); });
   });
 
-  // The engine's log has plain and error lines only: a warning is a plain
-  // line that says so.
+  // Lines Lua writes, as its print does; a warning is a plain line at the
+  // warning level that says so.
   scripting::RegisterStaticClass("Engine.DebugLog", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("Log", [](const LogText& m) { engine::Log::Line(m.text); });
-    t.StaticMethod("LogWarning", [](const LogText& m) { engine::Log::Line("Warning: " + m.text); });
+    t.StaticMethod("Log", [](const LogText& m) { engine::Log::LuaLine(m.text); });
+    t.StaticMethod("LogWarning", [](const LogText& m) {
+      engine::Log::Write({engine::LogKind::Line, "Warning: " + m.text, engine::LogLevel::Warning,
+                          /*from_lua=*/true});
+    });
     t.StaticMethod("LogError", [](const LogText& m) { engine::Log::Error(m.text); });
   });
 

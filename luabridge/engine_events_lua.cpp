@@ -31,11 +31,7 @@ using engine::Vector3;
 void RegisterInput() {
   using engine::TouchPhase;
   using engine::TouchRecord;
-  scripting::RegisterEnum<TouchPhase>("Engine.TouchPhase", {{"Began", TouchPhase::Began},
-                                                            {"Moved", TouchPhase::Moved},
-                                                            {"Stationary", TouchPhase::Stationary},
-                                                            {"Ended", TouchPhase::Ended},
-                                                            {"Canceled", TouchPhase::Canceled}});
+  scripting::RegisterEnum<TouchPhase>("Engine.TouchPhase", EnumNamesOf(TouchPhase{}));
   scripting::RegisterValueType<TouchRecord>("Engine.Touch", [](auto& t) {
     t.Constructor();
     t.Field("fingerId", &TouchRecord::fingerId);
@@ -112,15 +108,9 @@ void RegisterEventRecords() {
   using SystemRef = Ref<engine::EventSystem>;
 
   scripting::RegisterEnum<engine::PointerButton>("Engine.Events.PointerButton",
-                                                 {{"Left", engine::PointerButton::Left},
-                                                  {"Right", engine::PointerButton::Right},
-                                                  {"Middle", engine::PointerButton::Middle}});
+                                                 EnumNamesOf(engine::PointerButton{}));
   scripting::RegisterEnum<engine::MoveDirection>("Engine.Events.MoveDirection",
-                                                 {{"Left", engine::MoveDirection::Left},
-                                                  {"Up", engine::MoveDirection::Up},
-                                                  {"Right", engine::MoveDirection::Right},
-                                                  {"Down", engine::MoveDirection::Down},
-                                                  {"None", engine::MoveDirection::None}});
+                                                 EnumNamesOf(engine::MoveDirection{}));
 
   scripting::RegisterValueType<engine::RaycastResult>("Engine.Events.RaycastResult", [](auto& t) {
     using R = engine::RaycastResult;

@@ -12,7 +12,6 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/raycast.h"
 #include "luabridge/component_types.h"
-#include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -102,21 +101,17 @@ void RegisterCamera() {
   using engine::Camera;
   using engine::CameraClearFlags;
   scripting::RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags",
-                                            {{"Skybox", CameraClearFlags::Skybox},
-                                             {"SolidColor", CameraClearFlags::SolidColor},
-                                             {"Depth", CameraClearFlags::Depth},
-                                             {"Nothing", CameraClearFlags::Nothing}});
+                                            EnumNamesOf(CameraClearFlags{}));
   RegisterComponentType<Camera>("Engine.Camera", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Behaviour>();
     t.Field("forward", &Camera::forward);
     t.Field("up", &Camera::up);
     t.Property(
-        "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
-        [](Camera& c, float v) { c.fieldOfView = AtLeast(v, 0.00001f, "fieldOfView"); });
+        "fieldOfView", [](const Camera& c) { return c.fieldOfView; }, &Camera::SetFieldOfView);
     t.Field("orthographic", &Camera::orthographic);
     t.Property(
         "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
-        [](Camera& c, float v) { c.orthographicSize = AtLeast(v, 0.00001f, "orthographicSize"); });
+        &Camera::SetOrthographicSize);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
     t.Field("depth", &Camera::depth);

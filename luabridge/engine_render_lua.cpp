@@ -23,7 +23,6 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "luabridge/component_types.h"
-#include "luabridge/setting_checks.h"
 #include "scripting/scripting.h"
 
 namespace luabridge {
@@ -83,10 +82,7 @@ void RegisterRenderTexturesAndMaterials() {
 void RegisterSprites() {
   using engine::Sprite;
   using engine::SpriteDrawMode;
-  scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode",
-                                          {{"Simple", SpriteDrawMode::Simple},
-                                           {"Sliced", SpriteDrawMode::Sliced},
-                                           {"Tiled", SpriteDrawMode::Tiled}});
+  scripting::RegisterEnum<SpriteDrawMode>("Engine.SpriteDrawMode", EnumNamesOf(SpriteDrawMode{}));
   using engine::SpriteRenderer;
   RegisterComponentType<SpriteRenderer>("Engine.SpriteRenderer", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::Renderer>();
@@ -104,9 +100,7 @@ void RegisterSprites() {
     t.Field("sprite", &SpriteMask::sprite, scripting::Nullable<1>);
     t.Property(
         "alphaCutoff", [](const SpriteMask& m) { return m.alphaCutoff; },
-        [](SpriteMask& m, float v) {
-          m.alphaCutoff = engine::Clamp01(AtLeast(v, 0, "alphaCutoff"));
-        });
+        &SpriteMask::SetAlphaCutoff);
   });
 
   using engine::SpriteAtlas;
@@ -196,8 +190,7 @@ void RegisterGradient() {
     t.Field("alpha", &AlphaKey::alpha);
     t.Field("time", &AlphaKey::time);
   });
-  scripting::RegisterEnum<GradientMode>(
-      "Engine.GradientMode", {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}});
+  scripting::RegisterEnum<GradientMode>("Engine.GradientMode", EnumNamesOf(GradientMode{}));
   scripting::RegisterHostType<ColorGradient>("Engine.ColorGradient", [](auto& t) {
     t.Constructor();
     t.Property("colorKeys", &ColorGradient::ColorKeys, &ColorGradient::SetColorKeys);
@@ -208,33 +201,33 @@ void RegisterGradient() {
   });
 }
 
+// A property of a particle module whose setter goes through the module's Check.
+template <class M, class T>
+auto CheckedField(T M::*field) {
+  return [field](M& m, T value) {
+    M next = m;
+    next.*field = value;
+    next.Check();
+    m = next;
+  };
+}
+
 void RegisterParticles() {
   using engine::ParticleMainSettings;
   scripting::RegisterHostType<ParticleMainSettings>("Engine.ParticleMainSettings", [](auto& t) {
     using M = ParticleMainSettings;
-    t.Property(
-        "duration", [](const M& m) { return m.duration; },
-        [](M& m, float v) { m.duration = AtLeast(v, 0.05f, "duration"); });
+    auto checked = [&t](const char* name, auto field) {
+      t.Property(
+          name, [field](const M& m) { return m.*field; }, CheckedField(field));
+    };
+    checked("duration", &M::duration);
     t.Field("loop", &M::loop);
-    t.Property(
-        "startLifetime", [](const M& m) { return m.startLifetime; },
-        [](M& m, float v) { m.startLifetime = AtLeast(v, 0, "startLifetime"); });
-    t.Property(
-        "startSpeed", [](const M& m) { return m.startSpeed; },
-        [](M& m, float v) { m.startSpeed = AtLeast(v, -1e30f, "startSpeed"); });
-    t.Property(
-        "startSize", [](const M& m) { return m.startSize; },
-        [](M& m, float v) { m.startSize = AtLeast(v, 0, "startSize"); });
+    checked("startLifetime", &M::startLifetime);
+    checked("startSpeed", &M::startSpeed);
+    checked("startSize", &M::startSize);
     t.Field("startColor", &M::startColor);
-    t.Property(
-        "maxParticles", [](const M& m) { return m.maxParticles; },
-        [](M& m, int v) {
-          if (v < 0) throw std::invalid_argument("maxParticles must be 0 or more");
-          m.maxParticles = v;
-        });
-    t.Property(
-        "simulationSpeed", [](const M& m) { return m.simulationSpeed; },
-        [](M& m, float v) { m.simulationSpeed = AtLeast(v, 0, "simulationSpeed"); });
+    checked("maxParticles", &M::maxParticles);
+    checked("simulationSpeed", &M::simulationSpeed);
     t.Field("playOnAwake", &M::playOnAwake);
   });
   using engine::ParticleEmissionSettings;
@@ -244,7 +237,7 @@ void RegisterParticles() {
         t.Field("enabled", &E::enabled);
         t.Property(
             "rateOverTime", [](const E& e) { return e.rateOverTime; },
-            [](E& e, float v) { e.rateOverTime = AtLeast(v, 0, "rateOverTime"); });
+            CheckedField(&E::rateOverTime));
       });
   using engine::ParticleColorOverLifetime;
   scripting::RegisterHostType<ParticleColorOverLifetime>(
@@ -301,12 +294,8 @@ void RegisterParticles() {
   });
 
   using engine::ParticleRenderMode;
-  scripting::RegisterEnum<ParticleRenderMode>(
-      "Engine.ParticleRenderMode",
-      {{"Billboard", ParticleRenderMode::Billboard},
-       {"Stretch", ParticleRenderMode::Stretch},
-       {"HorizontalBillboard", ParticleRenderMode::HorizontalBillboard},
-       {"VerticalBillboard", ParticleRenderMode::VerticalBillboard}});
+  scripting::RegisterEnum<ParticleRenderMode>("Engine.ParticleRenderMode",
+                                              EnumNamesOf(ParticleRenderMode{}));
   using engine::ParticleSystemRenderer;
   RegisterComponentType<ParticleSystemRenderer>(
       "Engine.ParticleSystemRenderer", LuaAdding::Allowed, [](auto& t) {

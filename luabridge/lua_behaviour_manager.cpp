@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "host/lua_event_handler.h"
 #include "host/lua_manager.h"
 
 namespace luabridge {
@@ -42,7 +43,13 @@ LuaTable LuaBehaviourManager::AddComponent(const LuaTable& luaType) {
   if (IsDestroyed()) Refuse("the manager was destroyed");
   auto host = host::LuaManager::Instance();
   if (!host) Refuse("there is no Lua manager");
-  if (!host->CreateLuaComponent) Refuse("Lua did not define CreateLuaComponent");
+  if (!host->CreateLuaComponent) {
+    // Read once the entry script has run: a component added by the entry
+    // script itself comes too early, whatever it defined.
+    if (host->EntryScript() != host::LuaManager::EntryScriptState::Ran)
+      Refuse("CreateLuaComponent is read when the entry script has finished");
+    Refuse("Lua did not define CreateLuaComponent");
+  }
   scripting::LuaEnvironment* env = host->LuaEnvironment();
   if (env == nullptr) Refuse("the Lua environment is gone");
 
@@ -98,6 +105,21 @@ void LuaBehaviourManager::UIDestroy() {
   if (m_UIDestroyed) return;
   m_UIDestroyed = true;
   Dispatch(BehaviourKey::OnUIDestroy);
+}
+
+void LuaBehaviourManager::Repoint(const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& info : _behaviourInfos)
+    for (auto member : kFunctionMembers) replaced.Repoint(info.*member);
+  calls_.Repoint(replaced.Table());
+}
+
+void LuaBehaviourManager::RepointAll(engine::Engine& engine,
+                                     const host::FunctionReplacements& replaced) {
+  if (replaced.Empty()) return;
+  for (auto& manager : engine.FindAllComponents<LuaBehaviourManager>()) manager->Repoint(replaced);
+  for (auto& handler : engine.FindAllComponents<host::LuaEventHandler>())
+    handler->Repoint(replaced);
 }
 
 void LuaBehaviourManager::LuaDispose() {

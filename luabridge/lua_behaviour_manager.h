@@ -12,9 +12,10 @@
 // Each function is called with its behaviour table, in the order the
 // components were added. The seven keys are read once, when a component is
 // added, with ordinary indexing (so functions inherited through __index are
-// found); later changes to the table do not change what is called. The first
-// Lua error ends a dispatch: in an engine moment it goes to the engine's log,
-// in UIDestroy or LuaDispose it reaches the caller.
+// found); later changes to the table do not change what is called (only a
+// module reload repoints them, see Repoint). The first Lua error ends a
+// dispatch: in an engine moment it goes to the engine's log, in UIDestroy or
+// LuaDispose it reaches the caller.
 //
 // "Start" reaches the components there at the start moment, each once. When
 // one of them fails, the ones after it start at the beginning of the next
@@ -27,9 +28,14 @@
 #include <vector>
 
 #include "host/disposable_behaviour.h"
+#include "host/module_reloader.h"
 #include "luabridge/behaviour_call_lists.h"
 #include "luabridge/behaviour_keys.h"
 #include "scripting/lua_table.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace luabridge {
 
@@ -73,6 +79,15 @@ class LuaBehaviourManager : public host::DisposableBehaviour {
   // Dispatches "OnDestroy", then clears every component (entries stay). When
   // an "OnDestroy" fails nothing is cleared. A second call calls nothing.
   void LuaDispose() override;
+
+  // After a module reload: the functions of every component that the reload
+  // replaced (in their class tables) are called in their new versions from
+  // the next dispatch on. Functions a class gained or lost are not picked up
+  // (the seven keys are read when a component is added).
+  void Repoint(const host::FunctionReplacements& replaced);
+  // Repoint on every manager and every UI event handler in memory, active or
+  // not.
+  static void RepointAll(engine::Engine& engine, const host::FunctionReplacements& replaced);
 
   const std::vector<LuaBehaviourInfo>& BehaviourInfos() const { return _behaviourInfos; }
 

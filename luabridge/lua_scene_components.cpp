@@ -34,7 +34,14 @@ void PlaceWhenReady(const std::weak_ptr<engine::SceneObject>& weak, const std::s
   auto object = weak.lock();
   if (!object || object->IsDestroyed()) return;
   auto manager = host::LuaManager::Instance();
-  if (!manager || !manager->EntryScriptRan()) {
+  using State = host::LuaManager::EntryScriptState;
+  const State state = manager ? manager->EntryScript() : State::NotRun;
+  if (state == State::Failed) {
+    engine::Log::Error("scene file: the Lua component " + module + " of \"" + object->Name() +
+                       "\" is not added: the entry script failed");
+    return;
+  }
+  if (state != State::Ran) {
     // CreateLuaComponent is read when the entry script has finished.
     object->OwningEngine().Queue()->Post([weak, module] { PlaceWhenReady(weak, module); });
     return;

@@ -13,11 +13,20 @@
 // on the module's object, like any input module.
 
 #include "engine/events/standalone_input_module.h"
+#include "engine/settings_fields.h"
 
 namespace luabridge {
 
 class TestInputModule : public engine::StandaloneInputModule {
+  M3_SCENE_SETTINGS(TestInputModule)
+
  public:
+  // Nothing of its own beyond the standalone module's.
+  template <class V>
+  static void Settings(V& v) {
+    StandaloneInputModule::Settings(v);
+  }
+
   void Touch(engine::Vector2 pos, bool pressed, bool released);
   void Drag(engine::Vector2 pos);
 

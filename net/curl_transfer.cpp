@@ -110,6 +110,21 @@ void CurlTransfer::Prepare(CURL* reuse, curl_slist* default_headers) {
   Check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), "headers");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody), "body");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), "body");
+  // The system's store is its bundle file alone: with a CA folder beside it
+  // libcurl parses the whole bundle again for every new connection instead
+  // of keeping it for the client (tens of milliseconds each, so several
+  // connections at once cost more than their downloads).
+  Check(curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr), "CA folder");
+  // A request that accepts a compressed answer names gzip only: the coding
+  // static servers keep twins in; libcurl decodes it before OnBody.
+  if (request_.AcceptsCompressedAnswer())
+    Check(curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "gzip"), "accepted coding");
+  // Where a connection to the host is being made, wait until its TLS
+  // handshake says whether it speaks HTTP/2, and share it if so, rather than
+  // opening another one at once. Plain HTTP is HTTP/1.1 here, which only
+  // its first answer would reveal: waiting for that would hold every other
+  // exchange with the host back behind it.
+  if (scheme == "https") Check(curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), "connection sharing");
   if (extra_ca_) {
     Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &CurlTransfer::OnSslContext), "CA");
     Check(curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this), "CA");

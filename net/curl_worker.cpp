@@ -95,6 +95,9 @@ CurlWorker::CurlWorker(Private, Completion completion)
     curl_slist_free_all(default_headers_);
     throw std::runtime_error("libcurl could not create a multi handle");
   }
+  // Exchanges with one host under way together share its connection where
+  // it speaks HTTP/2 (HTTPS negotiates it; plain HTTP stays HTTP/1.1).
+  curl_multi_setopt(multi_, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
 }
 
 std::shared_ptr<CurlWorker> CurlWorker::Start(Completion completion) {

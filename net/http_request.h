@@ -58,6 +58,15 @@ class HttpRequest {
   // Nothing: the client's limit alone.
   const std::optional<int64_t>& ResponseBodyLimit() const { return response_body_limit_; }
 
+  // Asks for the answer compressed (Accept-Encoding: gzip) and takes the body
+  // decoded: the record's content is the decoded bytes, its headers those
+  // the server sent (Content-Encoding, the Content-Length of what came over
+  // the wire). Body limits hold the decoded bytes. Data that does not decode
+  // fails the exchange (-1). For answers the caller checks by their bytes,
+  // such as the CDN's objects.
+  void AcceptCompressedAnswer() { accepts_compressed_ = true; }
+  bool AcceptsCompressedAnswer() const { return accepts_compressed_; }
+
  private:
   std::string method_;
   std::string url_;
@@ -65,6 +74,7 @@ class HttpRequest {
   std::vector<Header> headers_;
   std::optional<HttpContent> content_;
   std::optional<int64_t> response_body_limit_;
+  bool accepts_compressed_ = false;
 };
 
 }  // namespace Tavik::Net

@@ -23,21 +23,8 @@ void RegisterAudioEvents() {
                                          {{"Playing", PlaybackState::Playing},
                                           {"Stopping", PlaybackState::Stopping},
                                           {"Stopped", PlaybackState::Stopped}});
-  using E = EmitterGameEvent;
   scripting::RegisterEnum<EmitterGameEvent>("AudioEvents.EmitterGameEvent",
-                                            {{"None", E::None},
-                                             {"ObjectStart", E::ObjectStart},
-                                             {"ObjectDestroy", E::ObjectDestroy},
-                                             {"TriggerEnter", E::TriggerEnter},
-                                             {"TriggerExit", E::TriggerExit},
-                                             {"CollisionEnter", E::CollisionEnter},
-                                             {"CollisionExit", E::CollisionExit},
-                                             {"ObjectEnable", E::ObjectEnable},
-                                             {"ObjectDisable", E::ObjectDisable},
-                                             {"MouseEnter", E::MouseEnter},
-                                             {"MouseExit", E::MouseExit},
-                                             {"MouseDown", E::MouseDown},
-                                             {"MouseUp", E::MouseUp}});
+                                            EnumNamesOf(EmitterGameEvent{}));
 
   scripting::RegisterHostType<AudioBus>("AudioEvents.Bus", [](auto& t) {
     t.Property("path", &AudioBus::Path);

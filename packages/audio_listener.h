@@ -5,11 +5,19 @@
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
+#include "engine/settings_fields.h"
 
 namespace packages {
 
 class AudioListener : public engine::Behaviour {
+  M3_SCENE_SETTINGS(AudioListener)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("attenuationObject", &AudioListener::attenuationObject);
+  }
+
   engine::Ref<engine::SceneObject> attenuationObject;
 
  protected:

@@ -7,6 +7,14 @@
 namespace packages {
 
 struct ColorGradient {
+  template <class V>
+  static void Settings(V& v) {
+    v("topLeft", &ColorGradient::topLeft);
+    v("topRight", &ColorGradient::topRight);
+    v("bottomLeft", &ColorGradient::bottomLeft);
+    v("bottomRight", &ColorGradient::bottomRight);
+  }
+
   engine::Color topLeft{1, 1, 1, 1};
   engine::Color topRight{1, 1, 1, 1};
   engine::Color bottomLeft{1, 1, 1, 1};

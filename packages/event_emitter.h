@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/settings_fields.h"
 #include "packages/event_instance.h"
 
 namespace packages {
@@ -31,8 +32,35 @@ enum class EmitterGameEvent {
   MouseUp,
 };
 
+constexpr auto EnumNamesOf(EmitterGameEvent) {
+  using E = EmitterGameEvent;
+  return std::to_array<engine::EnumName<E>>({{"None", E::None},
+                                             {"ObjectStart", E::ObjectStart},
+                                             {"ObjectDestroy", E::ObjectDestroy},
+                                             {"TriggerEnter", E::TriggerEnter},
+                                             {"TriggerExit", E::TriggerExit},
+                                             {"CollisionEnter", E::CollisionEnter},
+                                             {"CollisionExit", E::CollisionExit},
+                                             {"ObjectEnable", E::ObjectEnable},
+                                             {"ObjectDisable", E::ObjectDisable},
+                                             {"MouseEnter", E::MouseEnter},
+                                             {"MouseExit", E::MouseExit},
+                                             {"MouseDown", E::MouseDown},
+                                             {"MouseUp", E::MouseUp}});
+}
+
 class EventEmitter : public engine::Behaviour {
+  M3_SCENE_SETTINGS(EventEmitter)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("EventReference", &EventEmitter::EventReference);
+    v("PlayEvent", &EventEmitter::PlayEvent);
+    v("StopEvent", &EventEmitter::StopEvent);
+    v("AllowFadeout", &EventEmitter::AllowFadeout);
+  }
+
   std::string EventReference;  // the event's path, "event:/..."
   EmitterGameEvent PlayEvent = EmitterGameEvent::None;
   EmitterGameEvent StopEvent = EmitterGameEvent::None;

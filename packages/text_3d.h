@@ -8,7 +8,14 @@
 namespace packages {
 
 class Text3D : public TextBase {
+  M3_SCENE_SETTINGS(Text3D)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    TextBase::Settings(v);
+  }
+
   bool IsRaycastHit(engine::Vector2, engine::Camera*) const override { return false; }
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/enum_names.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "packages/color_gradient.h"
@@ -18,8 +19,36 @@ namespace packages {
 // draws no text, so the mode is kept for the game and changes no size.
 enum class OverflowMode { Overflow, Ellipsis, Masking, Truncate, ScrollRect, Page, Linked };
 
+constexpr auto EnumNamesOf(OverflowMode) {
+  using O = OverflowMode;
+  return std::to_array<engine::EnumName<O>>({{"Overflow", O::Overflow},
+                                             {"Ellipsis", O::Ellipsis},
+                                             {"Masking", O::Masking},
+                                             {"Truncate", O::Truncate},
+                                             {"ScrollRect", O::ScrollRect},
+                                             {"Page", O::Page},
+                                             {"Linked", O::Linked}});
+}
+
 class TextBase : public engine::ui::Graphic {
+  M3_SCENE_SETTINGS(TextBase)
+
  public:
+  // The font is not among them: font assets are found by family, not as
+  // engine objects files name, so a copy or a file has the default font.
+  template <class V>
+  static void Settings(V& v) {
+    Graphic::Settings(v);
+    v("text", &TextBase::text_);
+    v("fontSize", &TextBase::FontSize, &TextBase::SetFontSize);
+    v("alignment", &TextBase::alignment_);
+    v("enableWordWrapping", &TextBase::word_wrapping_);
+    v("overflowMode", &TextBase::overflow_);
+    v("richText", &TextBase::rich_text_);
+    v("colorGradient", &TextBase::gradient_);
+    v("enableVertexGradient", &TextBase::vertex_gradient_);
+  }
+
   TextBase();
 
   const std::string& GetText() const { return text_; }

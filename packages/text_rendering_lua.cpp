@@ -39,14 +39,7 @@ void RegisterTextRendering() {
     t.Property("bytes", &TextAsset::Bytes);
   });
 
-  scripting::RegisterEnum<OverflowMode>("TextRendering.OverflowMode",
-                                        {{"Overflow", OverflowMode::Overflow},
-                                         {"Ellipsis", OverflowMode::Ellipsis},
-                                         {"Masking", OverflowMode::Masking},
-                                         {"Truncate", OverflowMode::Truncate},
-                                         {"ScrollRect", OverflowMode::ScrollRect},
-                                         {"Page", OverflowMode::Page},
-                                         {"Linked", OverflowMode::Linked}});
+  scripting::RegisterEnum<OverflowMode>("TextRendering.OverflowMode", EnumNamesOf(OverflowMode{}));
 
   scripting::RegisterHostType<TextBase>("TextRendering.TextBase", [](auto& t) {
     t.template Base<engine::ui::Graphic>();

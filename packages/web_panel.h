@@ -26,6 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/web/web_read.h"
 #include "packages/web_message.h"
 #include "scripting/host_list.h"
@@ -35,7 +36,16 @@
 namespace packages {
 
 class WebPanel : public engine::Behaviour, public scripting::LuaReferenceHolder {
+  M3_SCENE_SETTINGS(WebPanel)
+
  public:
+  // Its frame; pages, history and the four functions are not settings (a
+  // copy holds no function and shows no page).
+  template <class V>
+  static void Settings(V& v) {
+    v("Frame", &WebPanel::Frame);
+  }
+
   using Self = std::shared_ptr<WebPanel>;
   // Only an answer of false keeps the view open; nil (no answer) closes it.
   scripting::LuaFunction<std::optional<bool>(Self)> onShouldClose;

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "scripting/detail/runtime.h"
+#include "scripting/value_description.h"
 
 namespace scripting {
 namespace {
@@ -100,6 +101,7 @@ LuaEnvironment::LuaEnvironment(LuaLibraries libraries) : core_(std::make_shared<
     core_->identity_cache = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, &detail::LuaPrint);
     lua_setglobal(L, "print");
+    InstallDescribe(L);
     detail::BuildNamespace(L, core_.get(), types);
     detail::InstallModules(L);
     lua_settop(L, 0);
@@ -157,9 +159,9 @@ size_t LuaEnvironment::PendingReleases() const {
   return core_->pending_releases.size();
 }
 
-void LuaEnvironment::AddLoader(Loader loader) {
+void LuaEnvironment::AddLoader(Loader loader, ChunkNamer chunk_name) {
   Live();
-  core_->loaders.push_back(std::move(loader));
+  core_->loaders.push_back({std::move(loader), std::move(chunk_name)});
 }
 
 void LuaEnvironment::DoString(std::string_view source, std::string_view chunk_name) {

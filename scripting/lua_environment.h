@@ -16,9 +16,12 @@
 // the global CS) and "FixedDouble" (fixed-point numbers). Custom loaders are
 // consulted after already-loaded, preloaded and built-in modules, in the order
 // added; the first that returns bytes supplies the module, compiled (source or
-// precompiled chunk) under the chunk name "@" + module name. An exception from
+// precompiled chunk) under the chunk name "@" + module name (or the one the
+// loader's chunk namer gives). An exception from
 // a loader becomes a Lua error of that `require`. Nothing else loads: Lua's
 // own searchers have empty paths. Lua's `print` writes one engine log line.
+// The global `describe(value [, depth])` gives a value's text for people
+// (scripting/value_description.h).
 //
 // Host objects that Lua held are released at the Tick after Lua's collector
 // finds them unreachable, never inside the collector.
@@ -50,13 +53,17 @@ enum class LuaLibraries {
 class LuaEnvironment {
  public:
   using Loader = detail::Core::Loader;
+  using ChunkNamer = detail::Core::ChunkNamer;
 
   explicit LuaEnvironment(LuaLibraries libraries = LuaLibraries::All);
   ~LuaEnvironment();
   LuaEnvironment(const LuaEnvironment&) = delete;
   LuaEnvironment& operator=(const LuaEnvironment&) = delete;
 
-  void AddLoader(Loader loader);
+  // chunk_name, when given, names the chunks of the modules this loader
+  // supplies (a file's "@" + path, so messages name the file); it is also
+  // the second argument the chunk receives.
+  void AddLoader(Loader loader, ChunkNamer chunk_name = {});
 
   // Compiles and runs a chunk of source text in the global environment.
   void DoString(std::string_view source, std::string_view chunk_name);

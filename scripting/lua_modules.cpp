@@ -27,10 +27,10 @@ int SearchCustomLoaders(lua_State* L) {
   const std::string name(text, length);
   // By index: a loader may add loaders while it runs.
   for (size_t i = 0; i < core->loaders.size(); ++i) {
-    const Core::Loader loader = core->loaders[i];
-    std::optional<std::string> bytes = loader(name);
+    const Core::LoaderEntry loader = core->loaders[i];
+    std::optional<std::string> bytes = loader.load(name);
     if (!bytes) continue;
-    const std::string chunk_name = "@" + name;
+    const std::string chunk_name = loader.chunk_name ? loader.chunk_name(name) : "@" + name;
     if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunk_name.c_str(), "bt") != LUA_OK) {
       std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
       lua_pop(L, 1);
@@ -50,7 +50,7 @@ int CustomSearcher(lua_State* L) {
 
 void WriteLogLine(const char* text, size_t length) noexcept {
   try {
-    engine::Log::Line(std::string_view(text, length));
+    engine::Log::LuaLine(std::string_view(text, length));
   } catch (...) {
     // The log could not take the line; print must not fail because of it.
   }

@@ -9,7 +9,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   nlohmann-json3-dev libre2-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libzip-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core nginx-light
+  zlib1g-dev libzip-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core nginx-light
+  libsdl2-dev xvfb libx11-dev libxtst-dev
 )
 
 missing=()

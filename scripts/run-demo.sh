@@ -5,7 +5,10 @@
 # against it on a fresh data folder, and stops the server afterwards,
 # whatever the outcome.
 #
-#   scripts/run-demo.sh [BIN_DIR] [WORK_DIR] [m3shell limit arguments...]
+#   scripts/run-demo.sh [BIN_DIR] [WORK_DIR] [m3shell arguments...]
+#
+# The m3shell arguments (a limit, --input, --window, ...) default to
+# --seconds 20.
 set -euo pipefail
 
 bin=${1:-build/dev}

@@ -27,6 +27,13 @@ class Skeleton;
 class Slot;
 
 struct MeshGeneratorSettings {
+  template <class V>
+  static void Settings(V& v) {
+    v("useClipping", &MeshGeneratorSettings::useClipping);
+    v("zSpacing", &MeshGeneratorSettings::zSpacing);
+    v("pmaVertexColors", &MeshGeneratorSettings::pmaVertexColors);
+  }
+
   bool useClipping = true;      // off: clipping attachments are ignored
   float zSpacing = 0;           // z of slot i is i * zSpacing
   bool pmaVertexColors = true;  // colours premultiplied by their alpha

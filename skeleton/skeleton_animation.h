@@ -11,7 +11,19 @@
 namespace skeleton {
 
 class SkeletonAnimation : public SkeletonRenderer {
+  M3_SCENE_SETTINGS(SkeletonAnimation)
+
  public:
+  // The animation played from initialisation on ("startingAnimation"); what
+  // plays later is state, not a setting.
+  template <class V>
+  static void Settings(V& v) {
+    SkeletonRenderer::Settings(v);
+    v("loop", &SkeletonAnimation::loop);
+    v("timeScale", &SkeletonAnimation::timeScale);
+    v("startingAnimation", &SkeletonAnimation::starting_animation_);
+  }
+
   // The starting animation plays on track 0 once initialised; empty for none.
   explicit SkeletonAnimation(std::shared_ptr<SkeletonDataAsset> asset = nullptr,
                              std::string starting_animation = {}, bool starting_loop = false)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/assets/resources.h"
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
+#include "engine/scene_data/scene_assets.h"
 #include "scripting/scripting.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/mesh_generator.h"
@@ -193,6 +195,18 @@ void RegisterComponentType(std::string_view full_name, Define&& define) {
 }
 
 void RegisterComponents() {
+  // Scene files name skeleton data by build resource, the way
+  // Skeletal.SkeletonDataAsset.Load finds it; none of that name is a
+  // missing asset to them.
+  engine::AddSceneAssetLoader(
+      typeid(SkeletonDataAsset),
+      [](engine::Engine& engine, const std::string& name) -> engine::Ref<engine::Object> {
+        try {
+          return SkeletonDataAsset::FromResources(engine.BuildResources(), name);
+        } catch (const std::runtime_error&) {
+          return nullptr;
+        }
+      });
   // Components: obj:AddComponent(CS.Skeletal.SkeletonAnimation), then its asset and Initialize.
   RegisterComponentType<SkeletonRenderer>("Skeletal.SkeletonRenderer", [](auto& t) {
     t.template Base<engine::Behaviour>();

@@ -20,6 +20,10 @@ void SkeletonRenderer::OnCreate() {
   if (skeleton_data_asset_) Initialize(false);
 }
 
+void SkeletonRenderer::OnSettingsApplied() {
+  if (skeleton_data_asset_) Initialize(false);
+}
+
 void SkeletonRenderer::GenerateSingleSubmeshInstruction(SkeletonRendererInstruction& instruction,
                                                         const Skeleton& skeleton,
                                                         const engine::Material* material) {

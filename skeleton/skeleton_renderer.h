@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/render/material.h"
+#include "engine/settings_fields.h"
 #include "skeleton/render_instruction.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_data_asset.h"
@@ -14,7 +15,17 @@
 namespace skeleton {
 
 class SkeletonRenderer : public engine::Behaviour {
+  M3_SCENE_SETTINGS(SkeletonRenderer)
+
  public:
+  // The data asset, named by its build resource in files; the skeleton is
+  // made from it once it is set.
+  template <class V>
+  static void Settings(V& v) {
+    v("skeletonDataAsset", &SkeletonRenderer::skeleton_data_asset_);
+  }
+  void OnSettingsApplied() override;
+
   explicit SkeletonRenderer(std::shared_ptr<SkeletonDataAsset> asset = nullptr)
       : skeleton_data_asset_(std::move(asset)) {}
 

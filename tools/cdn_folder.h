@@ -4,6 +4,9 @@
 //
 //   objects/<object id>   immutable objects: code files and the code manifest
 //                         (ciphered), catalogues (plain)
+//   objects/<id>.gz       the object's compressed twin (gzip), where it is
+//                         smaller: what a static server sends a client that
+//                         accepts gzip (nginx's gzip_static finds it there)
 //   current.json          the published version: which catalogue is current,
 //                         its version id, the lowest accepted client version,
 //                         the object id of its signed statement when signed
@@ -36,6 +39,9 @@ struct PublishedVersion {
   bool operator==(const PublishedVersion&) const = default;
 };
 
+// The name of an object's compressed twin is the object's with this added.
+inline constexpr std::string_view kCompressedTwinSuffix = ".gz";
+
 class CdnFolder {
  public:
   explicit CdnFolder(std::filesystem::path root) : root_(std::move(root)) {}
@@ -43,6 +49,9 @@ class CdnFolder {
   const std::filesystem::path& Root() const { return root_; }
   std::filesystem::path Objects() const { return root_ / "objects"; }
   std::filesystem::path Object(std::string_view id) const { return Objects() / std::string(id); }
+  std::filesystem::path CompressedTwin(std::string_view id) const {
+    return Objects() / (std::string(id) + std::string(kCompressedTwinSuffix));
+  }
   std::filesystem::path CurrentFile() const { return root_ / "current.json"; }
 
   // Nothing when no version was published yet. Throws CdnFolderError for a

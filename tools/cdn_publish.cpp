@@ -14,6 +14,7 @@
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/code_manifest.h"
+#include "tools/gzip_coding.h"
 #include "tools/parallel_for.h"
 
 namespace tools {
@@ -46,14 +47,16 @@ PublishedContent PrepareContent(const std::vector<LuaSource>& sources, const Pro
 
 namespace {
 
-// Stores the objects that are not there yet, each written whole and renamed
-// into place, then flushed to disk together: one flush of the file system
-// instead of one per object.
+// Stores the objects that are not there yet, each put in place whole under
+// its name, and beside each its compressed twin where that is smaller and
+// not there yet (also for an object published before twins were written);
+// then flushes them to disk together: one flush of the file system instead
+// of one per file.
 void StoreObjects(const CdnFolder& folder,
                   const std::vector<std::pair<std::string, std::string>>& objects,
                   PublishResult& result, const Progress& progress) {
-  std::atomic<size_t> written{0}, present{0};
-  std::atomic<uint64_t> bytes_written{0};
+  std::atomic<size_t> written{0}, present{0}, twins{0};
+  std::atomic<uint64_t> bytes_written{0}, twin_bytes{0};
   ParallelFor(
       objects.size(),
       [&](size_t, size_t i) {
@@ -61,27 +64,40 @@ void StoreObjects(const CdnFolder& folder,
         const fs::path file = folder.Object(id);
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
-        if (!ec) {
+        const bool was_there = !ec;
+        if (was_there) {
           // Content-addressed: an object that is there is the same object.
           if (size != bytes.size())
             throw std::runtime_error(file.string() + " is there with " + std::to_string(size) +
                                      " bytes instead of " + std::to_string(bytes.size()) +
                                      " (run m3pack verify)");
           ++present;
-          return;
+        } else if (engine::CreateFileAtomicallyUnflushed(file, bytes)) {
+          ++written;
+          bytes_written += bytes.size();
+        } else {
+          ++present;  // another publish put it there meanwhile
         }
-        engine::WriteFileAtomicallyUnflushed(file, bytes);
-        ++written;
-        bytes_written += bytes.size();
+        // After its object: an interrupted publish leaves no twin alone. So
+        // a new object has none, and only an older one is looked at.
+        const fs::path twin = folder.CompressedTwin(id);
+        if (was_there && fs::exists(twin, ec)) return;
+        const std::string compressed = GzipCompress(bytes);
+        if (compressed.size() >= bytes.size()) return;
+        if (!engine::CreateFileAtomicallyUnflushed(twin, compressed)) return;
+        ++twins;
+        twin_bytes += compressed.size();
       },
       [&](size_t done) {
         if (progress) progress("storing", done, objects.size());
       });
   // On disk before current.json can name any of them.
-  if (written > 0) engine::FlushFileSystemOf(folder.Objects());
+  if (written > 0 || twins > 0) engine::FlushFileSystemOf(folder.Objects());
   result.objects_written = written;
   result.objects_present = present;
   result.bytes_written = bytes_written;
+  result.twins_written = twins;
+  result.twin_bytes_written = twin_bytes;
 }
 
 // The version of the statement current.json names; 0 when it names none.

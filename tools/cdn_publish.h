@@ -1,7 +1,8 @@
 #pragma once
 // Publishing Lua modules to a CDN folder (see cdn_folder.h): each ciphered
 // module, the ciphered code manifest and the plain catalogue become objects,
-// then current.json names the new catalogue. Objects are only ever added;
+// each with its compressed twin where that is smaller, then current.json
+// names the new catalogue. Objects are only ever added;
 // current.json is replaced last and atomically, so a reader of the folder
 // sees the old version or the new one, never a half-published one.
 
@@ -46,6 +47,8 @@ struct PublishResult {
   size_t objects_written = 0;
   size_t objects_present = 0;  // already in the folder, left as they were
   uint64_t bytes_written = 0;  // of the objects written
+  size_t twins_written = 0;    // compressed twins, beside new or present objects
+  uint64_t twin_bytes_written = 0;
   bool current_changed = false;
   std::optional<cdn::PublicationPayload> signed_payload;  // when a statement was signed
   PublishedVersion version;

@@ -57,4 +57,8 @@ std::string ObjectETag(std::string_view id) {
   return "\"" + std::string(id) + "\"";
 }
 
+std::string CompressedTwinETag(std::string_view id) {
+  return "\"" + std::string(id) + std::string(kCompressedTwinSuffix) + "\"";
+}
+
 }  // namespace tools

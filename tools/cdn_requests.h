@@ -38,5 +38,7 @@ ObjectPath ResolveObjectPath(std::string_view path);
 
 // The strong ETag of an object: its id, quoted (the id is its content).
 std::string ObjectETag(std::string_view id);
+// The strong ETag of an object's gzip twin: the twin's file name, quoted.
+std::string CompressedTwinETag(std::string_view id);
 
 }  // namespace tools

@@ -12,6 +12,7 @@
 #include "engine/io/whole_file.h"
 #include "host/crypt.h"
 #include "tools/cdn_folder.h"
+#include "tools/gzip_coding.h"
 
 namespace tools {
 namespace fs = std::filesystem;
@@ -55,6 +56,10 @@ class Verifier {
         Problem("objects/" + name + " is not a regular file");
         continue;
       }
+      if (IsTwinName(name)) {
+        twins_.push_back(name);
+        continue;
+      }
       if (!cdn::IsStoredObjectName(name)) {
         Problem("objects/" + name + " is not named by an object id" +
                 (name.find(".tmp.") != std::string::npos
@@ -69,6 +74,34 @@ class Verifier {
       else
         valid_.insert(name);
     }
+    for (const auto& twin : twins_) CheckTwin(twin);
+  }
+
+  static bool IsTwinName(const std::string& name) {
+    return name.ends_with(kCompressedTwinSuffix) &&
+           cdn::IsStoredObjectName(
+               std::string_view(name).substr(0, name.size() - kCompressedTwinSuffix.size()));
+  }
+
+  // A twin is served in place of its object, so it must decode to exactly
+  // the object's bytes; it is never decoded beyond the object's size.
+  void CheckTwin(const std::string& name) {
+    const std::string id = name.substr(0, name.size() - kCompressedTwinSuffix.size());
+    ++report_.twins;
+    if (!Resolves(id)) {
+      Problem("objects/" + name + " is the compressed twin of " + id +
+              ", which is not a valid object");
+      return;
+    }
+    const std::string object = engine::ReadExistingFile(folder_.Object(id));
+    const auto decoded =
+        GzipDecompress(engine::ReadExistingFile(folder_.Object(name)), object.size());
+    if (!decoded)
+      Problem("objects/" + name + " is not gzip data that decodes to at most the " +
+              std::to_string(object.size()) + " bytes of its object");
+    else if (*decoded != object)
+      Problem("objects/" + name + " decodes to bytes whose SHA-1 is " + cdn::ObjectIdOf(*decoded) +
+              ", not its object's");
   }
 
   std::optional<PublishedVersion> ReadCurrent() {
@@ -175,6 +208,7 @@ class Verifier {
   bool with_key_;
   std::vector<std::string> public_keys_;
   std::set<std::string> valid_;
+  std::vector<std::string> twins_;
   VerifyReport report_;
 };
 

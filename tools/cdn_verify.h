@@ -1,7 +1,7 @@
 #pragma once
 // Consistency of a CDN folder: every object's name is the SHA-1 of its bytes,
-// current.json names a catalogue that is there, every catalogue entry
-// resolves to an object, and (with the build's key, which the ciphered
+// every compressed twin decodes to its object's bytes, current.json names a catalogue that is
+// there, every catalogue entry resolves to an object, and (with the build's key, which the ciphered
 // manifest needs) every manifest key has a catalogue entry whose object has
 // the manifest's MD5. A signed statement current.json names is there, well
 // formed and names the current catalogue, and (given public keys) signed by
@@ -16,6 +16,7 @@ namespace tools {
 struct VerifyReport {
   std::vector<std::string> problems;  // one line each; empty: consistent
   size_t objects = 0;
+  size_t twins = 0;  // compressed twins checked
   size_t catalogue_entries = 0;
   size_t manifest_entries = 0;
   bool manifest_checked = false;   // false without a key

@@ -75,6 +75,15 @@ uint64_t ParseByteCount(const std::string& option, const std::string& text) {
   return value;
 }
 
+uint64_t ParseWholeNumber(const std::string& option, const std::string& text, uint64_t max) {
+  uint64_t value = 0;
+  auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || stop != text.data() + text.size() || value > max)
+    throw UsageError(option + " expects a whole number from 0 to " + std::to_string(max) +
+                     ", got '" + text + "'");
+  return value;
+}
+
 int ParsePortArgument(const std::string& option, const std::string& text) {
   int value = -1;
   auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

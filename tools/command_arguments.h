@@ -39,6 +39,8 @@ const std::string& RequiredOption(const CommandArguments& parsed, const std::str
 uint8_t ParseKeyArgument(const std::string& text);
 // A whole number of bytes, at least 1.
 uint64_t ParseByteCount(const std::string& option, const std::string& text);
+// A whole number from 0 to max.
+uint64_t ParseWholeNumber(const std::string& option, const std::string& text, uint64_t max);
 // A TCP port, 0 (any free port) to 65535.
 int ParsePortArgument(const std::string& option, const std::string& text);
 

@@ -16,6 +16,7 @@
 #include "tools/cdn_folder.h"
 #include "tools/cdn_requests.h"
 #include "tools/connection_pool.h"
+#include "tools/content_coding.h"
 #include "tools/entity_tags.h"
 #include "tools/pooled_server.h"
 
@@ -34,6 +35,7 @@ struct DevCdnServer::Impl {
   int api_port = -1, cdn_port = -1;
   int api_socket = -1, cdn_socket = -1;  // the listening sockets, once bound
   std::atomic<int> listeners_ended{0};
+  EmulatedLink link{options.link};  // one link shared by both listeners
 
   Impl(DevCdnOptions o, std::function<void(const std::string&)> l)
       : options(std::move(o)), log(std::move(l)) {}
@@ -92,6 +94,10 @@ struct DevCdnServer::Impl {
     server.set_logger([this, listener](const httplib::Request& req, const httplib::Response& res) {
       Log(listener, req, res);
     });
+    // After routing, for every answer (errors included), before it is sent.
+    server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+      link.HoldAnswer(res.body.size());
+    });
     server.set_exception_handler(
         [this, listener](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
           AnswerFailure(listener, res, e);
@@ -135,9 +141,16 @@ struct DevCdnServer::Impl {
     const ObjectPath path = ResolveObjectPath(req.path);
     res.status = path.status;
     if (path.status != 200) return;
+    // The object's gzip twin, where it has one, for a client that accepts
+    // gzip: a representation of its own, with its own tag, to which the
+    // conditions and a range below apply.
+    std::error_code ec;
+    const fs::path twin = folder.CompressedTwin(path.id);
+    const bool has_twin = fs::is_regular_file(twin, ec);
+    const bool send_twin = has_twin && AcceptsGzip(FieldValue(req, "Accept-Encoding"));
     std::optional<std::string> bytes;
     try {
-      bytes = engine::ReadWholeFile(folder.Object(path.id));
+      bytes = engine::ReadWholeFile(send_twin ? twin : folder.Object(path.id));
     } catch (const std::runtime_error&) {
       res.status = 500;
       return;
@@ -146,9 +159,11 @@ struct DevCdnServer::Impl {
       res.status = 404;
       return;
     }
-    const std::string etag = ObjectETag(path.id);
+    const std::string etag = send_twin ? CompressedTwinETag(path.id) : ObjectETag(path.id);
     res.set_header("ETag", etag);
     res.set_header("Cache-Control", "public, max-age=31536000, immutable");
+    if (has_twin) res.set_header("Vary", "Accept-Encoding");
+    if (send_twin) res.set_header("Content-Encoding", "gzip");
     if (NoneMatchNames(FieldValue(req, "If-None-Match"), etag)) {
       res.status = 304;
       return;

@@ -2,7 +2,9 @@
 // The development CDN: the CDN-information API over HTTP and the objects of
 // a CDN folder over HTTPS, each on its own listener. current.json is read
 // again for every API request, so a publish takes effect at once; objects
-// are served whole with Content-Length and their id as a strong ETag.
+// are served whole with Content-Length and their id as a strong ETag, or
+// as their gzip twin (Content-Encoding: gzip, the twin's name as its tag)
+// to a client that accepts gzip.
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "cdn/addresses.h"
 #include "tools/connection_limits.h"
 #include "tools/dev_certificates.h"
+#include "tools/emulated_link.h"
 
 namespace tools {
 
@@ -23,6 +26,7 @@ struct DevCdnOptions {
   int cdn_port = 7785;
   std::filesystem::path tls_folder;  // empty: <cdn>/tls
   ConnectionLimits connections;      // per listener
+  LinkProfile link;                  // every answer of both listeners goes over it
 };
 
 class DevCdnServer {

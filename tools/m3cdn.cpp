@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,16 +17,22 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: m3cdn --cdn CDNDIR [--api-host H] [--api-port P] [--cdn-host H] [--cdn-port P]\n"
-    "             [--tls-dir DIR]\n"
+    "             [--tls-dir DIR] [--latency-ms N] [--bandwidth-kbps N]\n"
     "  Serves POST /api/catalogue over HTTP on H:P (default 127.0.0.1:7784) from\n"
     "  CDNDIR/current.json, read again for every request, and the files of CDNDIR/objects\n"
-    "  under /objects/ over HTTPS (default 127.0.0.1:7785). Port 0 takes any free port.\n"
+    "  under /objects/ over HTTPS (default 127.0.0.1:7785), an object's gzip twin\n"
+    "  <id>.gz in its place to a client that accepts gzip. Port 0 takes any free port.\n"
     "  The HTTPS certificate is signed by a development CA made on first use in DIR\n"
-    "  (default CDNDIR/tls): a build's caFile names DIR/ca.pem. One log line per request.";
+    "  (default CDNDIR/tls): a build's caFile names DIR/ca.pem. One log line per request.\n"
+    "  --latency-ms N holds every answer of both listeners back by N ms (a round trip);\n"
+    "  --bandwidth-kbps N sends the answers of both, in turn, at N kilobits per second.";
 
 tools::DevCdnOptions ReadOptions(const std::vector<std::string>& args) {
-  const auto parsed = tools::ReadCommandArguments(
-      args, {"--cdn", "--api-host", "--api-port", "--cdn-host", "--cdn-port", "--tls-dir"}, 0);
+  const auto parsed =
+      tools::ReadCommandArguments(args,
+                                  {"--cdn", "--api-host", "--api-port", "--cdn-host", "--cdn-port",
+                                   "--tls-dir", "--latency-ms", "--bandwidth-kbps"},
+                                  0);
   tools::DevCdnOptions options;
   options.cdn = tools::RequiredOption(parsed, "--cdn");
   auto text = [&](const char* name, std::string& into) {
@@ -39,6 +46,12 @@ tools::DevCdnOptions ReadOptions(const std::vector<std::string>& args) {
     options.cdn_port = tools::ParsePortArgument("--cdn-port", parsed.options.at("--cdn-port"));
   if (parsed.options.count("--tls-dir"))
     options.tls_folder = tools::RequiredOption(parsed, "--tls-dir");
+  if (parsed.options.count("--latency-ms"))
+    options.link.round_trip = std::chrono::milliseconds(
+        tools::ParseWholeNumber("--latency-ms", parsed.options.at("--latency-ms"), 600000));
+  if (parsed.options.count("--bandwidth-kbps"))
+    options.link.bandwidth_kbps = tools::ParseWholeNumber(
+        "--bandwidth-kbps", parsed.options.at("--bandwidth-kbps"), 100000000);
   return options;
 }
 
@@ -86,6 +99,12 @@ int main(int argc, char** argv) {
             << "m3cdn: objects on " << options.cdn_host << ":" << server.CdnPort() << "\n"
             << "m3cdn: CA file " << server.Tls().ca_file.string()
             << (server.Tls().ca_created ? " (created)" : "") << std::endl;
+  if (options.link.Slowed())
+    std::cout << "m3cdn: link of " << options.link.round_trip.count() << " ms round trip, "
+              << (options.link.bandwidth_kbps
+                      ? std::to_string(options.link.bandwidth_kbps) + " kbit/s"
+                      : std::string("unlimited bandwidth"))
+              << std::endl;
   int signal_number = 0;
   sigwait(&stop_signals, &signal_number);
   server.Stop();

@@ -56,14 +56,17 @@ void Run(const std::vector<std::string>& args, std::ostream& out) {
   const auto sources = ReadLuaSources(source, progress.Callback());
   CheckLuaSourcesCompile(sources, progress.Callback());
   const auto result = Publish(sources, options, progress.Callback());
-  if (!result.current_changed && result.objects_written == 0) {
+  if (!result.current_changed && result.objects_written == 0 && result.twins_written == 0) {
     out << "nothing changed: version " << result.version.id << " (catalogue "
         << result.version.catalogue << ") is current in " << options.cdn.string() << "\n";
     return;
   }
   out << "published " << result.modules << (result.modules == 1 ? " module" : " modules") << " to "
       << options.cdn.string() << ": " << result.objects_written << " objects written ("
-      << result.bytes_written << " bytes), " << result.objects_present << " already there\n"
+      << result.bytes_written << " bytes), " << result.objects_present << " already there, "
+      << result.twins_written
+      << (result.twins_written == 1 ? " compressed twin" : " compressed twins") << " written ("
+      << result.twin_bytes_written << " bytes)\n"
       << "version " << result.version.id << ", catalogue " << result.version.catalogue
       << ", lowest client version "
       << (result.version.minClientVersion.empty() ? "none" : result.version.minClientVersion)
@@ -87,11 +90,13 @@ const PackCommand& PublishCommand() {
       "                      [--min-client-version V] [--signing-key KEY [--valid-days N]]\n"
       "  Compiles every module of SRC (nothing is written when one fails), ciphers it with\n"
       "  the key of DIR/config.json and stores it as CDNDIR/objects/<SHA-1 of its bytes>,\n"
-      "  with the ciphered code manifest and the plain catalogue. CDNDIR/current.json is\n"
-      "  replaced last, so a server never sees a half-published version; objects are only\n"
-      "  added. ID is the version id clients get (default: the catalogue's first 12 hex\n"
-      "  digits). Clients below version V are told to update (default: the floor already\n"
-      "  published; '' removes it). Publishing unchanged sources writes nothing.\n"
+      "  with the ciphered code manifest and the plain catalogue; beside each object its\n"
+      "  gzip twin <SHA-1>.gz where that is smaller (also for objects already there), for\n"
+      "  clients that accept gzip. CDNDIR/current.json is replaced last, so a server never\n"
+      "  sees a half-published version; objects are only added. ID is the version id\n"
+      "  clients get (default: the catalogue's first 12 hex digits). Clients below\n"
+      "  version V are told to update (default: the floor already published; '' removes\n"
+      "  it). Publishing unchanged sources writes nothing.\n"
       "  With KEY (the private key m3pack keygen wrote) the publication is signed: a\n"
       "  statement naming the catalogue, with a version one more than the current one\n"
       "  (so every signed publish writes a new one), is stored as an object and named by\n"

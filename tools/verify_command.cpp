@@ -28,8 +28,8 @@ void Run(const std::vector<std::string>& args, std::ostream& out) {
     throw std::runtime_error(std::to_string(report.problems.size()) +
                              (report.problems.size() == 1 ? " problem in " : " problems in ") +
                              cdn.string());
-  out << cdn.string() << " is consistent: " << report.objects << " objects, "
-      << report.catalogue_entries << " catalogue entries, ";
+  out << cdn.string() << " is consistent: " << report.objects << " objects, " << report.twins
+      << " compressed twins, " << report.catalogue_entries << " catalogue entries, ";
   if (report.statement_checked)
     out << (report.signature_checked ? "statement signed by a given key, "
                                      : "statement not checked against a key, ");
@@ -45,7 +45,8 @@ const PackCommand& VerifyCommand() {
   static const PackCommand command{
       "verify", "check that a CDN folder is consistent",
       "usage: m3pack verify --cdn CDNDIR [--build DIR] [--public-key HEX]...\n"
-      "  Checks that every object's name is the SHA-1 of its bytes, that current.json names\n"
+      "  Checks that every object's name is the SHA-1 of its bytes, that every compressed\n"
+      "  twin <SHA-1>.gz decodes to the bytes of its object, that current.json names\n"
       "  a catalogue that is there, and that every catalogue entry resolves. With the key of\n"
       "  DIR/config.json it also deciphers the code manifest and checks that every key has a\n"
       "  catalogue entry whose object has the listed MD5. When current.json names a signed\n"

@@ -9,11 +9,18 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/settings_fields.h"
 
 namespace ui {
 
 class FpsDisplay : public engine::Behaviour {
+  M3_SCENE_SETTINGS(FpsDisplay)
+
  public:
+  // Nothing to set: the warm-up is fixed, the lowest rate is state.
+  template <class V>
+  static void Settings(V&) {}
+
   static constexpr double kWarmUpSeconds = 4;
 
   bool Started() const { return _started; }

@@ -4,6 +4,7 @@
 // down (item y values are zero or negative; a rectangle's x, y is its
 // bottom-left corner).
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 namespace ui {
@@ -14,6 +15,15 @@ enum class ItemLayoutType {
   HorizontalThenVertical = 2,  // rows wrapping downwards at the reference width
   VerticalThenHorizontal = 3,  // columns wrapping rightwards at the reference height
 };
+
+constexpr auto EnumNamesOf(ItemLayoutType) {
+  using L = ItemLayoutType;
+  return std::to_array<engine::EnumName<L>>(
+      {{"Vertical", L::Vertical},
+       {"Horizontal", L::Horizontal},
+       {"HorizontalThenVertical", L::HorizontalThenVertical},
+       {"VerticalThenHorizontal", L::VerticalThenHorizontal}});
+}
 
 // Bit 0 of a layout value: set, the view scrolls horizontally only; clear,
 // vertically only.

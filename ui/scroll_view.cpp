@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/instantiate.h"
+#include "engine/scene_data/scene_data_error.h"
 
 namespace ui {
 
@@ -27,6 +28,27 @@ void ScrollView::SetLayoutType(ItemLayoutType layout) {
   ScrollViewSettings settings = settings_;
   settings.layoutType = layout;
   SetSettings(settings);
+}
+
+std::string ScrollView::TemplateCycle(const Item& item) const {
+  if (!item || !HasOwner()) return {};
+  for (const engine::SceneObject* at = &Owner(); at != nullptr; at = at->Parent())
+    if (at == &item->Owner())
+      return "the item template \"" + item->Owner().Name() +
+             "\" contains the scroll view itself: every item would copy the view";
+  return {};
+}
+
+void ScrollView::SetItemTemplate(Item item) {
+  if (auto why = TemplateCycle(item); !why.empty())
+    throw std::invalid_argument("ScrollView: " + why);
+  itemTemplate = std::move(item);
+}
+
+void ScrollView::OnSettingsApplied() {
+  ScrollRectangle::OnSettingsApplied();
+  if (auto why = TemplateCycle(itemTemplate); !why.empty())
+    throw engine::SceneDataError({}, "itemTemplate", why);
 }
 
 // ---------------------------------------------------------------- the three functions

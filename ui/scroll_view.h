@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -66,16 +67,35 @@ struct ScrollViewSettings {
 };
 
 class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaReferenceHolder {
+  M3_SCENE_SETTINGS(ScrollView)
+
  public:
   using Item = engine::Ref<engine::ui::UIRectangle>;
+
+  // The scroll rectangle's settings, the fields of ScrollViewSettings and
+  // the item template. The three functions are Lua's, not settings: a copy
+  // of a view holds none.
+  template <class V>
+  static void Settings(V& v) {
+    engine::ui::ScrollRectangle::Settings(v);
+    v("layoutType", &ScrollView::LayoutType, &ScrollView::SetLayoutType);
+    v("itemTemplate", &ScrollView::itemTemplate);
+  }
   using UpdateFunc = std::function<void(int, Item)>;
   using ItemSizeFunc = std::function<engine::Vector2(int)>;
   using ItemCountFunc = std::function<int()>;
 
-  // The template that item objects are cloned from.
+  // The template that item objects are cloned from. A template that contains
+  // the view itself (the view's object or one above it) is refused: every
+  // clone would hold another view.
   Item itemTemplate;
+  // Throws std::invalid_argument for such a template.
+  void SetItemTemplate(Item item);
+  // Scene files: throws SceneDataError for such a template once the file's
+  // references are set.
+  void OnSettingsApplied() override;
 
-  const ScrollViewSettings& Settings() const { return settings_; }
+  const ScrollViewSettings& ViewSettings() const { return settings_; }
   // Throws std::invalid_argument for a layout value that is none of the four,
   // and std::logic_error when it would change the layout of a view that has
   // been initialised (the first update request fixes it).
@@ -119,6 +139,8 @@ class ScrollView : public engine::ui::ScrollRectangle, public scripting::LuaRefe
   void OnDestroy() override;
 
  private:
+  // Why the template cannot be this view's; empty when it can.
+  std::string TemplateCycle(const Item& item) const;
   void RequestUpdate(bool keep_old_items);
   void InitScrollView();
   void InitPool();

@@ -22,11 +22,7 @@ void RegisterEngineTypes() {
 }
 
 void RegisterComponents() {
-  scripting::RegisterEnum<ItemLayoutType>(
-      "ItemLayoutType", {{"Vertical", ItemLayoutType::Vertical},
-                         {"Horizontal", ItemLayoutType::Horizontal},
-                         {"HorizontalThenVertical", ItemLayoutType::HorizontalThenVertical},
-                         {"VerticalThenHorizontal", ItemLayoutType::VerticalThenHorizontal}});
+  scripting::RegisterEnum<ItemLayoutType>("ItemLayoutType", EnumNamesOf(ItemLayoutType{}));
   // A component kind, so Lua adds one with obj:AddComponent(CS.ScrollView).
   luabridge::RegisterComponentType<ScrollView>(
       "ScrollView", luabridge::LuaAdding::Allowed, [](auto& t) {
@@ -51,7 +47,10 @@ void RegisterComponents() {
         t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
         t.Method("UpdateData", &ScrollView::UpdateData);
         t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
-        t.Field("itemTemplate", &ScrollView::itemTemplate, scripting::Nullable<1>);
+        // A template that contains the view is refused.
+        t.Property(
+            "itemTemplate", [](const ScrollView& v) { return v.itemTemplate; },
+            &ScrollView::SetItemTemplate, scripting::Nullable<1>);
       });
   // Writes into the UI text on its object.
   luabridge::RegisterComponentType<FpsDisplay>(

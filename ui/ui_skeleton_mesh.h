@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/canvas_renderer.h"
 #include "skeleton/mesh_generator.h"
 #include "skeleton/mesh_pair.h"
@@ -22,7 +23,19 @@
 namespace ui {
 
 class UISkeletonMesh : public engine::Behaviour {
+  M3_SCENE_SETTINGS(UISkeletonMesh)
+
  public:
+  // The generator's settings, under the name Lua reaches the generator by.
+  template <class V>
+  static void Settings(V& v) {
+    v("MeshGenerator", &UISkeletonMesh::GeneratorSettings, &UISkeletonMesh::SetGeneratorSettings);
+  }
+  skeleton::MeshGeneratorSettings GeneratorSettings() const { return meshGenerator.settings; }
+  void SetGeneratorSettings(skeleton::MeshGeneratorSettings settings) {
+    meshGenerator.settings = settings;
+  }
+
   // The generator settings come from the scene data.
   explicit UISkeletonMesh(skeleton::MeshGeneratorSettings settings = {})
       : meshGenerator(settings) {}

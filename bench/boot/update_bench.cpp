@@ -10,11 +10,11 @@
 // included). Each iteration starts from an empty data folder, so every start
 // fetches the CDN information, the catalogue, the manifest and all 200 files.
 //
-// Every stored file and every preference save is flushed to disk before its
-// rename (the crash-safe write), so on a disk the update also waits for 200
-// file flushes and about 200 preference flushes, which the bare loop does not
-// do. The data folder therefore lies in memory (/dev/shm) for the comparison;
-// the same update with the data folder on disk is reported beside it. The
+// On a disk the update also waits for its flushes (the catalogue, the
+// manifest, the preferences, and one batch of code files with their folder
+// before their records), which the bare loop does not do. The data folder
+// therefore lies in memory (/dev/shm) for the comparison; the same update
+// with the data folder on disk is reported beside it. The
 // network client alone (the same 200 GETs, each started from the previous
 // one's completion, on the virtual clock) shows how much of the update's
 // time is the client's own latency per exchange.

@@ -66,8 +66,8 @@ struct Fixture {
       auto label = engine->CreateObject("Label", row);
       label->AddComponent<ui::Text>()->SetText("Level " + std::to_string(i + 1));
       auto button = engine->CreateObject("Play", row);
-      auto graphic = button->AddComponent<ui::Image>();
-      button->AddComponent<ui::Button>()->SetTargetGraphic(graphic);
+      button->AddComponent<ui::Image>();
+      button->AddComponent<ui::Button>();
     }
     text = engine::WriteSceneObjects(std::vector{live});
     prefab = engine::Prefab::FromText(

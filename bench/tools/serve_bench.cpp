@@ -51,7 +51,8 @@ struct Setup {
     }
     tools::Publish(tools::ReadLuaSources(root / "lua"), Options(root / "cdn"));
     for (const auto& e : fs::directory_iterator(root / "cdn" / "objects"))
-      paths.push_back("/objects/" + e.path().filename().string());
+      if (e.path().extension() != ".gz")  // twins are served in place of their objects
+        paths.push_back("/objects/" + e.path().filename().string());
     m3cdn = std::make_unique<tools_test::ChildProcess>(
         std::vector<std::string>{M3CDN_PATH, "--cdn", (root / "cdn").string(), "--api-port", "0",
                                  "--cdn-port", "0", "--tls-dir", tls.string()});

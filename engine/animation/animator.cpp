@@ -47,7 +47,10 @@ int Animator::StateIndex(const Layer& layer, const std::string& name) {
 }
 
 void Animator::AddState(int layer, AnimatorStateSettings settings) {
-  Layer& l = LayerAt(layer);
+  AddStateTo(LayerAt(layer), std::move(settings));
+}
+
+void Animator::AddStateTo(Layer& l, AnimatorStateSettings settings) {
   if (StateIndex(l, settings.name) >= 0)
     throw std::invalid_argument("the animator's layer \"" + l.name + "\" already has a state \"" +
                                 settings.name + "\"");
@@ -58,6 +61,27 @@ void Animator::AddState(int layer, AnimatorStateSettings settings) {
   state.name_hash = StateNameHash(settings.name);
   state.settings = std::move(settings);
   l.states.push_back(std::move(state));
+}
+
+std::vector<AnimatorLayerSettings> Animator::Layers() const {
+  std::vector<AnimatorLayerSettings> out;
+  for (const Layer& layer : layers_) {
+    AnimatorLayerSettings& l = out.emplace_back();
+    l.name = layer.name;
+    for (const State& state : layer.states) l.states.push_back(state.settings);
+  }
+  return out;
+}
+
+void Animator::SetLayers(const std::vector<AnimatorLayerSettings>& layers) {
+  if (layers.empty()) throw std::invalid_argument("an animator needs at least one layer");
+  std::vector<Layer> made;
+  for (const auto& settings : layers) {
+    Layer& layer = made.emplace_back();
+    layer.name = settings.name;
+    for (const auto& state : settings.states) AddStateTo(layer, state);
+  }
+  layers_ = std::move(made);
 }
 
 void Animator::AddStateBehaviour(int layer, const std::string& state,

@@ -24,6 +24,7 @@
 #include "engine/animation/animator_parameters.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/component.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
@@ -32,10 +33,44 @@ struct AnimatorStateSettings {
   float length = 0;  // seconds, 0 or more
   float speed = 1;   // finite; 0 holds the state, below 0 plays it backwards
   std::string next;  // the state that follows once this one has played through; empty: none
+
+  template <class V>
+  static void Settings(V& v) {
+    v("name", &AnimatorStateSettings::name);
+    v("length", &AnimatorStateSettings::length);
+    v("speed", &AnimatorStateSettings::speed);
+    v("next", &AnimatorStateSettings::next);
+  }
 };
 
+struct AnimatorLayerSettings {
+  std::string name;
+  std::vector<AnimatorStateSettings> states;  // the first is the default state
+
+  template <class V>
+  static void Settings(V& v) {
+    v("name", &AnimatorLayerSettings::name);
+    v("states", &AnimatorLayerSettings::states);
+  }
+};
+
+// Its settings are its layers with their states, its speed and its
+// parameters; state behaviours are code, not settings, and a copy has none.
 class Animator : public Behaviour {
+  M3_SCENE_SETTINGS(Animator)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("speed", &Animator::Speed, &Animator::SetSpeed);
+    v("layers", &Animator::Layers, &Animator::SetLayers);
+    v(
+        "parameters", [](const Animator& a) { return a.Parameters().All(); },
+        [](Animator& a, const std::vector<AnimatorParameters::Parameter>& p) {
+          a.Parameters().SetAll(p);
+        });
+  }
+
   // Layer 0 is "Base Layer". Returns the new layer's index.
   int AddLayer(std::string name);
   int LayerCount() const { return static_cast<int>(layers_.size()); }
@@ -45,6 +80,13 @@ class Animator : public Behaviour {
   // on the layer, a length below 0 or not finite, or a speed not finite.
   // The next state is looked up when it is due.
   void AddState(int layer, AnimatorStateSettings settings);
+
+  // Every layer with its states, in order.
+  std::vector<AnimatorLayerSettings> Layers() const;
+  // Replaces every layer (no state playing, no state behaviours). Throws
+  // std::invalid_argument, keeping the layers it had, for an empty list or a
+  // state AddState would refuse.
+  void SetLayers(const std::vector<AnimatorLayerSettings>& layers);
   // Throws std::invalid_argument for an unknown layer or state, or a null behaviour.
   void AddStateBehaviour(int layer, const std::string& state,
                          std::shared_ptr<StateBehaviour> behaviour);
@@ -90,6 +132,7 @@ class Animator : public Behaviour {
   Layer& LayerAt(int layer);
   const Layer& LayerAt(int layer) const;
   static int StateIndex(const Layer& layer, const std::string& name);
+  static void AddStateTo(Layer& layer, AnimatorStateSettings settings);
   static AnimationStateInfo InfoOf(const Layer& layer);
   void Enter(int layer_index, int state, float normalized_time);
   // Tells the current state's behaviours; false when the animator was

@@ -1,5 +1,6 @@
 #include "engine/animation/animator_parameters.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -33,6 +34,26 @@ void AnimatorParameters::Set(const std::string& name, Kind kind, double value) {
   if (added) return;
   CheckKind(name, it->second.kind, kind);
   it->second.value = value;
+}
+
+std::vector<AnimatorParameters::Parameter> AnimatorParameters::All() const {
+  std::vector<Parameter> out;
+  for (const auto& [name, v] : values_) out.push_back({name, v.kind, v.value});
+  return out;
+}
+
+void AnimatorParameters::SetAll(const std::vector<Parameter>& parameters) {
+  std::map<std::string, Value> values;
+  for (const auto& p : parameters) {
+    if (!std::isfinite(p.value))
+      throw std::invalid_argument("the animator parameter \"" + p.name + "\" must be finite");
+    double value = p.value;
+    if (p.type == Kind::Integer) value = static_cast<double>(static_cast<int>(value));
+    if (p.type == Kind::Bool || p.type == Kind::Trigger) value = value != 0 ? 1 : 0;
+    if (!values.try_emplace(p.name, Value{p.type, value}).second)
+      throw std::invalid_argument("the animator parameter \"" + p.name + "\" is given twice");
+  }
+  values_ = std::move(values);
 }
 
 double AnimatorParameters::Get(const std::string& name, Kind kind) const {

@@ -6,12 +6,34 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/enum_names.h"
 
 namespace engine {
 
 class AnimatorParameters {
  public:
   enum class Kind { Float, Integer, Bool, Trigger };
+
+  // A parameter as data: whole numbers, flags and triggers as numbers (a
+  // flag or trigger is set when not 0).
+  struct Parameter {
+    std::string name;
+    Kind type = Kind::Float;
+    double value = 0;
+    template <class V>
+    static void Settings(V& v) {
+      v("name", &Parameter::name);
+      v("type", &Parameter::type);
+      v("value", &Parameter::value);
+    }
+  };
+  // In name order.
+  std::vector<Parameter> All() const;
+  // Replaces every parameter; throws std::invalid_argument (and keeps the old
+  // ones) for a name given twice or a value that is not finite.
+  void SetAll(const std::vector<Parameter>& parameters);
 
   // Setters throw std::invalid_argument when the name already holds another kind.
   void SetFloat(const std::string& name, float value) { Set(name, Kind::Float, value); }
@@ -42,5 +64,11 @@ class AnimatorParameters {
 
   std::map<std::string, Value> values_;
 };
+
+constexpr auto EnumNamesOf(AnimatorParameters::Kind) {
+  using K = AnimatorParameters::Kind;
+  return std::to_array<EnumName<K>>(
+      {{"Float", K::Float}, {"Integer", K::Integer}, {"Bool", K::Bool}, {"Trigger", K::Trigger}});
+}
 
 }  // namespace engine

@@ -9,11 +9,27 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
+// The clip is an asset a scene file names; files find clips only through a
+// loader added for them (engine/scene_data/scene_assets.h). The play state
+// and position are not settings: a copy starts silent.
 class AudioSource : public Behaviour {
+  M3_SCENE_SETTINGS(AudioSource)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("clip", &AudioSource::clip_);
+    v("volume", &AudioSource::Volume, &AudioSource::SetVolume);
+    v("pitch", &AudioSource::Pitch, &AudioSource::SetPitch);
+    v("mute", &AudioSource::mute);
+    v("loop", &AudioSource::loop);
+    v("playOnAwake", &AudioSource::playOnAwake);
+  }
+
   const Ref<AudioClip>& Clip() const { return clip_; }
   // A new clip stops what the source plays.
   void SetClip(Ref<AudioClip> clip);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/events/raycast_result.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -20,6 +21,19 @@ class SceneObject;
 
 enum class PointerButton { Left, Right, Middle };
 enum class MoveDirection { Left, Up, Right, Down, None };
+
+constexpr auto EnumNamesOf(PointerButton) {
+  return std::to_array<EnumName<PointerButton>>({{"Left", PointerButton::Left},
+                                                 {"Right", PointerButton::Right},
+                                                 {"Middle", PointerButton::Middle}});
+}
+constexpr auto EnumNamesOf(MoveDirection) {
+  return std::to_array<EnumName<MoveDirection>>({{"Left", MoveDirection::Left},
+                                                 {"Up", MoveDirection::Up},
+                                                 {"Right", MoveDirection::Right},
+                                                 {"Down", MoveDirection::Down},
+                                                 {"None", MoveDirection::None}});
+}
 
 // What every event carries: the used flag and the event system that sent it.
 class BaseEventData : public std::enable_shared_from_this<BaseEventData> {

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/events/event_data.h"
 #include "engine/events/raycast_result.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
@@ -17,7 +18,16 @@ class BaseInputModule;
 class Raycaster;
 
 class EventSystem : public Behaviour {
+  M3_SCENE_SETTINGS(EventSystem)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("firstSelectedObject", &EventSystem::firstSelectedObject);
+    v("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    v("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+  }
+
   // The current engine's event system: the earliest enabled of those still
   // active and enabled; null when there is none.
   static Ref<EventSystem> Current();

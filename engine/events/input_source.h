@@ -1,7 +1,7 @@
 #pragma once
 // The input that the input modules read: the mouse, touches, and named axes and
-// buttons for navigation. There is no device behind it: the runner and tests
-// drive it by code.
+// buttons for navigation. There is no device behind it: the runner (its input
+// scripts and its live window) and tests drive it by code.
 //
 // Changes take effect in the next frame: a press made between two frames (or
 // during one) reads as "down" for exactly the following frame, and as held from
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ namespace engine {
 class Engine;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+constexpr auto EnumNamesOf(TouchPhase) {
+  return std::to_array<EnumName<TouchPhase>>({{"Began", TouchPhase::Began},
+                                              {"Moved", TouchPhase::Moved},
+                                              {"Stationary", TouchPhase::Stationary},
+                                              {"Ended", TouchPhase::Ended},
+                                              {"Canceled", TouchPhase::Canceled}});
+}
 
 struct TouchRecord {
   int fingerId = 0;

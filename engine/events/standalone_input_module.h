@@ -23,11 +23,27 @@
 #include <string>
 
 #include "engine/events/pointer_input_module.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
+// Its settings are the axis and button names and the repeat timing; the
+// input source it reads is the engine's (or one a test gives), not a setting.
 class StandaloneInputModule : public PointerInputModule {
+  M3_SCENE_SETTINGS(StandaloneInputModule)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    using M = StandaloneInputModule;
+    v("horizontalAxis", &M::horizontalAxis);
+    v("verticalAxis", &M::verticalAxis);
+    v("submitButton", &M::submitButton);
+    v("cancelButton", &M::cancelButton);
+    v("inputActionsPerSecond", &M::inputActionsPerSecond);
+    v("repeatDelay", &M::repeatDelay);
+  }
+
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
   std::string submitButton = "Submit";

@@ -159,6 +159,47 @@ void WriteFileAtomicallyUnflushed(const std::filesystem::path& target, std::stri
   writer.Commit();
 }
 
+bool CreateFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content) {
+  const std::filesystem::path folder = FolderOf(target);
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ENOENT) {
+    std::filesystem::create_directories(folder);
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  }
+  // What killed writers of the other kind left goes, as for them.
+  CleanFolderOnce(folder);
+  // Linked through /proc: linking an unnamed file by its descriptor alone
+  // (AT_EMPTY_PATH) needs a privilege.
+  const std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+  if (fd < 0 || ::access(by_descriptor.c_str(), F_OK) != 0) {
+    if (fd >= 0) ::close(fd);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) return false;
+    WriteFileAtomicallyUnflushed(target, content);
+    return true;
+  }
+  const char* data = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      Fail("cannot write", target, err);
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  const int linked =
+      ::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+  const int err = errno;
+  ::close(fd);
+  if (linked == 0) return true;
+  if (err == EEXIST) return false;
+  Fail("cannot create", target, err);
+}
+
 void FlushFileSystemOf(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("cannot open", path, errno);
@@ -168,6 +209,30 @@ void FlushFileSystemOf(const std::filesystem::path& path) {
     Fail("cannot flush the file system of", path, err);
   }
   ::close(fd);
+}
+
+namespace {
+
+void FlushOne(const std::filesystem::path& path, bool content_only) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", path, errno);
+  if ((content_only ? ::fdatasync(fd) : ::fsync(fd)) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail("cannot flush", path, err);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void FlushFiles(const std::vector<std::filesystem::path>& files) {
+  std::set<std::filesystem::path> folders;
+  for (const auto& file : files) {
+    FlushOne(file, true);
+    folders.insert(FolderOf(file));
+  }
+  for (const auto& folder : folders) FlushOne(folder, false);
 }
 
 size_t RemoveStaleTemporaryFiles(const std::filesystem::path& target) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -51,9 +52,26 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 // flushed together (one flush instead of one per file).
 void WriteFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content);
 
+// A file that is not there yet, put in place whole, unflushed as above: its
+// bytes go to an unnamed file of the folder, which is then linked under the
+// target's name, one change of the folder instead of two (a create and a
+// rename), and nothing is left behind by a killed process. False, with
+// nothing written, when the target is there already. Where the file system
+// has no unnamed files, it is written as WriteFileAtomicallyUnflushed does.
+// For folders whose files are only ever added, such as content-addressed
+// objects. Throws std::runtime_error when a step fails.
+bool CreateFileAtomicallyUnflushed(const std::filesystem::path& target, std::string_view content);
+
 // Flushes every write of the file system that holds the path (syncfs).
 // Throws std::runtime_error when it cannot.
 void FlushFileSystemOf(const std::filesystem::path& path);
+
+// Flushes the content of each file (fdatasync), then each of their folders
+// (fsync), so their names too survive a power loss: what WriteFileAtomically
+// would have flushed for each of them, for files written unflushed. Only
+// these files' writes are waited for. Throws std::runtime_error when any
+// cannot be flushed.
+void FlushFiles(const std::vector<std::filesystem::path>& files);
 
 // Removes what writes of the target left behind when their process was killed
 // before the rename: regular files named <target>.tmp.<pid> whose pid is this

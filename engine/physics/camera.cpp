@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/math.h"
@@ -10,6 +12,24 @@
 #include "engine/scene_object.h"
 
 namespace engine {
+namespace {
+
+float AboveZero(float value, const char* what) {
+  if (!(std::isfinite(value) && value > 0))
+    throw std::invalid_argument(std::string("a camera's ") + what +
+                                " must be a finite number above 0");
+  return value;
+}
+
+}  // namespace
+
+void Camera::SetFieldOfView(float degrees) {
+  fieldOfView = AboveZero(degrees, "fieldOfView");
+}
+
+void Camera::SetOrthographicSize(float half_height) {
+  orthographicSize = AboveZero(half_height, "orthographicSize");
+}
 
 // The camera's position and unit axes, and the view's half sizes: at one unit
 // in front for a perspective camera, in units for an orthographic one.

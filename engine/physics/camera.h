@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/physics/ray.h"
 #include "engine/render/render_texture.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
@@ -18,8 +19,38 @@ class Engine;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+constexpr auto EnumNamesOf(CameraClearFlags) {
+  return std::to_array<EnumName<CameraClearFlags>>({{"Skybox", CameraClearFlags::Skybox},
+                                                    {"SolidColor", CameraClearFlags::SolidColor},
+                                                    {"Depth", CameraClearFlags::Depth},
+                                                    {"Nothing", CameraClearFlags::Nothing}});
+}
+
+// The target texture is an asset a scene file names; files find render
+// textures only through a loader added for them (engine/scene_data/scene_assets.h).
 class Camera : public Behaviour {
+  M3_SCENE_SETTINGS(Camera)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("forward", &Camera::forward);
+    v("up", &Camera::up);
+    v(
+        "fieldOfView", [](const Camera& c) { return c.fieldOfView; }, &Camera::SetFieldOfView);
+    v("orthographic", &Camera::orthographic);
+    v(
+        "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
+        &Camera::SetOrthographicSize);
+    v("nearClipPlane", &Camera::nearClipPlane);
+    v("farClipPlane", &Camera::farClipPlane);
+    v("depth", &Camera::depth);
+    v("cullingMask", &Camera::cullingMask);
+    v("clearFlags", &Camera::clearFlags);
+    v("backgroundColor", &Camera::backgroundColor);
+    v("targetTexture", &Camera::targetTexture);
+  }
+
   // The name of the object whose camera is the main one when it has one.
   static constexpr const char* kMainCameraName = "Main Camera";
 
@@ -35,6 +66,10 @@ class Camera : public Behaviour {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0.f};
   Ref<RenderTexture> targetTexture;  // null: the screen
+
+  // Both throw std::invalid_argument for a value that is not finite and above 0.
+  void SetFieldOfView(float degrees);
+  void SetOrthographicSize(float half_height);
 
   // Screen width over height, from the engine's screen.
   float Aspect() const;

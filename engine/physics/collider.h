@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/physics/ray.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ struct RayEntry {
 
 class Collider : public Component {
  public:
+  template <class V>
+  static void Settings(V& v) {
+    v("isTrigger", &Collider::isTrigger);
+    v("enabled", &Collider::enabled);
+  }
+
   bool isTrigger = false;  // queries meet it only when their trigger rule says so
   bool enabled = true;     // a disabled collider is never hit
 
@@ -29,7 +36,16 @@ class Collider : public Component {
 };
 
 class BoxCollider : public Collider {
+  M3_SCENE_SETTINGS(BoxCollider)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    Collider::Settings(v);
+    v("center", &BoxCollider::center);
+    v("size", &BoxCollider::size);
+  }
+
   Vector3 center;               // local offset of the box's centre
   Vector3 size{1.f, 1.f, 1.f};  // edge lengths; the sign of each is ignored
 
@@ -37,7 +53,16 @@ class BoxCollider : public Collider {
 };
 
 class SphereCollider : public Collider {
+  M3_SCENE_SETTINGS(SphereCollider)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    Collider::Settings(v);
+    v("center", &SphereCollider::center);
+    v("radius", &SphereCollider::radius);
+  }
+
   Vector3 center;       // local offset of the sphere's centre
   float radius = 0.5f;  // the sign is ignored
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -13,6 +14,11 @@ namespace engine {
 struct ColorKey {
   Color color;  // its alpha is ignored: the alpha keys give alpha
   float time = 0;
+  template <class V>
+  static void Settings(V& v) {
+    v("color", &ColorKey::color);
+    v("time", &ColorKey::time);
+  }
   ColorKey() = default;
   ColorKey(Color c, float t) : color(c), time(t) {}
 };
@@ -20,6 +26,11 @@ struct ColorKey {
 struct AlphaKey {
   float alpha = 1;
   float time = 0;
+  template <class V>
+  static void Settings(V& v) {
+    v("alpha", &AlphaKey::alpha);
+    v("time", &AlphaKey::time);
+  }
   AlphaKey() = default;
   AlphaKey(float a, float t) : alpha(a), time(t) {}
 };
@@ -29,10 +40,23 @@ enum class GradientMode {
   Fixed,  // the value of the first key at or after the time
 };
 
+constexpr auto EnumNamesOf(GradientMode) {
+  return std::to_array<EnumName<GradientMode>>(
+      {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}});
+}
+
 class ColorGradient {
  public:
   // Opaque white throughout.
   ColorGradient();
+
+  // As a settings record; each list goes through SetKeys' checks.
+  template <class V>
+  static void Settings(V& v) {
+    v("mode", &ColorGradient::mode);
+    v("colorKeys", &ColorGradient::ColorKeys, &ColorGradient::SetColorKeys);
+    v("alphaKeys", &ColorGradient::AlphaKeys, &ColorGradient::SetAlphaKeys);
+  }
 
   // Both lists replace the old ones, sorted by time. Throws
   // std::invalid_argument for an empty list, more than kMaxKeys keys, or a

@@ -7,6 +7,14 @@
 
 namespace engine {
 
-class MeshRenderer : public Renderer {};
+class MeshRenderer : public Renderer {
+  M3_SCENE_SETTINGS(MeshRenderer)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    Renderer::Settings(v);
+  }
+};
 
 }  // namespace engine

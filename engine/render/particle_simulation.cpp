@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 #include "engine/math.h"
 
@@ -17,7 +18,32 @@ float AtLeastZero(float v) {
 // A run shorter than this would end many times per frame.
 constexpr double kShortestRun = 0.001;
 
+// lo_text: lo as the error line shows it.
+void CheckAtLeast(double value, double lo, const char* lo_text, const char* what) {
+  if (!(std::isfinite(value) && value >= lo))
+    throw std::invalid_argument(std::string("a particle system's ") + what +
+                                " must be a finite number of at least " + lo_text);
+}
+
+void CheckFinite(double value, const char* what) {
+  if (!std::isfinite(value))
+    throw std::invalid_argument(std::string("a particle system's ") + what + " must be finite");
+}
+
 }  // namespace
+
+void ParticleMainSettings::Check() const {
+  CheckAtLeast(duration, 0.05f, "0.05", "duration");
+  CheckAtLeast(startLifetime, 0, "0", "startLifetime");
+  CheckFinite(startSpeed, "startSpeed");
+  CheckAtLeast(startSize, 0, "0", "startSize");
+  CheckAtLeast(maxParticles, 0, "0", "maxParticles");
+  CheckAtLeast(simulationSpeed, 0, "0", "simulationSpeed");
+}
+
+void ParticleEmissionSettings::Check() const {
+  CheckAtLeast(rateOverTime, 0, "0", "rateOverTime");
+}
 
 void ParticleSimulation::Play() {
   if (state_ == State::Paused) {

@@ -16,8 +16,9 @@
 
 namespace engine {
 
-// The settings every particle system has. Values below their range count as
-// its lowest value (0 particles, no time) rather than fail.
+// The settings every particle system has. Check refuses values out of range
+// (Lua and scene files go through it); values set past it count as their
+// range's lowest value (0 particles, no time) rather than fail.
 struct ParticleMainSettings {
   float duration = 5;  // seconds of one emission run; above 0
   bool loop = true;    // a run that ends starts again
@@ -28,17 +29,62 @@ struct ParticleMainSettings {
   int maxParticles = 1000;    // emission stops while this many live
   float simulationSpeed = 1;  // simulated seconds per second of the engine clock
   bool playOnAwake = true;    // starts in the system's first frame
+
+  // Throws std::invalid_argument naming a setting out of its range: a
+  // duration of at least 0.05 s; lifetime, size, count and simulation speed
+  // 0 or more; every number finite.
+  void Check() const;
+
+  template <class V>
+  static void Settings(V& v) {
+    using M = ParticleMainSettings;
+    v("duration", &M::duration);
+    v("loop", &M::loop);
+    v("startLifetime", &M::startLifetime);
+    v("startSpeed", &M::startSpeed);
+    v("startSize", &M::startSize);
+    v("startColor", &M::startColor);
+    v("maxParticles", &M::maxParticles);
+    v("simulationSpeed", &M::simulationSpeed);
+    v("playOnAwake", &M::playOnAwake);
+  }
 };
 
 struct ParticleEmissionSettings {
   bool enabled = true;
   float rateOverTime = 10;  // particles per simulated second
+
+  // Throws std::invalid_argument for a rate below 0 or not finite.
+  void Check() const;
+
+  template <class V>
+  static void Settings(V& v) {
+    v("enabled", &ParticleEmissionSettings::enabled);
+    v("rateOverTime", &ParticleEmissionSettings::rateOverTime);
+  }
 };
 
 struct ParticleColorOverLifetime {
   bool enabled = false;
   // Multiplies the start colour, evaluated at age over lifetime; null: white.
   std::shared_ptr<ColorGradient> color = std::make_shared<ColorGradient>();
+
+  // The gradient's keys and mode; white when there is none.
+  ColorGradient Gradient() const { return color ? *color : ColorGradient(); }
+  // Into the gradient held, so one handed out (to Lua) shows the new keys.
+  void SetGradient(const ColorGradient& gradient) {
+    if (color)
+      *color = gradient;
+    else
+      color = std::make_shared<ColorGradient>(gradient);
+  }
+
+  // The gradient is listed by value: a copy gets a gradient of its own.
+  template <class V>
+  static void Settings(V& v) {
+    v("enabled", &ParticleColorOverLifetime::enabled);
+    v("color", &ParticleColorOverLifetime::Gradient, &ParticleColorOverLifetime::SetGradient);
+  }
 };
 
 struct Particle {

@@ -6,8 +6,12 @@
 namespace engine {
 
 void ParticleSystem::OnCreate() {
-  if (!Owner().GetComponent<ParticleSystemRenderer>())
-    Owner().AddComponent<ParticleSystemRenderer>();
+  ParticleSystemRenderer::Of(Owner());
+}
+
+Ref<ParticleSystemRenderer> ParticleSystemRenderer::Of(SceneObject& object) {
+  if (auto renderer = object.GetComponent<ParticleSystemRenderer>()) return renderer;
+  return object.AddComponent<ParticleSystemRenderer>();
 }
 
 void ParticleSystem::OnBeforeFirstFrame() {

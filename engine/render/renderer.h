@@ -11,11 +11,24 @@
 #include "engine/bounds.h"
 #include "engine/component.h"
 #include "engine/render/material.h"
+#include "engine/settings_fields.h"
 
 namespace engine {
 
+// The material is an asset a scene file names; files find materials only
+// through a loader added for them (engine/scene_data/scene_assets.h).
 class Renderer : public Component {
  public:
+  // The material is listed as the member: a copy shares the original's
+  // material and makes its own on first use, like any renderer given one.
+  template <class V>
+  static void Settings(V& v) {
+    v("enabled", &Renderer::enabled_);
+    v("sharedMaterial", &Renderer::material_);
+    v("sortingLayerName", &Renderer::sorting_layer_);
+    v("sortingOrder", &Renderer::sorting_order_);
+  }
+
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
 

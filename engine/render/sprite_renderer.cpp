@@ -1,5 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ std::optional<Bounds> SpriteRenderer::LocalBounds() const {
   const Vector2 own = ToVector2(bounds->Size());
   const Vector2 k{own.x > 0 ? size_.x / own.x : 0, own.y > 0 ? size_.y / own.y : 0};
   return Bounds{ToVector3(Scale(ToVector2(bounds->center), k)), ToVector3(size_ * 0.5f)};
+}
+
+void SpriteMask::SetAlphaCutoff(float cutoff) {
+  if (!(cutoff >= 0)) throw std::invalid_argument("a sprite mask's alphaCutoff must be 0 or more");
+  alphaCutoff = std::min(cutoff, 1.0f);
 }
 
 std::optional<Bounds> SpriteMask::LocalBounds() const {

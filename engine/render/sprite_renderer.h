@@ -13,8 +13,29 @@ namespace engine {
 
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
 
+constexpr auto EnumNamesOf(SpriteDrawMode) {
+  return std::to_array<EnumName<SpriteDrawMode>>({{"Simple", SpriteDrawMode::Simple},
+                                                  {"Sliced", SpriteDrawMode::Sliced},
+                                                  {"Tiled", SpriteDrawMode::Tiled}});
+}
+
 class SpriteRenderer : public Renderer {
+  M3_SCENE_SETTINGS(SpriteRenderer)
+
  public:
+  // The sprite is listed as the member, so a loaded sprite leaves the
+  // stretched size as the file gives it.
+  template <class V>
+  static void Settings(V& v) {
+    Renderer::Settings(v);
+    v("sprite", &SpriteRenderer::sprite_);
+    v("color", &SpriteRenderer::color);
+    v("flipX", &SpriteRenderer::flipX);
+    v("flipY", &SpriteRenderer::flipY);
+    v("drawMode", &SpriteRenderer::drawMode);
+    v("size", &SpriteRenderer::StretchedSize, &SpriteRenderer::SetSize);
+  }
+
   const Ref<Sprite>& GetSprite() const { return sprite_; }
   // Also takes the sprite's size (in units) as the drawn size.
   void SetSprite(Ref<Sprite> sprite);
@@ -29,6 +50,8 @@ class SpriteRenderer : public Renderer {
   // Used by the sliced and tiled modes; throws std::invalid_argument for a
   // negative or non-finite size.
   void SetSize(Vector2 size);
+  // The size the sliced and tiled modes draw at, kept while simple.
+  Vector2 StretchedSize() const { return size_; }
 
  protected:
   std::optional<Bounds> LocalBounds() const override;
@@ -42,9 +65,22 @@ class SpriteRenderer : public Renderer {
 // with alpha above the cut-off. Nothing is masked in the headless engine;
 // the settings are kept.
 class SpriteMask : public Renderer {
+  M3_SCENE_SETTINGS(SpriteMask)
+
  public:
+  template <class V>
+  static void Settings(V& v) {
+    Renderer::Settings(v);
+    v("sprite", &SpriteMask::sprite);
+    v(
+        "alphaCutoff", [](const SpriteMask& m) { return m.alphaCutoff; },
+        &SpriteMask::SetAlphaCutoff);
+  }
+
   Ref<Sprite> sprite;
   float alphaCutoff = 0.2f;
+  // Clamped to 1; throws std::invalid_argument below 0 or for NaN.
+  void SetAlphaCutoff(float cutoff);
 
  protected:
   std::optional<Bounds> LocalBounds() const override;

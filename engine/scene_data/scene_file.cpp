@@ -38,6 +38,8 @@ struct Reference {
   std::string object_path;
   size_t root;  // index of the tree the referring object is in
   PendingReference pending;
+  Component* component;  // the referring component, alive while the tree is
+  std::string kind;      // its kind's name, for error lines
 };
 
 struct Placement {
@@ -64,6 +66,7 @@ class TreeBuilder {
       throw;
     }
     for (size_t i = 0; i < roots_.size(); ++i) {
+      // find, not [], on a const object: [] of a missing key is undefined.
       const auto active = objects[i].find("active");
       roots_[i]->SetActive(active == objects[i].end() || !active->is_boolean() ||
                            active->get<bool>());
@@ -168,26 +171,27 @@ class TreeBuilder {
     std::vector<PendingReference> references;
     JsonSettingsReader reader(entry, path, references);
     reader.Skip("kind");
-    if (entry.contains("enabled")) {
+    // A behaviour's flag is the file's; other kinds with one (a renderer,
+    // a collider) list it among their settings.
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (behaviour != nullptr && entry.contains("enabled")) {
       reader.Skip("enabled");
-      auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-      if (!entry["enabled"].is_boolean() || behaviour == nullptr)
-        Fail(path, where + ".enabled",
-             behaviour ? "true or false expected" : kind->full_name + " has no enabled flag");
+      if (!entry["enabled"].is_boolean()) Fail(path, where + ".enabled", "true or false expected");
       behaviour->SetEnabled(entry["enabled"].get<bool>());
     }
     try {
       component->CodeSettings(reader);
       reader.CheckAllRead();
     } catch (const SceneDataError& e) {
-      throw SceneDataError(e.ObjectPath(), kind->full_name + "." + e.Key(), e.what());
+      throw SceneDataError(e.ObjectPath().empty() ? path : e.ObjectPath(),
+                           kind->full_name + "." + e.Key(), e.what());
     } catch (const std::exception& e) {
       // A setter that refuses its value (a font size below 1).
       Fail(path, kind->full_name, e.what());
     }
     for (auto& r : references) {
       r.key = kind->full_name + "." + r.key;
-      references_.push_back({path, root_, std::move(r)});
+      references_.push_back({path, root_, std::move(r), component.get(), kind->full_name});
     }
   }
 
@@ -224,11 +228,15 @@ class TreeBuilder {
   }
 
   void ResolveReferences() {
-    for (auto& [object_path, root, pending] : references_) {
+    for (auto& [object_path, root, pending, component, kind] : references_) {
       const ReferenceField& field = pending.field;
       Ref<Object> target;
       if (field.target == ReferenceTarget::Asset) {
-        target = assets_ ? assets_(pending.name, *field.type) : nullptr;
+        try {
+          target = assets_ ? assets_(pending.name, *field.type) : nullptr;
+        } catch (const std::exception& e) {
+          Fail(object_path, pending.key, "cannot load " + pending.name + ": " + e.what());
+        }
         if (!target)
           Fail(object_path, pending.key, "no " + TypeName(*field.type) + " named " + pending.name);
       } else {
@@ -244,6 +252,20 @@ class TreeBuilder {
       }
       if (!field.assign(target))
         Fail(object_path, pending.key, pending.name + " is not a " + TypeName(*field.type));
+    }
+    // Settings that depend on what references point at (a scroll view's
+    // template must not contain the view) are checked once they are set.
+    std::vector<const Component*> applied;
+    for (auto& [object_path, root, pending, component, kind] : references_) {
+      if (std::find(applied.begin(), applied.end(), component) != applied.end()) continue;
+      applied.push_back(component);
+      try {
+        component->OnSettingsApplied();
+      } catch (const SceneDataError& e) {
+        Fail(object_path, kind + "." + e.Key(), e.what());
+      } catch (const std::exception& e) {
+        Fail(object_path, kind, e.what());
+      }
     }
   }
 
@@ -305,19 +327,16 @@ class TreeWriter {
  private:
   struct Prototype {
     Ref<SceneObject> object;
-    SceneJson settings;          // the settings of a new component of the kind
-    std::set<std::string> adds;  // kinds a new component adds to its object by itself
+    SceneJson settings;          // the settings of the last component made
+    std::set<std::string> adds;  // kinds the components made added by themselves
   };
 
   std::set<std::string> ImpliedKinds(const SceneObject& object) {
     std::set<std::string> implied;
     for (const auto& component : object.Components())
       if (!component->IsDestroyed())
-        if (const ComponentKind* kind = FindComponentKindOf(*component)) {
-          DefaultsOf(*kind);
-          const auto& adds = prototypes_[kind->full_name].adds;
-          implied.insert(adds.begin(), adds.end());
-        }
+        if (const Prototype* prototype = PrototypeOf(object, *component))
+          implied.insert(prototype->adds.begin(), prototype->adds.end());
     return implied;
   }
 
@@ -342,7 +361,9 @@ class TreeWriter {
         behaviour && !behaviour->Enabled())
       entry["enabled"] = false;
     SceneJson settings = Settings(const_cast<engine::Component&>(component), object);
-    const SceneJson& defaults = DefaultsOf(*kind);
+    const Prototype* prototype = PrototypeOf(object, component);
+    static const SceneJson kNone = SceneJson::object();
+    const SceneJson& defaults = prototype ? prototype->settings : kNone;
     for (auto it = settings.begin(); it != settings.end(); ++it)
       if (!defaults.contains(it.key()) || defaults[it.key()] != it.value())
         entry[it.key()] = it.value();
@@ -360,22 +381,44 @@ class TreeWriter {
     return settings;
   }
 
-  const SceneJson& DefaultsOf(const ComponentKind& kind) {
-    auto [it, added] = prototypes_.try_emplace(kind.full_name);
-    if (added && kind.add != nullptr && root_ != nullptr) {
-      it->second.object =
-          root_->OwningEngine().CreateDetachedObject("defaults of " + kind.full_name);
-      auto prototype = kind.add(*it->second.object);
-      for (const auto& other : it->second.object->Components())
-        if (other != prototype)
-          if (const ComponentKind* added = FindComponentKindOf(*other))
-            it->second.adds.insert(added->full_name);
-      JsonSettingsWriter writer(
-          it->second.settings, [](const engine::Object&) { return std::string(); },
-          [](const std::string&, const std::string&) {});
-      prototype->CodeSettings(writer);
+  // A new component of the kind, added to an object after new ones of the
+  // kinds before it on the real object (as a file's reader adds them, so a
+  // kind that needs another one first is made whole): its settings are the
+  // defaults a file leaves out. Null for a kind files cannot place.
+  const Prototype* PrototypeOf(const SceneObject& object, const engine::Component& component) {
+    std::vector<const ComponentKind*> chain;
+    std::string key;
+    for (const auto& other : object.Components()) {
+      if (other->IsDestroyed()) continue;
+      const ComponentKind* kind = FindComponentKindOf(*other);
+      if (kind == nullptr || kind->add == nullptr) {
+        if (other.get() == &component) return nullptr;
+        continue;
+      }
+      chain.push_back(kind);
+      key += kind->full_name + "|";
+      if (other.get() == &component) break;
     }
-    return it->second.settings;
+    if (chain.empty() || root_ == nullptr) return nullptr;
+    auto [it, added] = prototypes_.try_emplace(key);
+    if (!added) return &it->second;
+    Prototype& prototype = it->second;
+    prototype.object = root_->OwningEngine().CreateDetachedObject("defaults");
+    std::set<const engine::Component*> placed;
+    Ref<engine::Component> last;
+    for (const ComponentKind* kind : chain) {
+      last = kind->add(*prototype.object);
+      placed.insert(last.get());
+    }
+    for (const auto& other : prototype.object->Components())
+      if (!placed.count(other.get()))
+        if (const ComponentKind* kind = FindComponentKindOf(*other))
+          prototype.adds.insert(kind->full_name);
+    JsonSettingsWriter writer(
+        prototype.settings, [](const engine::Object&) { return std::string(); },
+        [](const std::string&, const std::string&) {});
+    last->CodeSettings(writer);
+    return &prototype;
   }
 
   std::string PathOf(const engine::Object& target) const {

@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,8 +35,12 @@ struct NamespaceNode;
 // outlives the lua_State; `L` is null once the state is closed.
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
-  int zone = 0;          // C++ frames owning objects above the nearest lua_pcall
-  int running = 0;       // protected calls into Lua in progress
+  int zone = 0;     // C++ frames owning objects above the nearest lua_pcall
+  int running = 0;  // protected calls into Lua in progress
+  // Usage counts (scripting/lua_usage.h), kept once StartLuaUsageCount ran.
+  bool time_calls = false;
+  std::chrono::nanoseconds time_in_lua{0};
+  uint64_t collections = 0;
   size_t held_refs = 0;  // live LuaFunction / LuaTable handles
   // Host memory boxed since the collector was last told of it (PushObject).
   size_t unreported_host_bytes = 0;
@@ -58,7 +63,13 @@ struct Core : std::enable_shared_from_this<Core> {
 
   // A custom module loader: the module's bytes, or nullopt to pass it on.
   using Loader = std::function<std::optional<std::string>(const std::string& module_name)>;
-  std::vector<Loader> loaders;
+  // The chunk name of a module a loader supplied ("@" + module name if unset).
+  using ChunkNamer = std::function<std::string(const std::string& module_name)>;
+  struct LoaderEntry {
+    Loader load;
+    ChunkNamer chunk_name;
+  };
+  std::vector<LoaderEntry> loaders;
 };
 
 inline Core* CoreOf(lua_State* L) {
@@ -79,7 +90,7 @@ class Zone {
 
 // lua_pcall with the zone suspended: inside the call Lua may raise freely.
 // `running` lets Dispose refuse to close the state under its own frames.
-inline int ProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler) {
+inline int UntimedProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler) {
   const int saved = core->zone;
   core->zone = 0;
   ++core->running;
@@ -87,6 +98,16 @@ inline int ProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int 
   --core->running;
   core->zone = saved;
   return status;
+}
+
+// The same, adding the call's time to Core::time_in_lua (scripting/lua_usage.h).
+int TimedProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler);
+
+inline int ProtectedCall(Core* core, lua_State* L, int nargs, int nresults, int handler) {
+  // Only the outermost call is timed: the time of nested ones is inside it.
+  if (core->time_calls && core->running == 0) [[unlikely]]
+    return TimedProtectedCall(core, L, nargs, nresults, handler);
+  return UntimedProtectedCall(core, L, nargs, nresults, handler);
 }
 
 // Message handler for lua_pcall: turns the error into "message\ntraceback".

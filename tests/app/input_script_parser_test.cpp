@@ -41,6 +41,10 @@ std::string Describe(const ScriptStep& step) {
         if constexpr (std::is_same_v<T, app::PressKey>) return "key " + num(int(a.key));
         if constexpr (std::is_same_v<T, app::Switch>) return "switch " + num(int(a.what));
         if constexpr (std::is_same_v<T, app::TakeSnapshot>) return "snapshot " + a.file;
+        if constexpr (std::is_same_v<T, app::DumpTree>)
+          return "dump-tree [" + app::JoinPath(a.path) + "] [" + a.file + "]";
+        if constexpr (std::is_same_v<T, app::WaitLua>) return "wait-lua " + num(a.timeout);
+        if constexpr (std::is_same_v<T, app::RunLua>) return "lua [" + a.code + "]";
       },
       step.action);
 }
@@ -74,6 +78,16 @@ TEST(InputScriptParserTest, EachStepAsWritten) {
       {"snapshot \"my shots/a.png\"", "snapshot my shots/a.png"},
       {"  \twait 1   # settle  ", "frames 1"},
       {"quit", "switch 4"},
+      {"wait-lua", "wait-lua 30"},
+      {"dump-tree", "dump-tree [] []"},
+      {"dump-tree Canvas/Content", "dump-tree [Canvas/Content] []"},
+      {"dump-tree out/scene.json", "dump-tree [] [out/scene.json]"},
+      {"dump-tree \"Canvas/Retry Window\" w.json", "dump-tree [Canvas/Retry Window] [w.json]"},
+      {"wait-lua 2", "wait-lua 2"},
+      // The rest of the line is Lua's: quotes, "#" and spaces stay as written.
+      {"lua print(\"a  b\", #t) -- done", "lua [print(\"a  b\", #t) -- done]"},
+      {"  lua\tx = 1   ", "lua [x = 1]"},
+      {"lua x = [[\"]]", "lua [x = [[\"]]]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -141,10 +155,19 @@ TEST(InputScriptParserTest, BadLinesAreRefusedWithTheirNumber) {
       {"snapshot shot.jpg", 1, "snapshot expects a file name ending in .png, got 'shot.jpg'"},
       {"snapshot .png", 1, "ending in .png"},
       {"snapshot a.png b.png", 1, "snapshot expects 1 argument, got 2"},
+      {"dump-tree a.json Canvas", 1, "dump-tree expects [PATH] [FILE.json], got 'a.json'"},
+      {"dump-tree Canvas Content", 1, "dump-tree expects [PATH] [FILE.json], got 'Content'"},
+      {"dump-tree a b.json c", 1, "dump-tree expects 0 or 2 arguments, got 3"},
       {"tap \"Canvas/Loading Text", 1, "a quote is not closed"},
       {"tap \"Canvas\"x", 1, "a closing quote must end its word"},
       {"tap Can\"vas\"", 1, "a quote must start its word"},
       {"wait 1\nquit\n\n# done\nwait 1", 5, "no step can follow quit"},
+      {"quit\nlua x = 1", 2, "no step can follow quit"},
+      {"wait 1\nlua   ", 2, "lua expects Lua code after it"},
+      {"lua-x 1", 1, "unknown step 'lua-x'"},
+      {"luax = 1", 1, "unknown step 'luax'"},
+      {"wait-lua 0", 1, "wait-lua expects a time-out above 0, got '0'"},
+      {"wait-lua 1 2", 1, "wait-lua expects 0 or 1 argument, got 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -20,16 +20,33 @@ TEST(RunOptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--fps", "1000"}).fps, 1000);
 
   auto r = app::ParseRunOptions({"--build", "b", "--screen", "720x1280", "--input", "steps.txt",
-                                 "--snapshot", "out/end.png", "--strict"});
+                                 "--snapshot", "out/end.png", "--strict", "--window"});
   EXPECT_EQ(r.screen, (app::ScreenSize{720, 1280}));
   EXPECT_EQ(r.input, std::filesystem::path("steps.txt"));
   EXPECT_EQ(r.snapshot, std::filesystem::path("out/end.png"));
   EXPECT_TRUE(r.strict);
+  auto w = app::ParseRunOptions({"--build", "b", "--watch", "--source", "src"});
+  EXPECT_EQ(w.source, std::filesystem::path("src"));
+  EXPECT_TRUE(w.watch);
+  auto s = app::ParseRunOptions({"--build", "b", "--source", "src"});
+  EXPECT_EQ(s.source, std::filesystem::path("src"));
+  EXPECT_FALSE(s.watch);
+  EXPECT_TRUE(r.window);
   auto defaults = app::ParseRunOptions({"--build", "b"});
   EXPECT_FALSE(defaults.screen || defaults.input || defaults.snapshot || defaults.strict ||
-               defaults.help);
+               defaults.help || defaults.source || defaults.watch || defaults.window);
   EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--screen", "1x16384"}).screen,
             (app::ScreenSize{1, 16384}));
+  EXPECT_FALSE(defaults.console || defaults.stats || defaults.quiet);
+  EXPECT_EQ(defaults.log_level, engine::LogLevel::Info);
+  auto lua = app::ParseRunOptions({"--build", "b", "--console", "--stats", "--quiet"});
+  EXPECT_TRUE(lua.console && lua.stats && lua.quiet);
+  const std::pair<const char*, engine::LogLevel> levels[] = {{"error", engine::LogLevel::Error},
+                                                             {"warning", engine::LogLevel::Warning},
+                                                             {"info", engine::LogLevel::Info},
+                                                             {"debug", engine::LogLevel::Debug}};
+  for (const auto& [name, level] : levels)
+    EXPECT_EQ(app::ParseRunOptions({"--build", "b", "--log-level", name}).log_level, level) << name;
   // --help anywhere asks for the usage alone, whatever else is there.
   EXPECT_TRUE(app::ParseRunOptions({"--help"}).help);
   EXPECT_TRUE(app::ParseRunOptions({"--frames", "x", "-h"}).help);
@@ -48,6 +65,13 @@ TEST(RunOptionsTest, RejectsBadArgumentsWithOneLine) {
       {{"--build", "b", "--frames", "-1"}, "--frames expects a number"},
       {{"--build", "b", "--frames", "1", "--seconds", "1"}, "exclude each other"},
       {{"--build", "b", "--colour"}, "unknown argument '--colour'"},
+      {{"--build", "b", "--log-level", "verbose"},
+       "--log-level expects error, warning, info or debug, got 'verbose'"},
+      {{"--build", "b", "--log-level"}, "--log-level needs a value"},
+      {{"--build", "b", "--quiet", "--log-level", "debug"},
+       "--log-level and --quiet exclude each other"},
+      {{"--build", "b", "--watch"}, "--watch needs --source DIR"},
+      {{"--build", "b", "--source"}, "--source needs a value"},
       // Time limits: finite and above zero.
       {{"--build", "b", "--seconds", "-2"}, "--seconds must be a finite number above 0, got '-2'"},
       {{"--build", "b", "--seconds", "0"}, "--seconds must be a finite number above 0"},

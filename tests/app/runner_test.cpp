@@ -263,7 +263,7 @@ TEST_F(RunnerTest, HelpPrintsTheUsageAndSucceeds) {
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.rfind("usage: m3shell --build DIR", 0), 0u) << run.output;
     for (const char* part : {"--screen WxH", "--input FILE", "--snapshot FILE.png", "--strict",
-                             "wait-shown PATH [TIMEOUT_S]", "drag X1 Y1 X2 Y2 FRAMES"})
+                             "--window", "wait-shown PATH [TIMEOUT_S]", "drag X1 Y1 X2 Y2 FRAMES"})
       EXPECT_NE(run.output.find(part), std::string::npos) << part;
   }
 }

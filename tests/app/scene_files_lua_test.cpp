@@ -177,6 +177,34 @@ TEST_F(SceneFilesLuaTest, AScenesFileIsLoadedByName) {
             std::string::npos);
 }
 
+// With a source folder (--source) scene files come from it as the modules
+// do, plain; names that leave the folder find nothing.
+class SourceFolderSceneFilesTest : public SceneFilesLuaTest {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_ / "src" / "ui");
+    fs::create_directories(dir_ / "src" / "game");
+    std::ofstream(dir_ / "src" / "ui" / "Row.prefab.json") << kRowPrefab;
+    std::ofstream(dir_ / "src" / "game" / "row.lua") << kRowModule;
+    std::ofstream(dir_ / "Outside.prefab.json") << kRowPrefab;
+    host::LuaManager::UseSourceFolder(std::make_shared<host::SourceFolderLoader>(dir_ / "src"));
+    engine_.reset();
+    engine::EngineOptions options;
+    options.persistent_data_folder = dir_ / "data";
+    options.resource_root = dir_ / "resources";
+    engine_ = std::make_unique<engine::Engine>(options);
+    app::BuildBootScene(*engine_, dir_.Path());
+  }
+  void TearDown() override { host::LuaManager::UseSourceFolder(nullptr); }
+};
+
+TEST_F(SourceFolderSceneFilesTest, PrefabsComeFromTheSourceFolderPlain) {
+  host::LuaManager::Instance()->ActiveLua();
+  Run("row = CS.Engine.Object.Instantiate(CS.Engine.Resources.LoadPrefab('ui/Row'))");
+  EXPECT_EQ(Eval("CS.Engine.SceneFile.Write(row)"), kRowPrefab);
+  EXPECT_EQ(Eval("CS.Engine.Resources.LoadPrefab('../Outside') == nil"), "true");
+}
+
 // The format README's example is a prefab the shell reads and writes back
 // unchanged.
 TEST_F(SceneFilesLuaTest, TheFormatReadmesExampleIsAPrefabWrittenBackAsItIs) {

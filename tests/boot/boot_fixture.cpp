@@ -54,6 +54,8 @@ void BootTest::Configure(const ShellConfig& config, const UpdateService* service
       {"coreConfigClientVersion", config.client_version},
   };
   if (!config.publication_keys.empty()) json["publicationKeys"] = config.publication_keys;
+  if (config.max_concurrent_downloads != 1)
+    json["maxConcurrentDownloads"] = config.max_concurrent_downloads;
   if (service) {
     json["caFile"] = service->CaFile();
     for (const char* api : {"abroadClientApiHost", "chinaClientApiHost",

@@ -57,6 +57,7 @@ struct ShellConfig {
   bool verify_object_ids = true;
   std::string client_version = "0.14.1";
   int timeout_ms = 60000;                     // the network client's per-request time-out
+  int max_concurrent_downloads = 1;           // "maxConcurrentDownloads" when not 1
   std::vector<std::string> publication_keys;  // "publicationKeys" when not empty
   int screen_width = 1080;
   int screen_height = 1920;

@@ -405,6 +405,32 @@ TEST_F(CodeUpdaterTest, StoredCopyIsFetchedAgainWhenItsCatalogueIdChanged) {
   EXPECT_EQ(service_.Requests(Kind::CodeFile), 2);
 }
 
+// The record of a copy about to be replaced goes (saved) before any download:
+// the replacement is renamed into place unflushed, and no record may name a
+// file a power loss could leave short.
+TEST_F(CodeUpdaterTest, RecordOfACopyBeingReplacedIsGoneBeforeTheDownloadsStart) {
+  ASSERT_TRUE(BootToEnd());
+  const std::string old_shop = Pref("game/shop");
+  ASSERT_FALSE(old_shop.empty());
+  Quit();
+  auto files = kFiles;
+  files[2].second = "return 'shop v2'";
+  Republish(files, 1);
+  service_.SetObjectFault(service_.Published().file_ids.at("game/shop"), Fault::Status500);
+  Boot();
+  ASSERT_TRUE(StepUntilRetryWindow());
+  EXPECT_TRUE(fs::exists(CodeStoreFile("game/shop"))) << "the old copy stays";
+  EXPECT_FALSE(HasPref("game/shop"));
+  EXPECT_EQ(engine::Preferences(Data() / "preferences.json").GetString("game/shop"), "")
+      << "and the saved preferences do not name it either";
+  EXPECT_EQ(Pref("game/main"), service_.Published().file_ids.at("game/main")) << "not queued";
+
+  service_.ClearFaults();
+  Tap();
+  ASSERT_TRUE(StepUntilEnded());
+  EXPECT_EQ(Pref("game/shop"), service_.Published().file_ids.at("game/shop"));
+}
+
 TEST_F(CodeUpdaterTest, AfterAShellUpdateFilesMatchingTheBuildAreNotFetchedAgain) {
   ASSERT_TRUE(BootToEnd());
   ASSERT_EQ(service_.Requests(Kind::CodeFile), 3);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -89,6 +90,8 @@ const char* FaultName(Fault fault) {
       return "NotJson";
     case Fault::DuplicateKey:
       return "DuplicateKey";
+    case Fault::Held:
+      return "Held";
   }
   return "?";
 }
@@ -116,7 +119,9 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
   server_->set_tcp_nodelay(true);
   // Accepted connections take the listening socket's options, so a zero
   // linger time there makes every close a reset.
-  server_->set_socket_options([reset_on_close](socket_t fd) {
+  auto listening = std::make_shared<int>(-1);
+  server_->set_socket_options([reset_on_close, listening](socket_t fd) {
+    *listening = fd;
     int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     if (reset_on_close) {
@@ -127,6 +132,10 @@ void Endpoint::Start(const std::function<void(httplib::Server&)>& routes, bool r
   routes(*server_);
   if (!server_->bind_to_port(address_, port_))
     throw std::runtime_error("test service: cannot bind " + Host(true));
+  // The library listens with a backlog of 5: several connections at once
+  // (concurrent downloads) beyond it would wait for retransmissions while
+  // the accepting thread is busy. Listening again only enlarges the queue.
+  if (*listening >= 0) ::listen(*listening, SOMAXCONN);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -154,6 +163,7 @@ UpdateService::UpdateService(bool api_https) {
 
 UpdateService::~UpdateService() {
   gate_.Open();
+  hold_gate_.Open();
   api_->Stop();
   cdn_->Stop();
 }
@@ -237,6 +247,9 @@ std::string UpdateService::LastCdnInfoContentType() const {
 }
 
 void UpdateService::ApiRoutes(httplib::Server& server) {
+  server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    link_->HoldAnswer(res.body.size());
+  });
   // The network client's warm-up request; its answer is dropped.
   server.Get("/api/catalogue", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("{}", "application/json");
@@ -263,6 +276,9 @@ void UpdateService::ApiRoutes(httplib::Server& server) {
 }
 
 void UpdateService::CdnRoutes(httplib::Server& server) {
+  server.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    link_->HoldAnswer(res.body.size());
+  });
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::lock_guard lock(mutex_);
     cdn_paths_.push_back(req.path);
@@ -299,6 +315,9 @@ void UpdateService::Answer(Fault fault, const std::string& body, const std::stri
   switch (fault) {
     case Fault::Timeout:
       gate_.Wait();
+      break;
+    case Fault::Held:
+      hold_gate_.Wait();
       break;
     case Fault::Status404:
     case Fault::Status500:

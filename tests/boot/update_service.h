@@ -17,6 +17,7 @@
 #include "tests/boot/publication.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/test_certificate.h"
+#include "tools/emulated_link.h"
 
 namespace boot_test {
 
@@ -33,6 +34,7 @@ enum class Fault {
   WrongObjectId,  // bytes that are not the object the id names
   NotJson,        // CDN information that is not JSON
   DuplicateKey,   // a published table names a key twice (a publication, not an answer)
+  Held,           // no fault: the answer waits until the hold gate opens
 };
 
 const char* KindName(Kind kind);
@@ -77,6 +79,12 @@ class UpdateService {
   void UseDefaultCdnInfoAnswer();
   static constexpr const char* kCdnVersion = "cdn-2024.7";
 
+  // A slower link before both endpoints (for every answer, also an error's);
+  // set before they start.
+  void SetLink(tools::LinkProfile profile) {
+    link_ = std::make_unique<tools::EmulatedLink>(profile);
+  }
+
   void Start();  // both endpoints
   Endpoint& Api() { return *api_; }
   Endpoint& Cdn() { return *cdn_; }
@@ -91,6 +99,8 @@ class UpdateService {
   void ClearFaults();
   // Answers waiting in a Timeout go out (to clients that gave up).
   net_test::Gate& TimeoutGate() { return gate_; }
+  // Answers waiting in a Held go out (whole and right).
+  net_test::Gate& HoldGate() { return hold_gate_; }
 
   std::string ApiHost() const { return api_->Host(false); }
   std::string CdnHost() const { return cdn_->Host(true); }
@@ -116,6 +126,8 @@ class UpdateService {
   std::unique_ptr<Endpoint> api_;
   std::unique_ptr<Endpoint> cdn_;
   net_test::Gate gate_;
+  net_test::Gate hold_gate_;
+  std::unique_ptr<tools::EmulatedLink> link_ = std::make_unique<tools::EmulatedLink>();
 
   mutable std::mutex mutex_;
   Publication publication_;

@@ -87,6 +87,7 @@ TEST_F(BuildConfigTest, FileWithOnlyTheKeyKeepsEveryDefault) {
   EXPECT_FALSE(BuildConfig::AssetBundleKey());
   EXPECT_EQ(BuildConfig::LuaLibraries(), LuaLibrarySet::All);
   EXPECT_TRUE(BuildConfig::PublicationKeys().empty());
+  EXPECT_EQ(BuildConfig::MaxConcurrentDownloads(), 1);
 }
 
 TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
@@ -137,6 +138,9 @@ TEST_F(BuildConfigTest, EveryNamedSettingIsApplied) {
       {R"("luaLibraries": "all")",
        [] { return BuildConfig::LuaLibraries() == LuaLibrarySet::All; }},
       {R"("publicationKeys": [])", [] { return BuildConfig::PublicationKeys().empty(); }},
+      {R"("maxConcurrentDownloads": 8)", [] { return BuildConfig::MaxConcurrentDownloads() == 8; }},
+      {R"("maxConcurrentDownloads": 64)",
+       [] { return BuildConfig::MaxConcurrentDownloads() == 64; }},
       // Kept in lower case, as statements name their keys; in the file's order.
       {R"("publicationKeys": [")" + std::string(64, 'A') + R"(", ")" + std::string(64, '0') +
            R"("])",
@@ -245,6 +249,12 @@ TEST_F(BuildConfigTest, BadFilesStopWithOneLineNamingTheKey) {
       {WithKey(R"("caFile": "two\nlines.pem")"), R"(two\nlines.pem")"},
       {WithKey(R"("caFile": "")"), "\"caFile\" must not be empty"},
       {WithKey(R"("verifyObjectIds": "no")"), "\"verifyObjectIds\" must be true or false"},
+      {WithKey(R"("maxConcurrentDownloads": 0)"),
+       "\"maxConcurrentDownloads\" must be from 1 to 64"},
+      {WithKey(R"("maxConcurrentDownloads": 65)"),
+       "\"maxConcurrentDownloads\" must be from 1 to 64"},
+      {WithKey(R"("maxConcurrentDownloads": 2.5)"),
+       "\"maxConcurrentDownloads\" must be an integer"},
       {WithKey(R"("luaLibraries": "Game")"), R"("luaLibraries" must be "all" or "game")"},
       {WithKey(R"("luaLibraries": "")"), R"("luaLibraries" must be "all" or "game")"},
       {WithKey(R"("luaLibraries": true)"), "\"luaLibraries\" must be a string"},

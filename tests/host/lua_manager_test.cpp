@@ -310,6 +310,34 @@ TEST_F(LuaManagerTest, EntryErrorIsRaisedAndKeepsTheReferences) {
   EXPECT_EQ(Journal(), Entries{"old"});
 }
 
+// Where the entry script is, after each run: a script that raises, and one
+// whose global has the wrong kind, both leave it failed; a good run, ran.
+TEST_F(LuaManagerTest, EntryScriptStateFollowsEachRun) {
+  using State = LuaManager::EntryScriptState;
+  auto manager = Boot("function LuaUpdate() end");
+  EXPECT_EQ(manager->EntryScript(), State::NotRun);
+  struct Case {
+    const char* entry;
+    State state;
+  };
+  const Case cases[] = {
+      {"function LuaUpdate() end", State::Ran},
+      {"error('entry failed')", State::Failed},
+      {"function LuaUpdate() end", State::Ran},
+      {"LuaUpdate = 5", State::Failed},  // ran, but its globals could not be taken
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    manager->LuaEntry.bytes = c.entry;
+    try {
+      manager->ActiveLua();
+    } catch (const std::exception&) {
+      EXPECT_EQ(c.state, State::Failed) << "only a failed run throws";
+    }
+    EXPECT_EQ(manager->EntryScript(), c.state);
+  }
+}
+
 // As the stand-alone interpreter does, a byte-order mark and a first line
 // starting with "#" are skipped; the line numbers of the rest stay those of
 // the file.

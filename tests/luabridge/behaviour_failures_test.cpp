@@ -85,6 +85,23 @@ TEST_F(LuaBridgeTest, WithoutCreateLuaComponentAddingFails) {
   EXPECT_EQ(Eval("obj:GetLuaComponents().Count"), "0") << "the manager exists, empty";
 }
 
+// CreateLuaComponent is read when the entry script has finished: a component
+// the entry script adds comes too early even when the function is defined
+// above it, and the error says so; afterwards the same add works.
+TEST_F(LuaBridgeTest, AddingFromTheEntryScriptNamesWhyItIsTooEarly) {
+  Boot(std::string(luabridge_test::kCreateLuaComponent) + R"(
+    obj = CS.Engine.SceneObject("o")
+    local ok, e = pcall(function() return obj:AddLuaComponent({}) end)
+    early = tostring(e)
+  )");
+  EXPECT_NE(Eval("early").find("CreateLuaComponent is read when the entry script has finished"),
+            std::string::npos)
+      << Eval("early");
+  EXPECT_EQ(Eval("early").find("did not define"), std::string::npos) << Eval("early");
+  EXPECT_EQ(ErrorOf("obj:AddLuaComponent({})"), "");
+  EXPECT_EQ(Eval("obj:GetLuaComponents().Count"), "1");
+}
+
 TEST_F(LuaBridgeTest, WithoutALuaManagerAddingFails) {
   scripting::LuaEnvironment env;  // a table to add, from an environment no manager owns
   auto type = env.NewTable();

@@ -56,6 +56,23 @@ TEST_F(EngineLuaTest, SceneObjectsMadeAndArrangedFromLua) {
   EXPECT_NE(engine_->Find("renamed"), nullptr) << "moved to the root before";
 }
 
+// describe() names engine objects by type and name, the same in every run
+// (the runner's console test sees a destroyed one said to be so).
+TEST_F(EngineLuaTest, DescribeNamesSceneObjectsAndComponents) {
+  Lua(R"(
+    board = E.SceneObject("Board")
+    cell = E.SceneObject("Cell 1", board)
+    view = {board = board, cells = {cell}, transform = cell.transform}
+    text = describe(view)
+  )");
+  EXPECT_EQ(Eval("text"),
+            "{\n"
+            "  board = Engine.SceneObject \"Board\",\n"
+            "  cells = {Engine.SceneObject \"Cell 1\"},\n"
+            "  transform = Engine.Transform\n"
+            "}");
+}
+
 TEST_F(EngineLuaTest, LayersFromLuaAreCheckedAndSeenByTheEngine) {
   Lua("o = E.SceneObject('o'); o.layer = E.Physics.IgnoreRaycastLayer");
   EXPECT_EQ(engine::LayerOf(*engine_->Find("o")), engine::kIgnoreRaycastLayer);

@@ -83,6 +83,19 @@ TEST_F(LuaTest, ModuleChunksAreNamedAfterTheModule) {
   EXPECT_THAT(LuaErrorOf("require('game.rules')"), HasSubstr("game.rules:2: rule broken"));
 }
 
+TEST_F(LuaTest, ALoaderMayNameItsChunks) {
+  FakeLoader named;
+  named.sources["game.rules"] = "local name, chunk = ...\nRulesChunk = chunk\nerror('rule broken')";
+  FakeLoader plain;
+  plain.sources["game.other"] = "return select(2, ...)";
+  env->AddLoader(named.Make(), [](const std::string& name) { return "@src/" + name + ".lua"; });
+  env->AddLoader(plain.Make());
+  EXPECT_THAT(LuaErrorOf("require('game.rules')"), HasSubstr("src/game.rules.lua:3: rule broken"));
+  EXPECT_EQ(Eval<std::string>("RulesChunk"), "@src/game.rules.lua");
+  // The name belongs to its loader only.
+  EXPECT_EQ(Eval<std::string>("require('game.other')"), "@game.other");
+}
+
 TEST_F(LuaTest, PrecompiledModulesAreAccepted) {
   Run("bytes = string.dump(load('return 6 * 7'))");
   FakeLoader loader;

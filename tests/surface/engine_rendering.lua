@@ -150,6 +150,8 @@ mask.sprite = sprite
 mask.alphaCutoff = 0.5
 surface.equal(mask.alphaCutoff, 0.5, "alphaCutoff")
 surface.fails(function() mask.alphaCutoff = 0 / 0 end, "alphaCutoff", "a NaN cut-off")
+mask.alphaCutoff = 2
+surface.equal(mask.alphaCutoff, 1, "a cut-off above 1 is 1")
 local mr = E.SceneObject("mesh"):AddComponent(E.MeshRenderer)
 surface.equal(mr.bounds.size.x, 0, "a mesh renderer knows no extent")
 
@@ -225,6 +227,7 @@ ps.emission.rateOverTime = 60
 ps.colorOverLifetime.enabled = true
 ps.colorOverLifetime.color = g
 surface.fails(function() ps.main.duration = -1 end, "duration", "a negative duration")
+surface.equal(ps.main.duration, 5, "a refused duration leaves the one it had")
 surface.fails(function() ps.emission.rateOverTime = 0 / 0 end, "rateOverTime", "a NaN rate")
 surface.equal(ps.isStopped, true, "stopped before Play")
 ps:Play()

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "cdn/lua_table_text.h"
 #include "cdn/object_id.h"
 #include "tests/tools/pipeline_fixture.h"
 #include "tools/cdn_verify.h"
 #include "tools/code_build.h"
+#include "tools/gzip_coding.h"
 
 namespace tools_test {
 namespace {
@@ -37,8 +39,10 @@ TEST_F(CdnPublishTest, ModulesManifestAndCatalogueBecomeObjectsNamedByTheirBytes
   EXPECT_EQ(result.objects_written, 4u);  // two modules, manifest, catalogue
   EXPECT_TRUE(result.current_changed);
 
-  for (const auto& entry : fs::directory_iterator(Folder().Objects()))
+  for (const auto& entry : fs::directory_iterator(Folder().Objects())) {
+    if (entry.path().extension() == ".gz") continue;  // the twins' own test is below
     EXPECT_EQ(cdn::ObjectIdOf(ReadFile(entry.path())), entry.path().filename().string());
+  }
 
   const auto current = Folder().ReadCurrent();
   ASSERT_TRUE(current);
@@ -86,12 +90,47 @@ TEST_F(CdnPublishTest, AnUnchangedPublishWritesNothingAndAChangeOnlyAdds) {
     if (name == "current.json") continue;
     EXPECT_EQ(after.at(name), state) << name;
   }
-  EXPECT_EQ(after.size(), before.size() + 3);
+  EXPECT_EQ(after.size(), before.size() + 3 + changed.twins_written);
 
   // An explicit empty floor removes it.
   EXPECT_EQ(PublishSources({.cdn = {}, .cdn_version = {}, .min_client_version = ""})
                 .version.minClientVersion,
             "");
+}
+
+TEST_F(CdnPublishTest, EachObjectGetsAGzipTwinWhereThatIsSmaller) {
+  std::string big;
+  while (big.size() < 20000) big += "local t = { name = 'row', value = 42 }\n";
+  Source("big.lua", big + "return 1");
+  Source("tiny.lua", "return 1");  // ciphered, 8 bytes: gzip's frame alone is larger
+  const auto result = PublishSources();
+  const auto catalogue = Catalogue();
+  std::set<std::string> expected = {catalogue.at("Scripts/big"), result.version.catalogue};
+  std::set<std::string> twinned;
+  for (const auto& entry : fs::directory_iterator(Folder().Objects())) {
+    if (entry.path().extension() != ".gz") continue;
+    const std::string id = entry.path().stem().string();
+    twinned.insert(id);
+    const std::string object = ReadFile(Folder().Object(id));
+    const std::string twin = ReadFile(entry.path());
+    EXPECT_LT(twin.size(), object.size()) << id;
+    EXPECT_EQ(tools::GzipDecompress(twin, object.size()), object) << id;
+  }
+  for (const auto& id : expected) EXPECT_TRUE(twinned.count(id)) << id;
+  EXPECT_FALSE(twinned.count(catalogue.at("Scripts/tiny")));
+  EXPECT_EQ(result.twins_written, twinned.size());
+
+  // A folder published before twins were written gets them on the next
+  // publish, and its objects stay as they were.
+  for (const auto& id : twinned) fs::remove(Folder().CompressedTwin(id));
+  const auto objects_only = Snapshot(cdn_);
+  const auto again = PublishSources();
+  EXPECT_EQ(again.objects_written, 0u);
+  EXPECT_FALSE(again.current_changed);
+  EXPECT_EQ(again.twins_written, twinned.size());
+  const auto after = Snapshot(cdn_);
+  for (const auto& [name, state] : objects_only) EXPECT_EQ(after.at(name), state) << name;
+  EXPECT_EQ(after.size(), objects_only.size() + twinned.size());
 }
 
 TEST_F(CdnPublishTest, AModuleThatDoesNotCompileIsRefusedBeforeAnythingIsWritten) {

@@ -9,6 +9,7 @@
 #include "cdn/lua_table_text.h"
 #include "cdn/object_id.h"
 #include "tests/tools/pipeline_fixture.h"
+#include "tools/gzip_coding.h"
 
 namespace tools_test {
 namespace {
@@ -38,6 +39,10 @@ class CdnVerifyTest : public PipelineTest {
     return cdn::ObjectIdOf(bytes);
   }
 
+  void WriteTwin(const std::string& id, const std::string& bytes) {
+    WriteFile(tools::CdnFolder(cdn_).CompressedTwin(id), bytes);
+  }
+
   tools::PublishedVersion published_;
 };
 
@@ -45,6 +50,7 @@ TEST_F(CdnVerifyTest, APublishedFolderIsConsistent) {
   const auto report = tools::VerifyCdnFolder(cdn_, true);
   EXPECT_TRUE(report.problems.empty()) << report.problems.front();
   EXPECT_EQ(report.objects, 4u);
+  EXPECT_EQ(report.twins, 1u);  // the catalogue's: the small ciphered objects gain nothing
   EXPECT_EQ(report.catalogue_entries, 3u);
   EXPECT_EQ(report.manifest_entries, 2u);
   EXPECT_TRUE(report.manifest_checked);
@@ -92,6 +98,17 @@ TEST_F(CdnVerifyTest, EachBreakageIsReported) {
                        {"Scripts/CdnResourceMd5.lua", AddManifest({{"a", "x"}, {"gone", "y"}})}});
        },
        "manifest key \"gone\" has no catalogue entry"},
+      {"a twin that decodes to other bytes",
+       [&] { WriteTwin(published_.catalogue, tools::GzipCompress("other bytes")); },
+       "decodes to bytes whose SHA-1 is"},
+      {"a twin that is not gzip", [&] { WriteTwin(published_.catalogue, "plain"); },
+       "is not gzip data"},
+      {"a twin that decodes beyond its object's size",
+       [&] { WriteTwin(published_.catalogue, tools::GzipCompress(std::string(1 << 20, 'a'))); },
+       "decodes to at most"},
+      {"a twin without its object",
+       [&] { WriteTwin(std::string(40, 'b'), tools::GzipCompress("x")); },
+       "is the compressed twin of bbbb"},
       {"a manifest MD5 that is not its object's",
        [&] {
          UseCatalogue({{"Scripts/a", Catalogue().at("Scripts/a")},

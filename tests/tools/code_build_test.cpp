@@ -35,6 +35,38 @@ TEST_F(CodeBuildTest, CiphersEveryModuleAndListsItsCipheredMd5) {
                       }));
 }
 
+// Scene files ride with the code: ciphered beside the modules under their own
+// names, listed in the manifest by their path with its ending; one that is
+// not a scene file stops the build naming it.
+TEST_F(CodeBuildTest, SceneFilesShipWithTheCode) {
+  const std::string prefab = R"({"format": "m3scene 1", "objects": [{"name": "Row"}]})";
+  Source("game/row.lua", "return {}");
+  Source("ui/Row.prefab.json", prefab);
+  Source("Level.scene.json", R"({"format": "m3scene 1", "objects": []})");
+  Source("notes.json", "not shipped");
+  auto sources = tools::ReadLuaSources(source_);
+  tools::CheckLuaSourcesCompile(sources);
+  const auto result = tools::WriteBuildResources(sources, resources_);
+  EXPECT_EQ(result.modules, 3u);
+  EXPECT_EQ(Decipher(ReadFile(resources_ / "ui" / "Row.prefab.json")), prefab);
+  EXPECT_FALSE(fs::exists(resources_ / "notes.json"));
+  const auto manifest = ClientReads(Decipher(ReadFile(resources_ / "PackageResourceMd5.lua")));
+  ASSERT_EQ(manifest.size(), 3u);
+  EXPECT_EQ(manifest[0].first, "Level.scene.json");
+  EXPECT_EQ(manifest[2].first, "ui/Row.prefab.json");
+
+  Source("ui/Broken.prefab.json", R"({"format": "m3scene 1", "objects": {}})");
+  try {
+    tools::CheckLuaSourcesCompile(tools::ReadLuaSources(source_));
+    ADD_FAILURE() << "a broken scene file passed";
+  } catch (const tools::LuaSourceError& e) {
+    EXPECT_NE(
+        std::string(e.what()).find("Broken.prefab.json: objects: an array of objects expected"),
+        std::string::npos)
+        << e.what();
+  }
+}
+
 TEST_F(CodeBuildTest, AnUnchangedBuildRewritesNothing) {
   Source("a.lua", "return 'a'");
   Source("b.lua", "return 'b'");

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "cdn/publication_statement.h"
@@ -330,6 +334,8 @@ TEST_F(DevCdnServerTest, TheExecutableServesUntilSignalled) {
       {{M3CDN_PATH}, 2},
       {{M3CDN_PATH, "--cdn", cdn_.string(), "--api-port", "70000"}, 2},
       {{M3CDN_PATH, "--cdn", cdn_.string(), "--bogus", "1"}, 2},
+      {{M3CDN_PATH, "--cdn", cdn_.string(), "--latency-ms", "-5"}, 2},
+      {{M3CDN_PATH, "--cdn", cdn_.string(), "--bandwidth-kbps", "fast"}, 2},
       {{M3CDN_PATH, "--cdn", (folder_.Path() / "missing").string()}, 1},
       {{M3CDN_PATH, "--help"}, 0},
   };
@@ -338,6 +344,61 @@ TEST_F(DevCdnServerTest, TheExecutableServesUntilSignalled) {
     ChildProcess run(c.args);
     EXPECT_EQ(run.Wait(), c.exit_code) << run.Output();
   }
+}
+
+// The link options of the executable: every answer of both listeners comes
+// a round trip later, and a large object at the bandwidth's pace.
+TEST_F(DevCdnServerTest, TheLinkOptionsHoldBackEveryAnswerOfBothListeners) {
+  const std::string large_id(40, 'b');
+  const std::string large(40 * 1000, 'x');  // 320 kbit: 400 ms at 800 kbit/s
+  std::filesystem::create_directories(cdn_ / "objects");
+  std::ofstream(cdn_ / "objects" / large_id, std::ios::binary) << large;
+  constexpr int kRoundTripMs = 250;
+  ChildProcess cdn({M3CDN_PATH, "--cdn", cdn_.string(), "--api-port", "0", "--cdn-port", "0",
+                    "--tls-dir", (folder_.Path() / "tls").string(), "--latency-ms",
+                    std::to_string(kRoundTripMs), "--bandwidth-kbps", "800"});
+  const std::string banner = cdn.WaitForOutput("round trip");
+  EXPECT_NE(banner.find("link of 250 ms round trip, 800 kbit/s"), std::string::npos) << banner;
+  const auto port_after = [&](const std::string& label) {
+    const size_t at = banner.find(label);
+    EXPECT_NE(at, std::string::npos) << banner;
+    return std::stoi(banner.substr(banner.find(':', at) + 1));
+  };
+  httplib::Client api("127.0.0.1", port_after("api on"));
+  httplib::SSLClient objects("localhost", port_after("objects on"));
+  objects.set_ca_cert_path((folder_.Path() / "tls" / "ca.pem").c_str());
+  objects.enable_server_certificate_verification(true);
+  // Kept-alive connections first, so that only the answers are timed.
+  ASSERT_TRUE(api.Post("/api/catalogue", kBody, "application/json"));
+  ASSERT_TRUE(objects.Get("/objects/" + published_.catalogue));
+
+  const auto elapsed_ms = [](auto&& exchange) {
+    const auto start = std::chrono::steady_clock::now();
+    exchange();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+  };
+  EXPECT_GE(elapsed_ms([&] {
+              auto res = api.Post("/api/catalogue", kBody, "application/json");
+              ASSERT_TRUE(res);
+              EXPECT_EQ(res->status, 200);
+            }),
+            kRoundTripMs);
+  EXPECT_GE(elapsed_ms([&] {
+              auto res = objects.Get("/objects/" + std::string(40, 'c'));  // not there: 404
+              ASSERT_TRUE(res);
+              EXPECT_EQ(res->status, 404);
+            }),
+            kRoundTripMs);
+  EXPECT_GE(elapsed_ms([&] {
+              auto res = objects.Get("/objects/" + large_id);
+              ASSERT_TRUE(res);
+              EXPECT_EQ(res->body, large);
+            }),
+            kRoundTripMs + 400);
+  cdn.Signal(SIGTERM);
+  EXPECT_EQ(cdn.Wait(), 0) << cdn.Output();
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "assets/asset_pack_index.h"
+#include "engine/component_kinds.h"
+#include "engine/scene_data/prefab.h"
+#include "engine/ui/image.h"
 #include "tests/assets/bundle_fixture.h"
+#include "tests/support/png_encode.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_engine.h"
 #include "tests/tools/m3pack_run.h"
 #include "tools/asset_pack_tool.h"
 #include "tools/bundle_tool.h"
@@ -127,6 +132,45 @@ TEST_F(M3packTest, SourcesBecomeAssetsOfTheirKind) {
             (std::vector<engine::ManifestEntry>{{"x", {"y"}}, {"y", {}}}));
   EXPECT_EQ(assets[3].kind, engine::AssetKind::Bytes);
   EXPECT_EQ(assets[4].name, "noext");
+}
+
+// A bundle's prefab names the bundle's own textures; made with Instantiate it
+// has them as sprites.
+TEST_F(M3packTest, APrefabInABundleIsMadeWithTheBundlesSprites) {
+  const fs::path src = dir_ / "screens";
+  WriteFile(src / "gems" / "red.png", testsupport::EncodePng(6, 4, 220, 20, 40, 255));
+  WriteFile(src / "ui" / "Gem.prefab.json", R"({"format": "m3scene 1", "objects": [
+      {"name": "Gem", "components": [{"kind": "Engine.UI.Image", "sprite": "gems/red"}]}]})");
+  WriteFile(src / "ui" / "Bad.prefab.json", R"({"format": "m3scene 1", "objects": [{}]})");
+  const auto assets = tools::CollectBundleAssets(src);
+  ASSERT_EQ(assets.size(), 3u);
+  EXPECT_EQ(assets[2].name, "ui/Gem");
+  EXPECT_EQ(assets[2].kind, engine::AssetKind::SceneData);
+
+  engine::AddComponentKind(
+      engine::ComponentKindOf<engine::ui::Image>("Engine.UI.Image", engine::AddingByName::Allowed));
+  testsupport::TempEngine engine;
+  auto bundle = engine::AssetBundle::LoadFromMemory(tools::BuildBundle(src.string(), "screens"));
+  ASSERT_TRUE(bundle);
+  auto data = std::dynamic_pointer_cast<engine::BundleSceneData>(bundle->LoadAsset("ui/Gem"));
+  ASSERT_TRUE(data);
+  auto prefab = engine::PrefabOf(*data, nullptr);
+  EXPECT_EQ(engine::PrefabOf(*data, nullptr), prefab) << "parsed once";
+  auto gem = engine::Instantiate(*engine, *prefab, nullptr);
+  auto sprite = gem->GetComponent<engine::ui::Image>()->GetSprite();
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->Name(), "gems/red");
+  EXPECT_EQ(sprite->GetTexture()->Width(), 6);
+
+  auto bad = std::dynamic_pointer_cast<engine::BundleSceneData>(bundle->LoadAsset("ui/Bad"));
+  ASSERT_TRUE(bad);
+  try {
+    engine::Instantiate(*engine, *engine::PrefabOf(*bad, nullptr), nullptr);
+    ADD_FAILURE() << "an object without a name was made";
+  } catch (const engine::SceneDataError& e) {
+    EXPECT_EQ(e.Line("screens:ui/Bad"),
+              "screens:ui/Bad: name: every object needs a name (a string)");
+  }
 }
 
 TEST_F(M3packTest, SourcesThatCannotBeAssetsAreRefusedByName) {

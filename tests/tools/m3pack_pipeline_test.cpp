@@ -38,10 +38,14 @@ TEST_F(PackPipelineCommands, BuildPublishVerifyRoundTrip) {
   const std::string object = tools::CdnFolder(cdn_).ReadCurrent()->catalogue;
   WriteFile(cdn_ / "objects" / object, "tampered");
   WriteFile(cdn_ / "objects" / "stray", "x");
+  // The tampered catalogue's compressed twin, where it has one, no longer
+  // decodes to a valid object either.
+  const size_t problems = fs::exists(cdn_ / "objects" / (object + ".gz")) ? 4 : 3;
   auto broken = Pack({"verify", "--cdn", cdn_.string()});
   EXPECT_EQ(broken.exit_code, 1);
-  EXPECT_EQ(Lines(broken.out), 3u) << broken.out;
-  EXPECT_EQ(broken.err, "m3pack verify: 3 problems in " + cdn_.string() + "\n");
+  EXPECT_EQ(Lines(broken.out), problems) << broken.out;
+  EXPECT_EQ(broken.err, "m3pack verify: " + std::to_string(problems) + " problems in " +
+                            cdn_.string() + "\n");
 }
 
 TEST_F(PackPipelineCommands, FailuresAreOneLine) {

@@ -31,6 +31,7 @@ class NginxCdnTest : public PipelineTest {
     client->set_ca_cert_path(server_->Tls().ca_file.c_str());
     client->enable_server_certificate_verification(true);
     client->set_read_timeout(30);
+    client->set_decompress(false);  // the bytes as served
     return client;
   }
   std::unique_ptr<tools::DevCdnServer> server_;
@@ -42,8 +43,9 @@ TEST_F(NginxCdnTest, EveryObjectComesTheSameFromBoth) {
   ASSERT_TRUE(nginx.Running()) << nginx.Output();
   auto from_nginx = Client(nginx.Port());
   auto from_m3cdn = Client(server_->CdnPort());
-  size_t compared = 0;
+  size_t compared = 0, twins = 0;
   for (const auto& entry : fs::directory_iterator(cdn_ / "objects")) {
+    if (entry.path().extension() == ".gz") continue;
     const std::string path = "/objects/" + entry.path().filename().string();
     SCOPED_TRACE(path);
     auto a = from_nginx->Get(path.c_str());
@@ -55,8 +57,21 @@ TEST_F(NginxCdnTest, EveryObjectComesTheSameFromBoth) {
     EXPECT_EQ(a->body, b->body);
     EXPECT_EQ(a->get_header_value("Content-Length"), b->get_header_value("Content-Length"));
     ++compared;
+
+    // To a client that accepts gzip both send the twin where there is one.
+    const fs::path twin = tools::CdnFolder(cdn_).CompressedTwin(entry.path().filename().string());
+    const httplib::Headers gzip = {{"Accept-Encoding", "gzip"}};
+    a = from_nginx->Get(path.c_str(), gzip);
+    b = from_m3cdn->Get(path.c_str(), gzip);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->body, fs::exists(twin) ? ReadFile(twin) : ReadFile(entry.path()));
+    EXPECT_EQ(a->body, b->body);
+    EXPECT_EQ(a->get_header_value("Content-Encoding"), b->get_header_value("Content-Encoding"));
+    EXPECT_EQ(a->get_header_value("Vary"), b->get_header_value("Vary"));
+    twins += fs::exists(twin);
   }
   EXPECT_EQ(compared, 4u);
+  EXPECT_GE(twins, 2u);  // the large module and the catalogue
   auto outside = from_nginx->Get("/current.json");
   ASSERT_TRUE(outside);
   EXPECT_EQ(outside->status, 404);

@@ -2,6 +2,9 @@
 // Debian's nginx serving a CDN folder's objects/ over HTTPS on a loopback
 // port, unprivileged and in one process (no workers that could outlive it),
 // with its configuration, logs and temporary files in a folder of the test.
+// It sends an object's gzip twin to clients that accept gzip (gzip_static),
+// and speaks HTTP/2 when asked to. Each line of access.log is
+//   <connection number> <protocol> "<request line>" <status> <body bytes> <content coding or ->
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,7 +49,8 @@ inline constexpr const char* kNginxPath = "/usr/sbin/nginx";
 class NginxServer {
  public:
   NginxServer(const std::filesystem::path& cdn, const std::filesystem::path& cert,
-              const std::filesystem::path& key, const std::filesystem::path& folder)
+              const std::filesystem::path& key, const std::filesystem::path& folder,
+              bool http2 = false)
       : port_(FreeLoopbackPort()) {
     std::filesystem::create_directories(folder);
     const std::string f = folder.string();
@@ -54,15 +58,19 @@ class NginxServer {
         << "master_process off;\ndaemon off;\nworker_processes 1;\n"
         << "pid " << f << "/nginx.pid;\nerror_log " << f << "/error.log;\n"
         << "events { worker_connections 512; }\n"
-        << "http {\n  access_log " << f << "/access.log;\n"
+        << "http {\n"
+        << "  log_format cdn '$connection $server_protocol \"$request\" $status $body_bytes_sent "
+           "$sent_http_content_encoding';\n"
+        << "  access_log " << f << "/access.log cdn;\n"
         << "  client_body_temp_path " << f << "/body;\n  proxy_temp_path " << f << "/proxy;\n"
         << "  fastcgi_temp_path " << f << "/fastcgi;\n  uwsgi_temp_path " << f << "/uwsgi;\n"
         << "  scgi_temp_path " << f << "/scgi;\n  keepalive_requests 100000;\n"
-        << "  server {\n    listen 127.0.0.1:" << port_ << " ssl;\n"
+        << "  server {\n    listen 127.0.0.1:" << port_ << (http2 ? " ssl http2;\n" : " ssl;\n")
         << "    ssl_certificate " << cert.string() << ";\n"
         << "    ssl_certificate_key " << key.string() << ";\n"
         << "    location /objects/ {\n      root " << cdn.string() << ";\n"
-        << "      default_type application/octet-stream;\n    }\n"
+        << "      default_type application/octet-stream;\n"
+        << "      gzip_static on;\n      gzip_vary on;\n    }\n"
         << "    location / { return 404; }\n  }\n}\n";
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{kNginxPath, "-p", f, "-c", (folder / "nginx.conf").string(), "-e",

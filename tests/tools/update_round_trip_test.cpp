@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "host/code_store.h"
 #include "tests/tools/nginx_server.h"
@@ -97,6 +99,53 @@ TEST_F(UpdateRoundTrip, NginxServesTheObjectsOfAFullUpdate) {
   const std::string access = ReadFile(folder_.Path() / "nginx" / "access.log");
   EXPECT_NE(access.find("GET /objects/" + CatalogueIdOf("game/extra")), std::string::npos)
       << access;
+  // One connection, kept alive, for the whole update.
+  std::set<std::string> connections;
+  std::istringstream lines(access);
+  for (std::string line; std::getline(lines, line);)
+    connections.insert(line.substr(0, line.find(' ')));
+  EXPECT_EQ(connections.size(), 1u) << access;
+}
+
+TEST_F(UpdateRoundTrip, AnHttp2UpdateThroughNginxTakesTheTwinsOverOneConnection) {
+  Source("game/main.lua", "return 'v2'");
+  std::string big;
+  while (big.size() < 20000) big += "-- a cell: kind gem, value 42\n";
+  Source("game/extra.lua", big + "return 'extra-v2'");
+  PublishSources();
+  NginxServer nginx(cdn_, tls_ / "server.pem", tls_ / "server-key.pem", folder_.Path() / "nginx",
+                    /*http2=*/true);
+  ASSERT_TRUE(nginx.Running()) << nginx.Output();
+  UseCdnHost("localhost:" + std::to_string(nginx.Port()));
+  const Outcome run = Shell();
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(run.Has("entry: v2 board")) << run.output;
+  EXPECT_TRUE(run.Has("extra: extra-v2")) << run.output;
+
+  const tools::CdnFolder folder(cdn_);
+  const std::string extra = CatalogueIdOf("game/extra");
+  const std::string access = ReadFile(folder_.Path() / "nginx" / "access.log");
+  std::set<std::string> connections;
+  bool extra_as_twin = false;
+  size_t requests = 0;
+  std::istringstream lines(access);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string connection, protocol;
+    fields >> connection >> protocol;
+    connections.insert(connection);
+    EXPECT_EQ(protocol, "HTTP/2.0") << line;
+    ++requests;
+    // The twin went over the wire: its size, and the coding.
+    if (line.find("/objects/" + extra + " ") != std::string::npos)
+      extra_as_twin = line.ends_with(
+          " " + std::to_string(fs::file_size(folder.CompressedTwin(extra))) + " gzip");
+  }
+  EXPECT_EQ(requests, 4u) << access;  // catalogue, manifest, main, extra
+  EXPECT_EQ(connections.size(), 1u) << access;
+  EXPECT_TRUE(extra_as_twin) << access;
+  // Stored as published: the decoded bytes.
+  EXPECT_EQ(cdn::ObjectIdOf(ReadFile(host::CodeStoreFile(data_, "game/extra"))), extra);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // of a few hundred modules, starts the runner, kills it with SIGKILL at a
 // random moment of the update, then runs it again to the end. After every
 // trial the game must run the new version, every stored code file must be
-// the published object of its key or absent, and no start may fail.
+// the published object of its key or absent, and no start may fail. Right
+// after each kill, every code file the preferences record as stored must be
+// there, whole, and the object its record names.
 //
 //   update_soak --m3shell PATH --m3cdn PATH [--trials N] [--files N] [--seed N]
+//               [--concurrent N]   (maxConcurrentDownloads, default 1)
 //
 // Prints the trials, the kill moments by phase and the failures; exit status
 // 1 when a trial failed.
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "cdn/object_id.h"
+#include "engine/preferences.h"
 #include "host/build_config.h"
 #include "host/code_store.h"
 #include "tests/tools/child_process.h"
@@ -35,6 +39,7 @@ struct Settings {
   std::string m3shell, m3cdn;
   int trials = 200;
   int files = 300;
+  int concurrent = 1;
   unsigned seed = std::random_device{}();
 };
 
@@ -132,14 +137,16 @@ class Campaign {
         }
       }
       ++phases_[phase];
+      CheckRecords(trial, phase);
       Check(trial, phase);
       if (trial % 20 == 19) {
         std::printf("%d trials done\n", trial + 1);
         std::fflush(stdout);
       }
     }
-    std::printf("trials: %d (seed %u, %d modules each, an update takes %.0f ms)\n", s_.trials,
-                s_.seed, s_.files, full_ms);
+    std::printf(
+        "trials: %d (seed %u, %d modules each, %d downloads at once, an update takes %.0f ms)\n",
+        s_.trials, s_.seed, s_.files, s_.concurrent, full_ms);
     std::printf("kill moments by phase:\n");
     for (const auto& [phase, count] : phases_) std::printf("  %-16s %d\n", phase.c_str(), count);
     std::printf("failures: %d\n", failures_);
@@ -179,7 +186,8 @@ class Campaign {
         {"environmentName", "test"},
         {"chinaTestClientApiHost", "127.0.0.1:" + std::to_string(port("api on"))},
         {"chinaTestCdnHost", "localhost:" + std::to_string(port("objects on"))},
-        {"caFile", (root_ / "tls" / "ca.pem").string()}};
+        {"caFile", (root_ / "tls" / "ca.pem").string()},
+        {"maxConcurrentDownloads", s_.concurrent}};
     std::ofstream(build_ / "config.json") << config.dump();
   }
 
@@ -227,6 +235,21 @@ class Campaign {
     std::printf("trial %d (killed in %s): %s\n", trial + 1, phase.c_str(), what.c_str());
   }
 
+  // What the killed run left: a record names only a whole file of its object.
+  void CheckRecords(int trial, const std::string& phase) {
+    const engine::Preferences prefs(data_ / "preferences.json");
+    for (const auto& [key, id] : catalogue_) {
+      if (key.rfind("Scripts/game/", 0) != 0) continue;
+      const std::string module = key.substr(8);
+      const std::string recorded = prefs.GetString(module);
+      if (recorded.empty()) continue;
+      const auto stored = host::ReadStoredFile(host::CodeStoreFile(data_, module));
+      if (!stored) return Fail(trial, phase, "the record of " + module + " names no file");
+      if (cdn::ObjectIdOf(*stored) != recorded)
+        return Fail(trial, phase, "the stored " + module + " is not the object its record names");
+    }
+  }
+
   void Check(int trial, const std::string& phase) {
     const auto [code, output] = Shell();
     if (code != 0) return Fail(trial, phase, "the start after the kill failed:\n" + Tail(output));
@@ -268,6 +291,8 @@ int main(int argc, char** argv) {
       settings.trials = std::stoi(value);
     } else if (name == "--files") {
       settings.files = std::stoi(value);
+    } else if (name == "--concurrent") {
+      settings.concurrent = std::stoi(value);
     } else if (name == "--seed") {
       settings.seed = static_cast<unsigned>(std::stoul(value));
     } else {
@@ -276,10 +301,11 @@ int main(int argc, char** argv) {
     }
   }
   if (argc % 2 == 0 || settings.m3shell.empty() || settings.m3cdn.empty() || settings.trials < 1 ||
-      settings.files < 1 || settings.files > 1000) {
+      settings.files < 1 || settings.files > 1000 || settings.concurrent < 1 ||
+      settings.concurrent > 64) {
     std::fprintf(stderr,
                  "usage: update_soak --m3shell PATH --m3cdn PATH [--trials N] [--files 1-1000] "
-                 "[--seed N]\n");
+                 "[--seed N] [--concurrent 1-64]\n");
     return 2;
   }
   try {

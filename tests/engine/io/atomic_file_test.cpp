@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/whole_file.h"
@@ -39,6 +41,48 @@ TEST(AtomicFileTest, TheUnflushedWriteReplacesAlikeAndOneFlushCoversTheFileSyste
   // A target in a folder that cannot be made fails and leaves nothing.
   std::ofstream(dir / "plain") << "x";
   EXPECT_ANY_THROW(engine::WriteFileAtomicallyUnflushed(dir / "plain" / "f.txt", "x"));
+}
+
+TEST(AtomicFileTest, FlushFilesFlushesEachFileAndNamesOneThatIsGone) {
+  testsupport::TempDir dir;
+  engine::WriteFileAtomicallyUnflushed(dir / "a" / "1", "one");
+  engine::WriteFileAtomicallyUnflushed(dir / "b" / "2", "two");
+  EXPECT_NO_THROW(engine::FlushFiles({}));
+  EXPECT_NO_THROW(engine::FlushFiles({dir / "a" / "1", dir / "b" / "2"}));
+  try {
+    engine::FlushFiles({dir / "a" / "1", dir / "a" / "gone"});
+    ADD_FAILURE() << "a missing file was flushed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("gone"), std::string::npos) << e.what();
+  }
+}
+
+// For folders whose files are only added: a new file appears whole, an
+// existing one is never replaced, and of writers racing for one name
+// exactly one puts it there.
+TEST(AtomicFileTest, CreatingAFileTakesOnlyANameThatIsFree) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "sub" / "f.bin";
+  const std::string large(1 << 20, 'x');
+  EXPECT_TRUE(engine::CreateFileAtomicallyUnflushed(target, large));
+  EXPECT_EQ(engine::ReadExistingFile(target), large);
+  EXPECT_FALSE(engine::CreateFileAtomicallyUnflushed(target, "other"));
+  EXPECT_EQ(engine::ReadExistingFile(target), large);
+  EXPECT_TRUE(engine::CreateFileAtomicallyUnflushed(dir / "sub" / "empty", ""));
+  EXPECT_EQ(engine::ReadExistingFile(dir / "sub" / "empty"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 2);
+
+  std::atomic<int> created{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < 8; ++i)
+    writers.emplace_back(
+        [&] { created += engine::CreateFileAtomicallyUnflushed(dir / "race", "r"); });
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(engine::ReadExistingFile(dir / "race"), "r");
+
+  std::ofstream(dir / "plain") << "x";
+  EXPECT_ANY_THROW(engine::CreateFileAtomicallyUnflushed(dir / "plain" / "f.txt", "x"));
 }
 
 TEST(AtomicFileTest, StaleTemporaryFilesAreThoseOfTheTargetAndOfNoRunningProcess) {

@@ -9,6 +9,7 @@
 #include "engine/assets/texture.h"
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
+#include "engine/instantiate.h"
 #include "engine/scene_data/scene_file.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -23,7 +24,30 @@ using engine::ui::Image;
 using engine::ui::Text;
 using engine::ui::UIRectangle;
 
+// A kind whose reference is a property: what a file reads goes in through
+// the setter once the tree exists, and the setter's side effect happens.
+class Pointer : public engine::Component {
+  M3_SCENE_SETTINGS(Pointer)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    v("target", &Pointer::Target, &Pointer::SetTarget);
+  }
+  const Ref<Image>& Target() const { return target_; }
+  void SetTarget(Ref<Image> target) {
+    target_ = std::move(target);
+    ++sets_;
+  }
+  int sets_ = 0;
+
+ private:
+  Ref<Image> target_;
+};
+
 void RegisterKinds() {
+  engine::AddComponentKind(
+      engine::ComponentKindOf<Pointer>("Test.Pointer", engine::AddingByName::Allowed));
   using engine::AddingByName;
   engine::AddComponentKind(
       engine::ComponentKindOf<UIRectangle>("Engine.UI.UIRectangle", AddingByName::Allowed));
@@ -176,6 +200,19 @@ TEST_F(SceneFileTest, AFileWithAnErrorSaysWhereAndLeavesNothingInTheScene) {
     engine_->Step();
     EXPECT_EQ(RootCount(), before);
   }
+}
+
+TEST_F(SceneFileTest, AReferencePropertyIsSetThroughItsSetterOnceTheTreeExists) {
+  auto roots = Build(R"({"format": "m3scene 1", "objects": [{"name": "Row",
+      "components": [{"kind": "Test.Pointer", "target": "Icon"}],
+      "children": [{"name": "Icon", "components": [{"kind": "Engine.UI.Image"}]}]}]})");
+  auto pointer = roots[0]->GetComponent<Pointer>();
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(pointer->Target(), roots[0]->FindChild("Icon")->GetComponent<Image>());
+  EXPECT_EQ(pointer->sets_, 1);
+  auto copy = engine::Instantiate(*roots[0], nullptr);
+  EXPECT_EQ(copy->GetComponent<Pointer>()->Target(), copy->FindChild("Icon")->GetComponent<Image>())
+      << "a copy's reference points into the copy";
 }
 
 TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirReason) {

@@ -31,6 +31,8 @@ void RegisterButtons() {
     t.template Base<UIBehaviour>();
     t.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable);
     t.Method("IsInteractable", &Selectable::IsInteractable);
+    t.Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic,
+               scripting::Nullable<1>);
     t.Property("rectangle", [](const Selectable& s) { return &s.Rectangle(); });
     t.Method("Select", [](const Selectable& s) {
       if (auto system = engine::EventSystem::Current()) system->SetSelectedObject(s.OwnerRef());
@@ -66,10 +68,7 @@ void RegisterToggles() {
 
 void RegisterSliders() {
   scripting::RegisterEnum<SliderDirection>("Engine.UI.SliderDirection",
-                                           {{"LeftToRight", SliderDirection::LeftToRight},
-                                            {"RightToLeft", SliderDirection::RightToLeft},
-                                            {"BottomToTop", SliderDirection::BottomToTop},
-                                            {"TopToBottom", SliderDirection::TopToBottom}});
+                                           EnumNamesOf(SliderDirection{}));
   RegisterUIEventType<Slider, float>("Engine.UI.SliderEvent");
   RegisterComponentType<Slider>("Engine.UI.Slider", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
@@ -86,10 +85,7 @@ void RegisterSliders() {
   });
 
   scripting::RegisterEnum<ScrollBarDirection>("Engine.UI.ScrollBarDirection",
-                                              {{"LeftToRight", ScrollBarDirection::LeftToRight},
-                                               {"RightToLeft", ScrollBarDirection::RightToLeft},
-                                               {"BottomToTop", ScrollBarDirection::BottomToTop},
-                                               {"TopToBottom", ScrollBarDirection::TopToBottom}});
+                                              EnumNamesOf(ScrollBarDirection{}));
   RegisterUIEventType<ScrollBar, float>("Engine.UI.ScrollBarEvent");
   RegisterComponentType<ScrollBar>("Engine.UI.ScrollBar", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
@@ -105,10 +101,7 @@ void RegisterSliders() {
 }
 
 void RegisterScrollRectangle() {
-  scripting::RegisterEnum<MovementType>("Engine.UI.MovementType",
-                                        {{"Unrestricted", MovementType::Unrestricted},
-                                         {"Elastic", MovementType::Elastic},
-                                         {"Clamped", MovementType::Clamped}});
+  scripting::RegisterEnum<MovementType>("Engine.UI.MovementType", EnumNamesOf(MovementType{}));
   RegisterUIEventType<ScrollRectangle, engine::Vector2>("Engine.UI.ScrollRectangleEvent");
   RegisterComponentType<ScrollRectangle>(
       "Engine.UI.ScrollRectangle", LuaAdding::Allowed, [](auto& t) {
@@ -116,6 +109,10 @@ void RegisterScrollRectangle() {
         t.template Base<UIBehaviour>();
         t.Property("content", &S::Content, &S::SetContent, scripting::Nullable<1>);
         t.Property("viewport", &S::Viewport, &S::SetViewport, scripting::Nullable<1>);
+        t.Property("horizontalScrollBar", &S::HorizontalScrollBar, &S::SetHorizontalScrollBar,
+                   scripting::Nullable<1>);
+        t.Property("verticalScrollBar", &S::VerticalScrollBar, &S::SetVerticalScrollBar,
+                   scripting::Nullable<1>);
         t.Property("horizontal", &S::Horizontal, &S::SetHorizontal);
         t.Property("vertical", &S::Vertical, &S::SetVertical);
         t.Property("movementType", &S::Movement, &S::SetMovement);
@@ -169,20 +166,8 @@ void RegisterDropdown() {
 }
 
 void RegisterInputField() {
-  scripting::RegisterEnum<ContentType>("Engine.UI.ContentType",
-                                       {{"Standard", ContentType::Standard},
-                                        {"Autocorrected", ContentType::Autocorrected},
-                                        {"IntegerNumber", ContentType::IntegerNumber},
-                                        {"DecimalNumber", ContentType::DecimalNumber},
-                                        {"Alphanumeric", ContentType::Alphanumeric},
-                                        {"Name", ContentType::Name},
-                                        {"EmailAddress", ContentType::EmailAddress},
-                                        {"Password", ContentType::Password},
-                                        {"Pin", ContentType::Pin}});
-  scripting::RegisterEnum<LineType>("Engine.UI.LineType",
-                                    {{"SingleLine", LineType::SingleLine},
-                                     {"MultiLineSubmit", LineType::MultiLineSubmit},
-                                     {"MultiLineNewline", LineType::MultiLineNewline}});
+  scripting::RegisterEnum<ContentType>("Engine.UI.ContentType", EnumNamesOf(ContentType{}));
+  scripting::RegisterEnum<LineType>("Engine.UI.LineType", EnumNamesOf(LineType{}));
   RegisterUIEventType<InputField, std::string>("Engine.UI.InputFieldEvent");
   RegisterComponentType<InputField>("Engine.UI.InputField", LuaAdding::Allowed, [](auto& t) {
     using F = InputField;

@@ -10,6 +10,7 @@
 #include "engine/events/raycaster.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_combine.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -44,6 +45,9 @@ void RegisterEnums() {
 }
 
 void RegisterGraphics() {
+  // Graphics add their renderer themselves; files name it for its colour and alpha.
+  engine::AddComponentKind(engine::ComponentKindOf<CanvasRenderer>("Engine.UI.CanvasRenderer",
+                                                                   engine::AddingByName::Allowed));
   RegisterComponentType<Graphic>("Engine.UI.Graphic", LuaAdding::Refused, [](auto& t) {
     t.template Base<UIBehaviour>();
     t.Property("color", &Graphic::GetColor, &Graphic::SetColor);

@@ -42,10 +42,7 @@ void RegisterCanvases() {
   engine::AddComponentKind(
       engine::ComponentKindOf<UIRectangle>("Engine.UI.UIRectangle", engine::AddingByName::Allowed));
 
-  scripting::RegisterEnum<RenderMode>("Engine.UI.RenderMode",
-                                      {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                                       {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
-                                       {"WorldSpace", RenderMode::WorldSpace}});
+  scripting::RegisterEnum<RenderMode>("Engine.UI.RenderMode", EnumNamesOf(RenderMode{}));
   RegisterComponentType<Canvas>("Engine.UI.Canvas", LuaAdding::Allowed, [](auto& t) {
     t.template Base<UIBehaviour>();
     t.Property("renderMode", &Canvas::GetRenderMode, &Canvas::SetRenderMode);
@@ -116,17 +113,10 @@ void RegisterLayoutGroups() {
   RegisterComponentType<VerticalLayoutGroup>("Engine.UI.VerticalLayoutGroup", LuaAdding::Allowed,
                                              [](auto& t) { t.template Base<LinearLayoutGroup>(); });
 
-  scripting::RegisterEnum<GridCorner>("Engine.UI.GridCorner",
-                                      {{"UpperLeft", GridCorner::UpperLeft},
-                                       {"UpperRight", GridCorner::UpperRight},
-                                       {"LowerLeft", GridCorner::LowerLeft},
-                                       {"LowerRight", GridCorner::LowerRight}});
-  scripting::RegisterEnum<GridAxis>("Engine.UI.GridAxis", {{"Horizontal", GridAxis::Horizontal},
-                                                           {"Vertical", GridAxis::Vertical}});
+  scripting::RegisterEnum<GridCorner>("Engine.UI.GridCorner", EnumNamesOf(GridCorner{}));
+  scripting::RegisterEnum<GridAxis>("Engine.UI.GridAxis", EnumNamesOf(GridAxis{}));
   scripting::RegisterEnum<GridConstraint>("Engine.UI.GridConstraint",
-                                          {{"Flexible", GridConstraint::Flexible},
-                                           {"FixedColumnCount", GridConstraint::FixedColumnCount},
-                                           {"FixedRowCount", GridConstraint::FixedRowCount}});
+                                          EnumNamesOf(GridConstraint{}));
   RegisterComponentType<GridLayoutGroup>(
       "Engine.UI.GridLayoutGroup", LuaAdding::Allowed, [](auto& t) {
         using G = GridLayoutGroup;
@@ -148,9 +138,7 @@ void RegisterLayoutGroups() {
 }
 
 void RegisterCanvasScaler() {
-  scripting::RegisterEnum<ScaleMode>("Engine.UI.ScaleMode",
-                                     {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-                                      {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+  scripting::RegisterEnum<ScaleMode>("Engine.UI.ScaleMode", EnumNamesOf(ScaleMode{}));
   RegisterComponentType<CanvasScaler>("Engine.UI.CanvasScaler", LuaAdding::Allowed, [](auto& t) {
     using S = CanvasScaler;
     t.template Base<UIBehaviour>();

@@ -8,8 +8,17 @@
 
 namespace engine::ui {
 
+// Its listeners are not settings: a copy has none.
 class Button : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
+  M3_SCENE_SETTINGS(Button)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    Selectable::Settings(v);
+  }
+
   ListenerList<>& OnClick() { return on_click_; }
   // A click from the pointer or from code: invokes OnClick when interactable;
   // returns whether it did.

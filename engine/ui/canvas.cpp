@@ -26,14 +26,6 @@ Canvas* CanvasAbove(const SceneObject& object) {
   return nullptr;
 }
 
-Ref<Component> Canvas::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<Canvas>();
-  copy->render_mode_ = render_mode_;
-  copy->sorting_order_ = sorting_order_;
-  copy->scale_factor_ = scale_factor_;
-  return copy;
-}
-
 void Canvas::OnCreate() {
   static int made = 0;
   creation_order_ = ++made;

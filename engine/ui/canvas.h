@@ -14,6 +14,7 @@
 
 #include "engine/hierarchy_version.h"
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
@@ -31,11 +32,25 @@ class Graphic;
 // screen; the other modes are kept for the scripts that set and read them.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+constexpr auto EnumNamesOf(RenderMode) {
+  return std::to_array<EnumName<RenderMode>>(
+      {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+       {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+       {"WorldSpace", RenderMode::WorldSpace}});
+}
+
 class Canvas : public UIBehaviour {
  public:
-  // Render mode, sorting order and scale factor; the copy is drawn after
-  // the canvases made before it, as any new canvas.
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(Canvas)
+
+ public:
+  // A copy is drawn after the canvases made before it, as any new canvas.
+  template <class V>
+  static void Settings(V& v) {
+    v("renderMode", &Canvas::render_mode_);
+    v("sortingOrder", &Canvas::sorting_order_);
+    v("scaleFactor", &Canvas::OwnScaleFactor, &Canvas::SetScaleFactor);
+  }
 
   RenderMode GetRenderMode() const { return render_mode_; }
   void SetRenderMode(RenderMode mode) { render_mode_ = mode; }
@@ -47,6 +62,8 @@ class Canvas : public UIBehaviour {
   void SetScaleFactor(float factor);
   // A nested canvas answers its root canvas's factor.
   float ScaleFactor() const;
+  // The factor set on this canvas, whether it is a root or not.
+  float OwnScaleFactor() const { return scale_factor_; }
 
   bool IsRootCanvas() const;
   // The topmost canvas at or above this one.

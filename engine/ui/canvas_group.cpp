@@ -5,15 +5,6 @@
 
 namespace engine::ui {
 
-Ref<Component> CanvasGroup::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<CanvasGroup>();
-  copy->alpha_ = alpha_;
-  copy->interactable_ = interactable_;
-  copy->blocks_raycasts_ = blocks_raycasts_;
-  copy->ignore_parent_groups_ = ignore_parent_groups_;
-  return copy;
-}
-
 void CanvasGroup::SetAlpha(float alpha) {
   if (std::isnan(alpha)) throw std::invalid_argument("a canvas group's alpha must be a number");
   alpha_ = Clamp01(alpha);

@@ -6,13 +6,23 @@
 // group that ignores its parent groups. Disabled groups count for nothing.
 
 #include "engine/scene_object.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
 class CanvasGroup : public UIBehaviour {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(CanvasGroup)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    v("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+    v("interactable", &CanvasGroup::interactable_);
+    v("blocksRaycasts", &CanvasGroup::blocks_raycasts_);
+    v("ignoreParentGroups", &CanvasGroup::ignore_parent_groups_);
+  }
 
   // Clamped to 0..1.
   float Alpha() const { return alpha_; }

@@ -3,7 +3,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/scene_object.h"
+
 namespace engine::ui {
+
+Ref<CanvasRenderer> CanvasRenderer::Of(SceneObject& object) {
+  if (auto renderer = object.GetComponent<CanvasRenderer>()) return renderer;
+  return object.AddComponent<CanvasRenderer>();
+}
 
 void CanvasRenderer::SetMesh(Ref<Mesh> mesh) {
   if (mesh)

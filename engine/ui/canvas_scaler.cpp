@@ -8,15 +8,6 @@
 
 namespace engine::ui {
 
-Ref<Component> CanvasScaler::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<CanvasScaler>();
-  copy->mode_ = mode_;
-  copy->constant_factor_ = constant_factor_;
-  copy->reference_ = reference_;
-  copy->match_ = match_;
-  return copy;
-}
-
 void CanvasScaler::OnCreate() {
   NoteHierarchyChanged();
 }

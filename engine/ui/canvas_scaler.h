@@ -6,15 +6,32 @@
 // matches the height is always reference-height units tall.
 
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
+constexpr auto EnumNamesOf(ScaleMode) {
+  return std::to_array<EnumName<ScaleMode>>(
+      {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+       {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+}
+
 class CanvasScaler : public UIBehaviour {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(CanvasScaler)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    using S = CanvasScaler;
+    v("uiScaleMode", &S::mode_);
+    v("scaleFactor", &S::ConstantScaleFactor, &S::SetConstantScaleFactor);
+    v("referenceResolution", &S::ReferenceResolution, &S::SetReferenceResolution);
+    v("matchWidthOrHeight", &S::MatchWidthOrHeight, &S::SetMatchWidthOrHeight);
+  }
 
   ScaleMode Mode() const { return mode_; }
   void SetMode(ScaleMode mode) { mode_ = mode; }

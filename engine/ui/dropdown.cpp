@@ -21,6 +21,23 @@ void Dropdown::SetOptions(DropdownOptions options) {
   RefreshShownValue();
 }
 
+std::vector<DropdownOption> Dropdown::OptionRecords() const {
+  std::vector<DropdownOption> records;
+  records.reserve(options_->size());
+  for (const auto& option : *options_) records.push_back(option ? *option : DropdownOption());
+  return records;
+}
+
+void Dropdown::SetOptionRecords(std::vector<DropdownOption> records) {
+  // The options stay where the records are: a scene file's reader fills in
+  // the images it names into these same records once the file is read.
+  auto storage = std::make_shared<std::vector<DropdownOption>>(std::move(records));
+  auto options = std::make_shared<std::vector<Ref<DropdownOption>>>();
+  options->reserve(storage->size());
+  for (auto& record : *storage) options->push_back(Ref<DropdownOption>(storage, &record));
+  options_ = std::move(options);
+}
+
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
   for (auto& text : texts) options_->push_back(std::make_shared<DropdownOption>(text));
   RefreshShownValue();

@@ -26,12 +26,17 @@
 
 namespace engine::ui {
 
-// One option of a dropdown.
+// One option of a dropdown; a record of the dropdown's settings.
 class DropdownOption {
  public:
   DropdownOption() = default;
   explicit DropdownOption(std::string t, Ref<Sprite> i = nullptr)
       : text(std::move(t)), image(std::move(i)) {}
+  template <class V>
+  static void Settings(V& v) {
+    v("text", &DropdownOption::text);
+    v("image", &DropdownOption::image);
+  }
   std::string text;
   Ref<Sprite> image;
 };
@@ -40,6 +45,21 @@ using DropdownOptions = std::shared_ptr<std::vector<Ref<DropdownOption>>>;
 
 class Dropdown : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
+  M3_SCENE_SETTINGS(Dropdown)
+
+ public:
+  // The options as records: a copy gets a list of its own.
+  template <class V>
+  static void Settings(V& v) {
+    Selectable::Settings(v);
+    v("options", &Dropdown::OptionRecords, &Dropdown::SetOptionRecords);
+    v("value", &Dropdown::value_);
+    v("captionText", &Dropdown::caption_text_);
+    v("captionImage", &Dropdown::caption_image_);
+  }
+  // The value is kept to the options set with it.
+  void OnSettingsApplied() override { value_ = Clamped(value_); }
+
   // The list itself, shared: changes show after RefreshShownValue. Never null.
   const DropdownOptions& Options() const { return options_; }
   // Null sets an empty list. Refreshes.
@@ -79,6 +99,9 @@ class Dropdown : public Selectable, public PointerClickReceiver, public SubmitRe
   void OnDestroy() override;
 
  private:
+  std::vector<DropdownOption> OptionRecords() const;
+  // A new list of these options, shown after RefreshShownValue.
+  void SetOptionRecords(std::vector<DropdownOption> records);
   int Clamped(int value) const;
   void Set(int value, bool notify);
   void Toggled();

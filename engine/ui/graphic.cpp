@@ -15,8 +15,7 @@ void Graphic::OnSettingsApplied() {
 
 void Graphic::OnCreate() {
   rectangle_ = UIRectangle::Of(Owner());
-  renderer_ = Owner().GetComponent<CanvasRenderer>();
-  if (!renderer_) renderer_ = Owner().AddComponent<CanvasRenderer>();
+  renderer_ = CanvasRenderer::Of(Owner());
 }
 
 void Graphic::OnEnable() {

@@ -8,10 +8,6 @@
 
 namespace engine::ui {
 
-Ref<Component> GraphicRaycaster::CopyOnto(SceneObject& target) const {
-  return target.AddComponent<GraphicRaycaster>();
-}
-
 Canvas* GraphicRaycaster::TargetCanvas() const {
   return Owner().GetComponent<Canvas>().get();
 }

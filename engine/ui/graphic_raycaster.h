@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/events/raycaster.h"
+#include "engine/settings_fields.h"
 
 namespace engine::ui {
 
@@ -17,8 +18,12 @@ class Canvas;
 
 class GraphicRaycaster : public Raycaster {
  public:
-  // A raycaster has no settings of its own: the copy raycasts its own canvas.
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(GraphicRaycaster)
+
+ public:
+  // None of its own: a copy raycasts its own object's canvas.
+  template <class V>
+  static void Settings(V&) {}
 
   void Raycast(PointerEventData& data, std::vector<RaycastResult>& results) override;
 

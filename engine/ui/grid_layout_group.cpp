@@ -19,18 +19,6 @@ void RequireFinite(Vector2 v, const char* what) {
 
 }  // namespace
 
-Ref<Component> GridLayoutGroup::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<GridLayoutGroup>();
-  CopyLayoutGroupSettingsOnto(*copy);
-  copy->cell_size_ = cell_size_;
-  copy->spacing_ = spacing_;
-  copy->start_corner_ = start_corner_;
-  copy->start_axis_ = start_axis_;
-  copy->constraint_ = constraint_;
-  copy->constraint_count_ = constraint_count_;
-  return copy;
-}
-
 void GridLayoutGroup::SetCellSize(Vector2 size) {
   RequireFinite(size, "a cell size");
   cell_size_ = size;

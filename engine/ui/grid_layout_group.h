@@ -18,9 +18,40 @@ enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 enum class GridAxis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
+constexpr auto EnumNamesOf(GridCorner) {
+  using enum GridCorner;
+  return std::to_array<EnumName<GridCorner>>({{"UpperLeft", UpperLeft},
+                                              {"UpperRight", UpperRight},
+                                              {"LowerLeft", LowerLeft},
+                                              {"LowerRight", LowerRight}});
+}
+constexpr auto EnumNamesOf(GridAxis) {
+  return std::to_array<EnumName<GridAxis>>(
+      {{"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical}});
+}
+constexpr auto EnumNamesOf(GridConstraint) {
+  using enum GridConstraint;
+  return std::to_array<EnumName<GridConstraint>>({{"Flexible", Flexible},
+                                                  {"FixedColumnCount", FixedColumnCount},
+                                                  {"FixedRowCount", FixedRowCount}});
+}
+
 class GridLayoutGroup : public LayoutGroup {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(GridLayoutGroup)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    using G = GridLayoutGroup;
+    LayoutGroup::Settings(v);
+    v("cellSize", &G::CellSize, &G::SetCellSize);
+    v("spacing", &G::Spacing, &G::SetSpacing);
+    v("startCorner", &G::StartCorner, &G::SetStartCorner);
+    v("startAxis", &G::StartAxis, &G::SetStartAxis);
+    v("constraint", &G::Constraint, &G::SetConstraint);
+    v("constraintCount", &G::ConstraintCount, &G::SetConstraintCount);
+  }
 
   Vector2 CellSize() const { return cell_size_; }
   void SetCellSize(Vector2 size);

@@ -71,10 +71,19 @@ void InputField::Set(const std::string& text, bool notify) {
   if (changed && notify) on_value_changed_.Invoke(text_);
 }
 
-void InputField::SetCharacterLimit(int limit) {
+int InputField::RequireLimit(int limit) {
   if (limit < 0) throw std::invalid_argument("a character limit must not be negative");
-  character_limit_ = limit;
+  return limit;
+}
+
+void InputField::SetCharacterLimit(int limit) {
+  character_limit_ = RequireLimit(limit);
   Set(text_, true);
+}
+
+void InputField::OnSettingsApplied() {
+  RequireLimit(character_limit_);
+  text_ = Accepted(text_);
 }
 
 void InputField::SetContentType(ContentType type) {

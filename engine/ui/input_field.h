@@ -13,7 +13,9 @@
 //
 // The text component shows the text (as '*' per character for Password and
 // Pin); the placeholder graphic shows only while the text is empty (its canvas
-// renderer's alpha is 1, else 0).
+// renderer's alpha is 1, else 0). Enabling the field shows its text that
+// way too, so settings set at once (a copy, a scene file) show once the tree
+// is enabled.
 
 #include <string>
 
@@ -42,8 +44,45 @@ enum class ContentType {
 };
 enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
+constexpr auto EnumNamesOf(ContentType) {
+  using enum ContentType;
+  return std::to_array<EnumName<ContentType>>({{"Standard", Standard},
+                                               {"Autocorrected", Autocorrected},
+                                               {"IntegerNumber", IntegerNumber},
+                                               {"DecimalNumber", DecimalNumber},
+                                               {"Alphanumeric", Alphanumeric},
+                                               {"Name", Name},
+                                               {"EmailAddress", EmailAddress},
+                                               {"Password", Password},
+                                               {"Pin", Pin}});
+}
+constexpr auto EnumNamesOf(LineType) {
+  using enum LineType;
+  return std::to_array<EnumName<LineType>>({{"SingleLine", SingleLine},
+                                            {"MultiLineSubmit", MultiLineSubmit},
+                                            {"MultiLineNewline", MultiLineNewline}});
+}
+
 class InputField : public Selectable, public PointerClickReceiver, public SubmitReceiver {
  public:
+  M3_SCENE_SETTINGS(InputField)
+
+ public:
+  // The focus is the player's, not a setting.
+  template <class V>
+  static void Settings(V& v) {
+    using F = InputField;
+    Selectable::Settings(v);
+    v("characterLimit", &F::character_limit_);
+    v("contentType", &F::content_type_);
+    v("lineType", &F::line_type_);
+    v("text", &F::text_);
+    v("textComponent", &F::text_component_);
+    v("placeholder", &F::placeholder_);
+  }
+  // Refuses a negative limit; the text is kept as SetText keeps it.
+  void OnSettingsApplied() override;
+
   const std::string& GetText() const { return text_; }
   void SetText(const std::string& text) { Set(text, true); }
   void SetTextWithoutNotify(const std::string& text) { Set(text, false); }
@@ -73,9 +112,11 @@ class InputField : public Selectable, public PointerClickReceiver, public Submit
   void OnDeselect(BaseEventData& data) override;
 
  protected:
+  void OnEnable() override { ShowText(); }
   void OnDisable() override;
 
  private:
+  static int RequireLimit(int limit);
   std::string Accepted(const std::string& text) const;
   void Set(const std::string& text, bool notify);
   void ShowText();

@@ -8,17 +8,6 @@
 
 namespace engine::ui {
 
-Ref<Component> LayoutElement::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<LayoutElement>();
-  copy->ignore_layout_ = ignore_layout_;
-  for (int axis : {0, 1}) {
-    copy->min_[axis] = min_[axis];
-    copy->preferred_[axis] = preferred_[axis];
-    copy->flexible_[axis] = flexible_[axis];
-  }
-  return copy;
-}
-
 void LayoutElement::SetIgnoreLayout(bool on) {
   ignore_layout_ = on;
   MarkLayout();

@@ -4,13 +4,27 @@
 // for that one. ignoreLayout takes the child out of its parent group: the group
 // neither places it nor counts it. Every change marks the layout for rebuild.
 
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
 class LayoutElement : public UIBehaviour {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(LayoutElement)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    using E = LayoutElement;
+    v("ignoreLayout", &E::IgnoreLayout, &E::SetIgnoreLayout);
+    v("minWidth", &E::MinWidth, &E::SetMinWidth);
+    v("minHeight", &E::MinHeight, &E::SetMinHeight);
+    v("preferredWidth", &E::PreferredWidth, &E::SetPreferredWidth);
+    v("preferredHeight", &E::PreferredHeight, &E::SetPreferredHeight);
+    v("flexibleWidth", &E::FlexibleWidth, &E::SetFlexibleWidth);
+    v("flexibleHeight", &E::FlexibleHeight, &E::SetFlexibleHeight);
+  }
 
   bool IgnoreLayout() const { return ignore_layout_; }
   void SetIgnoreLayout(bool on);

@@ -7,11 +7,6 @@
 
 namespace engine::ui {
 
-void LayoutGroup::CopyLayoutGroupSettingsOnto(LayoutGroup& copy) const {
-  copy.padding_ = padding_;
-  copy.alignment_ = alignment_;
-}
-
 void LayoutGroup::SetPadding(RectOffset padding) {
   padding_ = padding;
   MarkForRebuild();

@@ -19,12 +19,24 @@
 #include <vector>
 
 #include "engine/rect_offset.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/layout_sizes.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
 namespace engine::ui {
+
+// A group's padding as settings: its four edges by name.
+struct LayoutPadding : RectOffset {
+  template <class V>
+  static void Settings(V& v) {
+    v("left", &RectOffset::left);
+    v("right", &RectOffset::right);
+    v("top", &RectOffset::top);
+    v("bottom", &RectOffset::bottom);
+  }
+};
 
 class LayoutGroup : public UIBehaviour {
  public:
@@ -67,9 +79,15 @@ class LayoutGroup : public UIBehaviour {
   // Which children it lays out, as one number; allocates nothing, as it is
   // taken every frame.
   uint64_t ChildrenSignature() const;
+  LayoutPadding PaddingSettings() const { return {padding_}; }
+  void SetPaddingSettings(LayoutPadding padding) { SetPadding(padding); }
 
-  // Padding and child alignment, for the copies of derived groups.
-  void CopyLayoutGroupSettingsOnto(LayoutGroup& copy) const;
+  // Padding and child alignment, listed first by derived groups.
+  template <class V>
+  static void Settings(V& v) {
+    v("padding", &LayoutGroup::PaddingSettings, &LayoutGroup::SetPaddingSettings);
+    v("childAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment);
+  }
 
   void OnCreate() override;
   void OnEnable() override;

@@ -6,21 +6,6 @@
 
 namespace engine::ui {
 
-Ref<Component> LinearLayoutGroup::CopyOnto(SceneObject& target) const {
-  Ref<LinearLayoutGroup> copy;
-  if (main_axis_ == Axis::Horizontal)
-    copy = target.AddComponent<HorizontalLayoutGroup>();
-  else
-    copy = target.AddComponent<VerticalLayoutGroup>();
-  CopyLayoutGroupSettingsOnto(*copy);
-  copy->spacing_ = spacing_;
-  for (int axis : {0, 1}) {
-    copy->control_[axis] = control_[axis];
-    copy->expand_[axis] = expand_[axis];
-  }
-  return copy;
-}
-
 void LinearLayoutGroup::SetSpacing(float spacing) {
   if (!std::isfinite(spacing)) throw std::invalid_argument("a spacing must be finite");
   spacing_ = spacing;

@@ -21,9 +21,6 @@ namespace engine::ui {
 
 class LinearLayoutGroup : public LayoutGroup {
  public:
-  // A horizontal or vertical group, as this one is.
-  Ref<Component> CopyOnto(SceneObject& target) const override;
-
   float Spacing() const { return spacing_; }
   void SetSpacing(float spacing);
   bool ChildControlWidth() const { return control_[0]; }
@@ -40,6 +37,18 @@ class LinearLayoutGroup : public LayoutGroup {
 
  protected:
   explicit LinearLayoutGroup(Axis main_axis) : main_axis_(main_axis) {}
+
+  // The settings of both linear groups (the axis is the kind's).
+  template <class V>
+  static void Settings(V& v) {
+    using G = LinearLayoutGroup;
+    LayoutGroup::Settings(v);
+    v("spacing", &G::Spacing, &G::SetSpacing);
+    v("childControlWidth", &G::ChildControlWidth, &G::SetChildControlWidth);
+    v("childControlHeight", &G::ChildControlHeight, &G::SetChildControlHeight);
+    v("childForceExpandWidth", &G::ChildForceExpandWidth, &G::SetChildForceExpandWidth);
+    v("childForceExpandHeight", &G::ChildForceExpandHeight, &G::SetChildForceExpandHeight);
+  }
 
  private:
   struct ChildSizes {
@@ -60,12 +69,26 @@ class LinearLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
  public:
+  M3_SCENE_SETTINGS(HorizontalLayoutGroup)
+
+ public:
   HorizontalLayoutGroup() : LinearLayoutGroup(Axis::Horizontal) {}
+  template <class V>
+  static void Settings(V& v) {
+    LinearLayoutGroup::Settings(v);
+  }
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
  public:
+  M3_SCENE_SETTINGS(VerticalLayoutGroup)
+
+ public:
   VerticalLayoutGroup() : LinearLayoutGroup(Axis::Vertical) {}
+  template <class V>
+  static void Settings(V& v) {
+    LinearLayoutGroup::Settings(v);
+  }
 };
 
 }  // namespace engine::ui

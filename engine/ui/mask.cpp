@@ -5,12 +5,6 @@
 
 namespace engine::ui {
 
-Ref<Component> Mask::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<Mask>();
-  copy->settings_ = settings_;
-  return copy;
-}
-
 Graphic* Mask::MaskGraphic() const {
   auto graphic = Owner().GetComponent<Graphic>();
   return graphic && graphic->IsActiveAndEnabled() ? graphic.get() : nullptr;

@@ -22,9 +22,16 @@ struct MaskSettings {
 
 class Mask : public MaskBase {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(Mask)
 
-  const MaskSettings& Settings() const { return settings_; }
+ public:
+  // The settings record's fields.
+  template <class V>
+  static void Settings(V& v) {
+    v("showMaskGraphic", &Mask::ShowMaskGraphic, &Mask::SetShowMaskGraphic);
+  }
+
+  const MaskSettings& GetSettings() const { return settings_; }
   void SetSettings(const MaskSettings& settings) { settings_ = settings; }
   bool ShowMaskGraphic() const { return settings_.show_mask_graphic; }
   void SetShowMaskGraphic(bool on) { settings_.show_mask_graphic = on; }

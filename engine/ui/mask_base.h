@@ -7,6 +7,7 @@
 // clips nothing.
 
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 

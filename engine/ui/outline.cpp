@@ -7,14 +7,6 @@
 
 namespace engine::ui {
 
-Ref<Component> Outline::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<Outline>();
-  copy->color_ = color_;
-  copy->distance_ = distance_;
-  copy->use_graphic_alpha_ = use_graphic_alpha_;
-  return copy;
-}
-
 void Outline::SetEffectDistance(Vector2 distance) {
   constexpr float kLimit = 600;
   distance_ = {Clamp(distance.x, -kLimit, kLimit), Clamp(distance.y, -kLimit, kLimit)};

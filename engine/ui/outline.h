@@ -6,6 +6,7 @@
 // their outline has nothing to copy.
 
 #include "engine/math.h"
+#include "engine/settings_fields.h"
 #include "engine/ui/mesh_modifier.h"
 #include "engine/ui/ui_behaviour.h"
 
@@ -13,7 +14,15 @@ namespace engine::ui {
 
 class Outline : public UIBehaviour, public MeshModifier {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(Outline)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    v("effectColor", &Outline::color_);
+    v("effectDistance", &Outline::EffectDistance, &Outline::SetEffectDistance);
+    v("useGraphicAlpha", &Outline::use_graphic_alpha_);
+  }
 
   Color EffectColor() const { return color_; }
   void SetEffectColor(Color color) { color_ = color; }

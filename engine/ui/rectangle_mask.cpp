@@ -6,12 +6,6 @@
 
 namespace engine::ui {
 
-Ref<Component> RectangleMask::CopyOnto(SceneObject& target) const {
-  auto copy = target.AddComponent<RectangleMask>();
-  copy->settings_ = settings_;
-  return copy;
-}
-
 Rect RectangleMask::ClipRect() const {
   const Rect r = Rectangle().LocalRect();
   const Vector4 p = settings_.padding;

@@ -16,9 +16,16 @@ struct RectangleMaskSettings {
 
 class RectangleMask : public MaskBase {
  public:
-  Ref<Component> CopyOnto(SceneObject& target) const override;
+  M3_SCENE_SETTINGS(RectangleMask)
 
-  const RectangleMaskSettings& Settings() const { return settings_; }
+ public:
+  // The settings record's fields.
+  template <class V>
+  static void Settings(V& v) {
+    v("padding", &RectangleMask::Padding, &RectangleMask::SetPadding);
+  }
+
+  const RectangleMaskSettings& GetSettings() const { return settings_; }
   void SetSettings(const RectangleMaskSettings& settings) { settings_ = settings; }
   Vector4 Padding() const { return settings_.padding; }
   void SetPadding(Vector4 padding) { settings_.padding = padding; }

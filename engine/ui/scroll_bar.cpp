@@ -20,9 +20,19 @@ void ScrollBar::SetSize(float size) {
   UpdateVisuals();
 }
 
+int ScrollBar::ClampedSteps(int steps) {
+  return std::clamp(steps, 0, 11);
+}
+
 void ScrollBar::SetNumberOfSteps(int steps) {
-  steps_ = std::clamp(steps, 0, 11);
+  steps_ = ClampedSteps(steps);
   Set(value_, true);
+}
+
+void ScrollBar::OnSettingsApplied() {
+  size_ = Clamp01(size_);
+  steps_ = ClampedSteps(steps_);
+  value_ = Snapped(value_);
 }
 
 void ScrollBar::SetDirection(ScrollBarDirection direction) {

@@ -9,6 +9,9 @@
 // the handle that was grabbed under it; a press on the track beside the handle
 // moves the value a handle's size towards the press. A move along its axis
 // while selected steps the value by a step (a tenth without steps).
+//
+// Enabling the bar places its handle; settings set at once (a copy, a scene
+// file) show that way once the tree is enabled.
 
 #include "engine/events/receivers.h"
 #include "engine/listener_list.h"
@@ -19,12 +22,35 @@ namespace engine::ui {
 
 enum class ScrollBarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+constexpr auto EnumNamesOf(ScrollBarDirection) {
+  using enum ScrollBarDirection;
+  return std::to_array<EnumName<ScrollBarDirection>>({{"LeftToRight", LeftToRight},
+                                                      {"RightToLeft", RightToLeft},
+                                                      {"BottomToTop", BottomToTop},
+                                                      {"TopToBottom", TopToBottom}});
+}
+
 class ScrollBar : public Selectable,
                   public InitializePotentialDragReceiver,
                   public BeginDragReceiver,
                   public DragReceiver,
                   public MoveReceiver {
  public:
+  M3_SCENE_SETTINGS(ScrollBar)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    Selectable::Settings(v);
+    v("value", &ScrollBar::value_);
+    v("size", &ScrollBar::size_);
+    v("numberOfSteps", &ScrollBar::steps_);
+    v("direction", &ScrollBar::direction_);
+    v("handleRect", &ScrollBar::handle_);
+  }
+  // Size, steps and value are kept as their setters keep them.
+  void OnSettingsApplied() override;
+
   // Clamped to 0..1 and snapped to the steps; throws std::invalid_argument for NaN.
   float Value() const { return value_; }
   void SetValue(float v) { Set(v, true); }
@@ -48,7 +74,11 @@ class ScrollBar : public Selectable,
   void OnDrag(PointerEventData& data) override;
   void OnMove(AxisEventData& data) override;
 
+ protected:
+  void OnEnable() override { UpdateVisuals(); }
+
  private:
+  static int ClampedSteps(int steps);
   bool IsHorizontal() const;
   bool IsReversed() const;
   int AxisIndex() const { return IsHorizontal() ? 0 : 1; }

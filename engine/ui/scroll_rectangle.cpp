@@ -23,9 +23,16 @@ void ScrollRectangle::OnCreate() {
   own_rectangle_ = UIRectangle::Of(Owner());
 }
 
+void ScrollRectangle::OnEnable() {
+  ListenToBar(Axis::Horizontal);
+  ListenToBar(Axis::Vertical);
+}
+
 void ScrollRectangle::OnDisable() {
   dragging_ = false;
   velocity_ = {};
+  StopListeningToBar(Axis::Horizontal);
+  StopListeningToBar(Axis::Vertical);
 }
 
 UIRectangle& ScrollRectangle::ViewRect() const {
@@ -245,6 +252,49 @@ void ScrollRectangle::OnLateFrame() {
   if (has_previous_ && now != previous_position_) on_value_changed_.Invoke(NormalizedPosition());
   previous_position_ = now;
   has_previous_ = true;
+  UpdateBars();
+}
+
+// ---------------------------------------------------------------- scroll bars
+
+void ScrollRectangle::SetScrollBar(Axis axis, Ref<ScrollBar> bar) {
+  StopListeningToBar(axis);
+  BarOn(axis) = std::move(bar);
+  if (IsActiveAndEnabled()) ListenToBar(axis);
+}
+
+void ScrollRectangle::ListenToBar(Axis axis) {
+  StopListeningToBar(axis);
+  const Ref<ScrollBar>& bar = BarOn(axis);
+  if (!bar || bar->IsDestroyed()) return;
+  std::weak_ptr<ScrollRectangle> self =
+      std::static_pointer_cast<ScrollRectangle>(shared_from_this());
+  BarListening& listening = listening_[static_cast<int>(axis)];
+  listening.bar = bar;
+  listening.token = bar->OnValueChanged().AddListener([self, axis](float value) {
+    if (auto scroll = self.lock(); scroll && scroll->Usable())
+      scroll->SetNormalizedPosition(value, axis);
+  });
+}
+
+void ScrollRectangle::StopListeningToBar(Axis axis) {
+  BarListening& listening = listening_[static_cast<int>(axis)];
+  if (listening.bar) listening.bar->OnValueChanged().RemoveListener(listening.token);
+  listening = {};
+}
+
+void ScrollRectangle::UpdateBars() {
+  if (!horizontal_bar_ && !vertical_bar_) return;
+  Bounds view, content;
+  ComputeBounds(view, content);
+  for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+    const Ref<ScrollBar>& bar = BarOn(axis);
+    if (!bar || bar->IsDestroyed()) continue;
+    const int a = static_cast<int>(axis);
+    const float extent = content.Size()[a];
+    bar->SetSize(extent > 0 ? Clamp01(view.Size()[a] / extent) : 1);
+    bar->SetValueWithoutNotify(NormalizedOn(a));
+  }
 }
 
 }  // namespace engine::ui

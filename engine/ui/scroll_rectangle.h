@@ -16,6 +16,11 @@
 // normalized position set through SetNormalizedPosition, so a derived view can
 // follow both.
 //
+// A scroll bar on an axis follows the content: after each late frame its size
+// is the view's share of the content and its value the normalized position;
+// moving the bar (its value changed) scrolls the content there. The scroll
+// rectangle listens to its bars while it is active and enabled.
+//
 // The view usually carries a RectangleMask (rectangle_mask.h): the scroll
 // rectangle itself clips nothing, the mask keeps the content's pictures and
 // pointer hits inside the view.
@@ -28,6 +33,7 @@
 #include "engine/listener_list.h"
 #include "engine/math.h"
 #include "engine/settings_fields.h"
+#include "engine/ui/scroll_bar.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
@@ -47,9 +53,12 @@ class ScrollRectangle : public UIBehaviour,
                         public DragReceiver,
                         public EndDragReceiver,
                         public ScrollReceiver {
+ public:
   M3_SCENE_SETTINGS(ScrollRectangle)
 
  public:
+  // The velocity and the scroll position are where the content is now, not
+  // settings; the content's rectangle carries its place.
   template <class V>
   static void Settings(V& v) {
     using S = ScrollRectangle;
@@ -62,6 +71,8 @@ class ScrollRectangle : public UIBehaviour,
     v("inertia", &S::inertia_);
     v("decelerationRate", &S::DecelerationRate, &S::SetDecelerationRate);
     v("scrollSensitivity", &S::scroll_sensitivity_);
+    v("horizontalScrollBar", &S::horizontal_bar_);
+    v("verticalScrollBar", &S::vertical_bar_);
   }
 
   const Ref<UIRectangle>& Content() const { return content_; }
@@ -70,6 +81,12 @@ class ScrollRectangle : public UIBehaviour,
   void SetViewport(Ref<UIRectangle> viewport) { viewport_ = std::move(viewport); }
   // The viewport, or this object's own rectangle when there is none.
   UIRectangle& ViewRect() const;
+  const Ref<ScrollBar>& HorizontalScrollBar() const { return horizontal_bar_; }
+  void SetHorizontalScrollBar(Ref<ScrollBar> bar) {
+    SetScrollBar(Axis::Horizontal, std::move(bar));
+  }
+  const Ref<ScrollBar>& VerticalScrollBar() const { return vertical_bar_; }
+  void SetVerticalScrollBar(Ref<ScrollBar> bar) { SetScrollBar(Axis::Vertical, std::move(bar)); }
 
   bool Horizontal() const { return horizontal_; }
   void SetHorizontal(bool on) { horizontal_ = on; }
@@ -131,6 +148,7 @@ class ScrollRectangle : public UIBehaviour,
   virtual void SetNormalizedPosition(float value, Axis axis);
 
   void OnCreate() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnLateFrame() override;
 
@@ -146,6 +164,15 @@ class ScrollRectangle : public UIBehaviour,
   Vector2 OffsetToBounds(Vector2 delta) const;
   float NormalizedOn(int axis) const;
   bool Usable() const { return content_ && !content_->IsDestroyed() && IsActiveAndEnabled(); }
+  Ref<ScrollBar>& BarOn(Axis axis) {
+    return axis == Axis::Horizontal ? horizontal_bar_ : vertical_bar_;
+  }
+  void SetScrollBar(Axis axis, Ref<ScrollBar> bar);
+  // Listens to the bar on the axis, or stops listening.
+  void ListenToBar(Axis axis);
+  void StopListeningToBar(Axis axis);
+  // Sizes the bars and sets their values to where the content is.
+  void UpdateBars();
 
   Ref<UIRectangle> content_;
   Ref<UIRectangle> viewport_;
@@ -163,6 +190,13 @@ class ScrollRectangle : public UIBehaviour,
   Vector2 content_start_;
   Vector2 previous_position_;
   bool has_previous_ = false;
+  Ref<ScrollBar> horizontal_bar_;
+  Ref<ScrollBar> vertical_bar_;
+  struct BarListening {
+    Ref<ScrollBar> bar;
+    ListenerList<float>::Token token = 0;
+  };
+  BarListening listening_[2];  // by axis
   ListenerList<Vector2> on_value_changed_;
 };
 

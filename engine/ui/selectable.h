@@ -7,9 +7,15 @@
 // A left press on an interactable control selects it through the event
 // system. Being a select receiver also keeps a press on the control that is
 // already selected from deselecting it first.
+//
+// The target graphic is the graphic that shows the control (a button's
+// background); it is the control's data for scripts and scene files, which
+// the control itself does not change.
 
 #include "engine/events/event_data.h"
 #include "engine/events/receivers.h"
+#include "engine/settings_fields.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_rectangle.h"
 
@@ -24,6 +30,8 @@ class Selectable : public UIBehaviour,
   void SetInteractable(bool on) { interactable_ = on; }
   // Interactable, active and enabled, and allowed by the canvas groups.
   bool IsInteractable() const;
+  const Ref<Graphic>& TargetGraphic() const { return target_graphic_; }
+  void SetTargetGraphic(Ref<Graphic> graphic) { target_graphic_ = std::move(graphic); }
 
   UIRectangle& Rectangle() const { return *rectangle_; }
 
@@ -33,12 +41,20 @@ class Selectable : public UIBehaviour,
   void OnDeselect(BaseEventData&) override {}
 
  protected:
+  // The settings every control has, listed first by the controls.
+  template <class V>
+  static void Settings(V& v) {
+    v("interactable", &Selectable::interactable_);
+    v("targetGraphic", &Selectable::target_graphic_);
+  }
+
   void OnCreate() override;
   // A left-button event while the control is interactable.
   bool TakesPointer(const PointerEventData& data) const;
 
  private:
   bool interactable_ = true;
+  Ref<Graphic> target_graphic_;
   Ref<UIRectangle> rectangle_;
 };
 

@@ -61,6 +61,10 @@ void Slider::SetHandleRect(Ref<UIRectangle> handle) {
   UpdateVisuals();
 }
 
+void Slider::OnSettingsApplied() {
+  value_ = Constrained(value_);
+}
+
 float Slider::Constrained(float v) const {
   // A reversed range (min above max) still clamps between the two ends.
   float lo = std::min(min_, max_), hi = std::max(min_, max_);

@@ -10,6 +10,9 @@
 // the value starts from maps to the minimum. Dragging starts at the first
 // movement. A move along the slider's axis while it is selected steps the
 // value by one with whole numbers, else by a tenth of the range.
+//
+// Enabling the slider shows its value in the fill and handle; settings set at
+// once (a copy, a scene file) show that way once the tree is enabled.
 
 #include "engine/events/receivers.h"
 #include "engine/listener_list.h"
@@ -20,11 +23,36 @@ namespace engine::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+constexpr auto EnumNamesOf(SliderDirection) {
+  using enum SliderDirection;
+  return std::to_array<EnumName<SliderDirection>>({{"LeftToRight", LeftToRight},
+                                                   {"RightToLeft", RightToLeft},
+                                                   {"BottomToTop", BottomToTop},
+                                                   {"TopToBottom", TopToBottom}});
+}
+
 class Slider : public Selectable,
                public InitializePotentialDragReceiver,
                public DragReceiver,
                public MoveReceiver {
  public:
+  M3_SCENE_SETTINGS(Slider)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    Selectable::Settings(v);
+    v("minValue", &Slider::min_);
+    v("maxValue", &Slider::max_);
+    v("wholeNumbers", &Slider::whole_numbers_);
+    v("value", &Slider::value_);
+    v("direction", &Slider::direction_);
+    v("fillRect", &Slider::fill_);
+    v("handleRect", &Slider::handle_);
+  }
+  // The value is kept in the range set with it.
+  void OnSettingsApplied() override;
+
   float MinValue() const { return min_; }
   float MaxValue() const { return max_; }
   // The value is clamped into the new range, which may notify.
@@ -57,6 +85,9 @@ class Slider : public Selectable,
   void OnInitializePotentialDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
   void OnMove(AxisEventData& data) override;
+
+ protected:
+  void OnEnable() override { UpdateVisuals(); }
 
  private:
   bool IsHorizontal() const;

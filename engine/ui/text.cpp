@@ -9,4 +9,9 @@ void Text::SetFontSize(int size) {
   font_size_ = size;
 }
 
+void Text::OnSettingsApplied() {
+  if (!font_) font_ = Font::Builtin();
+  MaskableGraphic::OnSettingsApplied();
+}
+
 }  // namespace engine::ui

@@ -58,7 +58,8 @@ class Text : public MaskableGraphic {
   static void Settings(V& v) {
     MaskableGraphic::Settings(v);
     v("text", &Text::text_);
-    v("font", &Text::GetFont, &Text::SetFont);
+    // A member: a file's reader sets references once the whole file is read.
+    v("font", &Text::font_);
     v("fontStyle", &Text::style_);
     v("fontSize", &Text::FontSize, &Text::SetFontSize);
     v("alignment", &Text::alignment_);
@@ -87,6 +88,10 @@ class Text : public MaskableGraphic {
   void SetLineSpacing(float spacing) { line_spacing_ = spacing; }
 
   void PopulateMesh(Mesh& mesh) const override { mesh.Clear(); }
+
+ protected:
+  // A font set to null is the built-in one, as SetFont makes it.
+  void OnSettingsApplied() override;
 
  private:
   std::string text_;

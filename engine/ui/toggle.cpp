@@ -11,19 +11,38 @@ void Toggle::SetGraphic(Ref<Graphic> graphic) {
 
 void Toggle::SetGroup(Ref<ToggleGroup> group) {
   if (group_ == group) return;
-  if (group_) group_->Remove(*this);
+  LeaveGroup();
   group_ = std::move(group);
-  if (!group_) return;
-  auto self = std::static_pointer_cast<Toggle>(shared_from_this());
-  group_->Add(self);
-  if (is_on_) group_->NotifyToggleOn(*this);
+  if (IsActiveAndEnabled()) JoinGroup();
+}
+
+void Toggle::JoinGroup() {
+  if (!group_ || joined_ == group_) return;
+  LeaveGroup();
+  joined_ = group_;
+  joined_->Add(std::static_pointer_cast<Toggle>(shared_from_this()));
+  if (is_on_) joined_->NotifyToggleOn(*this);
+}
+
+void Toggle::LeaveGroup() {
+  if (joined_) joined_->Remove(*this);
+  joined_.reset();
+}
+
+void Toggle::OnEnable() {
+  ShowState();
+  JoinGroup();
+}
+
+void Toggle::OnDisable() {
+  LeaveGroup();
 }
 
 void Toggle::Set(bool on, bool notify) {
   if (on == is_on_) return;
   is_on_ = on;
   ShowState();
-  if (on && group_) group_->NotifyToggleOn(*this);
+  if (on && joined_) joined_->NotifyToggleOn(*this);
   if (notify) on_value_changed_.Invoke(on);
 }
 
@@ -33,7 +52,7 @@ void Toggle::ShowState() {
 
 bool Toggle::Click() {
   if (!IsInteractable()) return false;
-  if (is_on_ && group_ && !group_->AllowSwitchOff()) return false;
+  if (is_on_ && joined_ && !joined_->AllowSwitchOff()) return false;
   SetIsOn(!is_on_);
   return true;
 }
@@ -47,7 +66,7 @@ void Toggle::OnSubmit(BaseEventData&) {
 }
 
 void Toggle::OnDestroy() {
-  if (group_) group_->Remove(*this);
+  LeaveGroup();
   Selectable::OnDestroy();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A group of toggles of which at most one is on (see Toggle). With
 // allowSwitchOff, the one that is on may be clicked off, leaving none on.
+// Its members are the active and enabled toggles that name it.
 
 #include <vector>
 
+#include "engine/settings_fields.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
@@ -12,6 +14,14 @@ class Toggle;
 
 class ToggleGroup : public UIBehaviour {
  public:
+  M3_SCENE_SETTINGS(ToggleGroup)
+
+ public:
+  template <class V>
+  static void Settings(V& v) {
+    v("allowSwitchOff", &ToggleGroup::allow_switch_off_);
+  }
+
   bool AllowSwitchOff() const { return allow_switch_off_; }
   void SetAllowSwitchOff(bool on) { allow_switch_off_ = on; }
 

@@ -118,6 +118,9 @@ toggleObject:AddComponent(UI.Image)
 local check = E.SceneObject("Checkmark", toggleObject):AddComponent(UI.Image)
 local toggle = toggleObject:AddComponent(UI.Toggle)
 toggle.graphic = check
+surface.equal(toggle.targetGraphic, nil, "no target graphic at first")
+toggle.targetGraphic = toggleObject:GetComponent(UI.Image)
+surface.equal(toggle.targetGraphic, toggleObject:GetComponent(UI.Image), "a target graphic set")
 local toggled = {}
 toggle.onValueChanged:AddListener(function(on) toggled[#toggled + 1] = on end)
 surface.equal(toggle.isOn, true, "toggles start on")
@@ -225,6 +228,10 @@ surface.equal(slid, 0.25, "slider listener")
 local scroll = Box("Scroll", 600, 100, 200, 200):AddComponent(UI.ScrollRectangle)
 surface.equal(scroll.movementType, UI.MovementType.Elastic, "scroll rectangle movement")
 surface.has(scroll, { "onValueChanged", "velocity", "normalizedPosition" }, "ScrollRectangle")
+surface.equal(scroll.verticalScrollBar, nil, "no scroll bar at first")
+scroll.verticalScrollBar = bar
+surface.equal(scroll.verticalScrollBar, bar, "a vertical scroll bar set")
+scroll.verticalScrollBar = nil
 
 -- A horizontal layout group places three children in its rectangle.
 local rowObject, rowRect = Box("Row", 100, 800, 300, 100)

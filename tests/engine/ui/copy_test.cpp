@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/instantiate.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -13,7 +17,10 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/linear_layout_group.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/support/scene_tree.h"
 
@@ -254,6 +261,98 @@ TEST_F(InstantiateTest, CanvasesCopyTheirSortingScalerAndRaycaster) {
   ASSERT_TRUE(raycaster);
   EXPECT_EQ(raycaster->TargetCanvas(), canvas_copy.get());
   EXPECT_EQ(copy->Components().size(), popup->Components().size());
+}
+
+// A list row template with controls: every control comes out of each copy,
+// its references to the row's own parts point at the copy's parts, one to
+// an object outside the row (the toggles' shared group) is kept, and the
+// row's listeners stay with the original.
+TEST_F(InstantiateTest, ARowTemplateKeepsItsControlsWithTheirPartsInTheCopy) {
+  auto choices = engine_->CreateObject("choices", list_)->AddComponent<ToggleGroup>();
+  auto row = engine_->CreateObject("row");
+  auto background = row->AddComponent<Image>();
+  auto button = row->AddComponent<Button>();
+  button->SetTargetGraphic(background);
+  int clicks = 0;
+  button->OnClick().AddListener([&clicks] { ++clicks; });
+  auto check = engine_->CreateObject("check", row);
+  auto toggle = check->AddComponent<Toggle>();
+  auto mark = engine_->CreateObject("mark", check)->AddComponent<Image>();
+  toggle->SetGraphic(mark);
+  toggle->SetGroup(choices);
+  toggle->SetIsOn(false);
+  auto volume = engine_->CreateObject("volume", row);
+  auto slider = volume->AddComponent<Slider>();
+  auto fill = UIRectangle::Of(*engine_->CreateObject("fill", volume));
+  auto handle = UIRectangle::Of(*engine_->CreateObject("handle", volume));
+  slider->SetFillRect(fill);
+  slider->SetHandleRect(handle);
+  slider->SetValue(0.25f);
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto copy = engine::Instantiate(*row, list_);
+    auto button_copy = copy->GetComponent<Button>();
+    ASSERT_TRUE(button_copy) << "the row's button";
+    EXPECT_EQ(button_copy->TargetGraphic(), copy->GetComponent<Image>());
+    EXPECT_TRUE(button_copy->Click());
+    EXPECT_EQ(clicks, 0) << "a copy holds no listener";
+
+    auto check_copy = copy->FindChild("check");
+    auto toggle_copy = check_copy->GetComponent<Toggle>();
+    ASSERT_TRUE(toggle_copy) << "the row's toggle";
+    EXPECT_EQ(toggle_copy->GetGraphic(), check_copy->FindChild("mark")->GetComponent<Image>());
+    EXPECT_EQ(toggle_copy->Group(), choices) << "the group outside the row is kept";
+    EXPECT_FALSE(toggle_copy->IsOn());
+    EXPECT_FLOAT_EQ(toggle_copy->GetGraphic()->Renderer().GetAlpha(), 0) << "shown off";
+    const auto members = choices->Toggles();
+    EXPECT_NE(std::find(members.begin(), members.end(), toggle_copy), members.end());
+    EXPECT_EQ(members.size(), 2u + i);
+
+    auto volume_copy = copy->FindChild("volume");
+    auto slider_copy = volume_copy->GetComponent<Slider>();
+    ASSERT_TRUE(slider_copy) << "the row's slider";
+    EXPECT_FLOAT_EQ(slider_copy->Value(), 0.25f);
+    EXPECT_EQ(slider_copy->FillRect(), volume_copy->FindChild("fill")->GetComponent<UIRectangle>());
+    EXPECT_EQ(slider_copy->HandleRect(),
+              volume_copy->FindChild("handle")->GetComponent<UIRectangle>());
+    slider_copy->SetValue(1);
+    EXPECT_FLOAT_EQ(slider_copy->FillRect()->AnchorMax().x, 1) << "the copy fills its own fill";
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.25f) << "and not the original's";
+  }
+}
+
+// A group copied with its toggles keeps the original's choice untouched: the
+// copy's toggles join the copy's group only once the copy is enabled.
+TEST_F(InstantiateTest, TogglesCopiedWithTheirGroupLeaveTheOriginalsChoiceAlone) {
+  auto panel = engine_->CreateObject("panel");
+  auto group = panel->AddComponent<ToggleGroup>();
+  auto first = engine_->CreateObject("first", panel)->AddComponent<Toggle>();
+  auto second = engine_->CreateObject("second", panel)->AddComponent<Toggle>();
+  first->SetGroup(group);
+  second->SetIsOn(false);
+  second->SetGroup(group);
+
+  auto copy = engine::Instantiate(*panel, nullptr);
+  EXPECT_TRUE(first->IsOn());
+  EXPECT_EQ(group->Toggles(), (std::vector<Ref<Toggle>>{first, second}));
+  auto copied_group = copy->GetComponent<ToggleGroup>();
+  auto copied_first = copy->FindChild("first")->GetComponent<Toggle>();
+  auto copied_second = copy->FindChild("second")->GetComponent<Toggle>();
+  EXPECT_EQ(copied_first->Group(), copied_group);
+  EXPECT_EQ(copied_group->Toggles(), (std::vector<Ref<Toggle>>{copied_first, copied_second}));
+  EXPECT_TRUE(copied_first->IsOn());
+  copied_second->SetIsOn(true);
+  EXPECT_FALSE(copied_first->IsOn()) << "the copy's group keeps one on";
+  EXPECT_TRUE(first->IsOn()) << "the original's is its own";
+
+  // Membership follows the enabled state.
+  copy->FindChild("second")->SetActive(false);
+  EXPECT_EQ(copied_group->Toggles(), (std::vector<Ref<Toggle>>{copied_first}));
+  copied_first->SetIsOn(true);
+  EXPECT_TRUE(copied_second->IsOn()) << "not a member while inactive";
+  copy->FindChild("second")->SetActive(true);
+  EXPECT_FALSE(copied_first->IsOn()) << "rejoining while on turns the others off";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/instantiate.h"
+#include "engine/ui/scroll_bar.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using engine::Ref;
@@ -235,6 +237,62 @@ TEST_F(ScrollTest, ValueChangedOnceForAFrameThatMovedTheContent) {
   EXPECT_FLOAT_EQ(seen[0].y, 0.5f);
   engine_->Step();
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// A scroll bar beside the list: it shows the view's share and where the
+// content is, and moving it scrolls the content, while the scroll rectangle
+// is enabled.
+TEST_F(ScrollTest, AScrollBarFollowsTheContentAndScrollsIt) {
+  Build(MovementType::Clamped);
+  auto bar =
+      engine_->CreateObject("bar", scroll_->OwnerRef())->AddComponent<engine::ui::ScrollBar>();
+  bar->SetDirection(engine::ui::ScrollBarDirection::BottomToTop);
+  scroll_->SetVerticalScrollBar(bar);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->Size(), 0.3f) << "300 of 1000 shown";
+  EXPECT_FLOAT_EQ(bar->Value(), 1) << "at the top";
+
+  bar->SetValue(0);
+  EXPECT_NEAR(Y(), 700, 0.01f) << "the bar scrolled the content to its bottom end";
+  scroll_->SetVerticalNormalizedPosition(0.5f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.5f);
+
+  scroll_->SetEnabled(false);
+  bar->SetValue(1);
+  EXPECT_NEAR(Y(), 350, 0.01f) << "a disabled scroll rectangle does not follow its bar";
+  scroll_->SetEnabled(true);
+  bar->SetValue(0);
+  EXPECT_NEAR(Y(), 700, 0.01f) << "enabled again, it does";
+  scroll_->SetVerticalScrollBar(nullptr);
+  bar->SetValue(1);
+  EXPECT_NEAR(Y(), 700, 0.01f) << "nor one it no longer has";
+}
+
+// A copied list scrolls with its own bar, and the original stays.
+TEST_F(ScrollTest, ACopysScrollBarScrollsTheCopysContent) {
+  auto view = Rectangle("scroll", nullptr, {300, 300});
+  auto content = Rectangle("content", ObjectOf(view), {300, 1000});
+  content->SetAnchorMin({0, 1});
+  content->SetAnchorMax({0, 1});
+  content->SetPivot({0, 1});
+  auto scroll = ObjectOf(view)->AddComponent<ScrollRectangle>();
+  scroll->SetContent(content);
+  auto bar = engine_->CreateObject("bar", ObjectOf(view))->AddComponent<engine::ui::ScrollBar>();
+  bar->SetDirection(engine::ui::ScrollBarDirection::BottomToTop);
+  scroll->SetVerticalScrollBar(bar);
+  Frames(1);  // the bar shows the top
+
+  auto copy = engine::Instantiate(*ObjectOf(view), nullptr);
+  auto copied_scroll = copy->GetComponent<ScrollRectangle>();
+  auto copied_bar = copy->FindChild("bar")->GetComponent<engine::ui::ScrollBar>();
+  ASSERT_EQ(copied_scroll->VerticalScrollBar(), copied_bar);
+  copied_bar->SetValue(0);
+  EXPECT_NEAR(copy->FindChild("content")->GetComponent<UIRectangle>()->AnchoredPosition().y, 700,
+              0.01f);
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 0.01f) << "the original's content stays";
+  bar->SetValue(0);
+  EXPECT_NEAR(content->AnchoredPosition().y, 700, 0.01f) << "and follows its own bar";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "assets/streaming_files.h"
 #include "board/board_lua.h"
 #include "boot/boot_lua.h"
-#include "boot/boot_screen_ui.h"
+#include "boot/boot_screen_scene.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
 #include "engine/engine.h"
@@ -113,10 +113,9 @@ void BuildBootScene(engine::Engine& engine, const std::filesystem::path& build_f
   assets::SetAssetDeliveryClient(
       std::make_shared<assets::FolderAssetDelivery>(build_folder / "assetpacks"));
 
-  auto canvas = engine.CreateObject("Canvas");
-  boot::BuildBootScreenTree(*canvas);
-  // Its graphics are found under the pointer.
-  canvas->AddComponent<engine::ui::GraphicRaycaster>();
+  // The boot screen's tree, a scene file shipped inside the shell; its
+  // graphics are found under the pointer (its canvas has a raycaster).
+  boot::BuildBootScreen(engine);
   AddEventSystem(engine);
   // The boot screen's phases, downloads and windows, on the runner's output.
   engine.CreateObject(BootConsole::kObjectName)

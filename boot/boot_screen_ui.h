@@ -58,9 +58,4 @@ class ToolkitBootScreen : public BootScreenElements {
   engine::Ref<engine::ui::Text> loading_text_;
 };
 
-// Builds the tree under canvas with the boot scene's starting values: both
-// canvas groups transparent, "Loading Slider" hidden, "Confirm Button" shown.
-// Adds the canvas and its scaler (720 by 1280, matching the height) to canvas.
-void BuildBootScreenTree(engine::SceneObject& canvas);
-
 }  // namespace boot

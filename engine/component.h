@@ -54,6 +54,10 @@ class Component : public Object {
   // A scene file's reader calls it once more for components with references
   // in the file, after those are set; an exception then refuses the file.
   virtual void OnSettingsApplied() {}
+  // Whether the component sets its object's placement itself, every frame (a
+  // root canvas sizes and scales its object to the screen): a file leaves
+  // that placement out, since it would only be overwritten.
+  virtual bool DrivesPlacement() const { return false; }
 
  protected:
   // Runs at once inside AddComponent.

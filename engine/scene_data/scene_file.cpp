@@ -296,14 +296,22 @@ class TreeWriter {
     if (const int layer = LayerOf(object); layer != 0) out["layer"] = layer;
     const Transform& t = object.GetTransform();
     const bool laid_out = object.GetTransform().HasLayout();
+    // Where a component places the object itself, its placement (and the
+    // layout component holding it) would only be overwritten: left out.
+    bool driven = false;
+    for (const auto& component : object.Components())
+      driven = driven || (!component->IsDestroyed() && component->DrivesPlacement());
     const Vector3 p = t.LocalPosition();
-    if (laid_out ? p.z != 0 : !(p == Vector3{})) out["position"] = Numbers(p);
-    if (!(t.LocalRotation() == Quaternion{})) out["rotation"] = Numbers(t.LocalRotation());
-    if (!(t.LocalScale() == Vector3{1, 1, 1})) out["scale"] = Numbers(t.LocalScale());
+    if (!driven) {
+      if (laid_out ? p.z != 0 : !(p == Vector3{})) out["position"] = Numbers(p);
+      if (!(t.LocalRotation() == Quaternion{})) out["rotation"] = Numbers(t.LocalRotation());
+      if (!(t.LocalScale() == Vector3{1, 1, 1})) out["scale"] = Numbers(t.LocalScale());
+    }
     SceneJson components = SceneJson::array();
     const std::set<std::string> implied = ImpliedKinds(object);
     for (const auto& component : object.Components())
       if (!component->IsDestroyed()) {
+        if (driven && dynamic_cast<const TransformLayout*>(component.get())) continue;
         if (g_scripted != nullptr)
           if (auto modules = g_scripted->ModulesOf(*component)) {
             for (auto& module : *modules) components.push_back(SceneJson{{"lua", module}});

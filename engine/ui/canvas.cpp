@@ -93,4 +93,8 @@ std::vector<Ref<Canvas>> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
   return out;
 }
 
+bool Canvas::DrivesPlacement() const {
+  return IsRootCanvas() && render_mode_ != RenderMode::WorldSpace;
+}
+
 }  // namespace engine::ui

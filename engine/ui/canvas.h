@@ -66,6 +66,8 @@ class Canvas : public UIBehaviour {
   float OwnScaleFactor() const { return scale_factor_; }
 
   bool IsRootCanvas() const;
+  // A root canvas in screen space places its object on the screen.
+  bool DrivesPlacement() const override;
   // The topmost canvas at or above this one.
   const Canvas& RootCanvas() const;
   Vector2 ScreenSize() const;

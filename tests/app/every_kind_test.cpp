@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "app/boot_scene.h"
+#include "boot/boot_screen_scene.h"
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/instantiate.h"
@@ -68,6 +69,14 @@ TEST_F(EveryKindTest, EachPlaceableKindIsCopiedAndWrittenBackAsItself) {
     ++checked;
   }
   EXPECT_GT(checked, 50u);
+}
+
+// The boot screen's file, shipped inside the shell, is in the writer's own
+// form: built and written back it is the same text.
+TEST_F(EveryKindTest, TheBootScreensFileIsWrittenBackAsItIs) {
+  auto screen = boot::BuildBootScreen(*engine_);
+  EXPECT_EQ(screen->Name(), "Canvas");
+  EXPECT_EQ(engine::WriteSceneObjects(std::vector{screen}), boot::BootScreenSceneText());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "boot/boot_lua.h"
+#include "boot/boot_screen_scene.h"
 #include "boot/code_updater.h"
 #include "boot/init_view.h"
 #include "boot/loading_progress.h"
@@ -17,6 +18,7 @@
 #include "host/host_lua.h"
 #include "host/log_viewer.h"
 #include "host/lua_manager.h"
+#include "luabridge/luabridge_lua.h"
 #include "net/net_lua.h"
 #include "net/network_client.h"
 #include "net/network_client_object.h"
@@ -73,6 +75,7 @@ void BootTest::Boot(const std::string& entry) {
   host_test::Journal().clear();
   uploads_.clear();
 
+  luabridge::RegisterLuaTypes();  // the boot screen's file names the engine's kinds
   host::RegisterLuaTypes();
   boot::RegisterLuaTypes();
   Tavik::Net::RegisterLuaTypes();
@@ -84,7 +87,7 @@ void BootTest::Boot(const std::string& entry) {
 
   engine_.Restart({.screen_width = config_.screen_width, .screen_height = config_.screen_height});
 
-  boot::BuildBootScreenTree(*engine_->CreateObject("Canvas"));
+  boot::BuildBootScreen(*engine_);
   engine_->CreateObject("Reporter")->AddComponent<host::LogViewer>();
   auto channels = engine_->CreateObject(platform::ChannelManager::kObjectName)
                       ->AddComponent<platform::ChannelManager>();

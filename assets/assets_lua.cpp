@@ -12,8 +12,8 @@
 #include "assets/asset_bundle_memory_stream.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
-#include "engine/io/file_stream.h"
 #include "engine/engine.h"
+#include "engine/io/file_stream.h"
 #include "engine/scene_data/prefab.h"
 #include "engine/scene_data/scene_assets.h"
 #include "library/library_lua.h"
@@ -196,21 +196,22 @@ void RegisterHelper() {
   using H = AssetBundleHelper;
   using Name = std::optional<std::string>;
   scripting::RegisterStaticClass("AssetBundleHelper", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadFromAssetPack", &H::LoadFromAssetPack);
-    t.StaticMethod("LoadFromPersistentData", &H::LoadFromPersistentData);
-    t.StaticMethod("LoadFromStreamingAssets", &H::LoadFromStreamingAssets);
-    t.StaticMethod("CopyStreamingAssetToPersistentPath", &H::CopyStreamingAssetToPersistentPath);
+    t.StaticMethod("LoadFromAssetPack", &H::LoadFromAssetPack).Named({"bundleNames"});
+    t.StaticMethod("LoadFromPersistentData", &H::LoadFromPersistentData).Named({"bundleName"});
+    t.StaticMethod("LoadFromStreamingAssets", &H::LoadFromStreamingAssets).Named({"bundleName"});
+    t.StaticMethod("CopyStreamingAssetToPersistentPath", &H::CopyStreamingAssetToPersistentPath)
+        .Named({"bundleName"});
     // The queries find nothing whatever they are given, nil included.
     t.StaticMethod("GetAllAssetBundleNames", &H::GetAllAssetBundleNames);
     t.StaticMethod("GetAssetNamesFromAssetBundle", [](Name bundle) {
-      return H::GetAssetNamesFromAssetBundle(bundle.value_or(""));
-    });
+       return H::GetAssetNamesFromAssetBundle(bundle.value_or(""));
+     }).Named({"bundleName"});
     t.StaticMethod("GetAssetPathsFromAssetBundleAndAssetName", [](Name bundle, Name asset) {
-      return H::GetAssetPathsFromAssetBundleAndAssetName(bundle.value_or(""), asset.value_or(""));
-    });
+       return H::GetAssetPathsFromAssetBundleAndAssetName(bundle.value_or(""), asset.value_or(""));
+     }).Named({"bundleName", "assetName"});
     t.StaticMethod("LoadAssetAtPath", [](Name path, IgnoredValue) {
-      return H::LoadAssetAtPath(path.value_or(""), engine::AssetKind::Bytes);
-    });
+       return H::LoadAssetAtPath(path.value_or(""), engine::AssetKind::Bytes);
+     }).Named({"path", "kind"});
   });
 }
 

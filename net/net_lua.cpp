@@ -118,9 +118,9 @@ void RegisterClient() {
     // The callback may be nil or left out: the exchange still runs. A Lua
     // error inside it surfaces at the main-thread job that calls it, as an
     // unhandled error.
-    t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync);
-    t.Method("GetAsync", &NetworkClient::GetAsync);
-    t.Method("SendAsync", &NetworkClient::SendAsync);
+    t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync).Named({"request", "callback"});
+    t.Method("GetAsync", &NetworkClient::GetAsync).Named({"url", "callback"});
+    t.Method("SendAsync", &NetworkClient::SendAsync).Named({"request", "callback"});
   });
   // Its scene object comes with the boot scene (AddNetworkClient).
   engine::AddComponentKind(engine::ComponentKindOf<NetworkClient>("Tavik.Net.NetworkClient",

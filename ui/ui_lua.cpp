@@ -46,9 +46,9 @@ void RegisterComponents() {
             scripting::Nullable<1>);
         // Set before the first update request; a change after it is an error.
         t.Property("layoutType", &ScrollView::LayoutType, &ScrollView::SetLayoutType);
-        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
-        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
-        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
+        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc).Named({"update"});
+        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc).Named({"itemSize"});
+        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc).Named({"itemCount"});
         t.Method("UpdateData", &ScrollView::UpdateData);
         t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
         t.Field("itemTemplate", &ScrollView::itemTemplate, scripting::Nullable<1>);

@@ -68,6 +68,13 @@
 //                              replaces the default (value or identity equality,
 //                              the type name, a list's count); == with operands
 //                              that fit no Eq form falls back to the default.
+//   .Named({"a", "b"})         after a Method, StaticMethod, Constructor or
+//                              Factory: its form's parameter names, for the
+//                              API listing and editors (fewer than the
+//                              parameters is allowed; the rest stay unnamed)
+//   .ReturnsInstanceOf(n)      after such a form: its result is an instance of
+//                              the type passed as argument n (editors type
+//                              obj:AddComponent(CS.Engine.UI.Image) as an image)
 // Method, StaticMethod, Constructor, Factory and the writable properties take
 // a trailing scripting::Nullable<positions...>: the parameters there that
 // could hold null (pointer, shared_ptr, host list, const char*) take nil;

@@ -182,12 +182,12 @@ void RegisterAssetBundle() {
 
   scripting::RegisterHostType<AssetBundleMap>("AssetBundleMap", [](auto& t) {
     t.Property("Count", [](const AssetBundleMap& m) { return static_cast<int64_t>(m.Count()); });
-    t.Method("ContainsKey", &AssetBundleMap::ContainsKey);
-    t.Method("Get", &AssetBundleMap::Get);
+    t.Method("ContainsKey", &AssetBundleMap::ContainsKey).Named({"bundleName"});
+    t.Method("Get", &AssetBundleMap::Get).Named({"bundleName"});
     // (found, bundle): a key may map to nil.
     t.Method("TryGetValue", [](const AssetBundleMap& m, const std::string& name) {
-      return std::tuple<bool, Ref<AssetBundle>>(m.ContainsKey(name), m.Get(name));
-    });
+       return std::tuple<bool, Ref<AssetBundle>>(m.ContainsKey(name), m.Get(name));
+     }).Named({"bundleName"});
     t.Method("Keys", &AssetBundleMap::Keys);
   });
 }

@@ -211,8 +211,8 @@ void RegisterScenes() {
     t.Method("GetRootObjects", [scenes](const Scene& s) { return scenes().RootsOf(s); });
   });
   scripting::RegisterHostType<SceneLoadedEvent>("Engine.SceneLoadedEvent", [](auto& t) {
-    t.Method("AddListener", &SceneLoadedEvent::AddListener);
-    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener);
+    t.Method("AddListener", &SceneLoadedEvent::AddListener).Named({"listener"});
+    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener).Named({"id"});
     t.Method("RemoveAllListeners", &SceneLoadedEvent::RemoveAllListeners);
     t.Property("listenerCount", &SceneLoadedEvent::ListenerCount);
   });

@@ -50,7 +50,7 @@ void RegisterLuaTypes() {
     t.Method("GetLuaComponent", &LuaBehaviourHelper::GetLuaComponent)
         .Named({"luaType"})
         .ReturnsInstanceOf(1);
-    t.Method("GetLuaComponents", &LuaBehaviourHelper::GetLuaComponents);
+    t.Method("GetLuaComponents", &LuaBehaviourHelper::GetLuaComponents).Named({});
   });
 
   scripting::RegisterStaticClass("RaycastWithHit", [](scripting::StaticClassBuilder& t) {

@@ -223,8 +223,12 @@ TEST(LuaApiTest, NamedParametersAppearInStubsAndMarkdown) {
       {"function CS.Tweening.Shortcuts.TweenAnchoredPosition(obj, endValue, duration) end\n",
        "- `obj:TweenAnchoredPosition(endValue: Engine.Vector2, duration: double) -> "
        "Tweening.PropertyTween`\n"},
-      {"function CS.Library.Path.Combine(arg1, arg2, arg3, arg4) end\n",
-       "- `CS.Library.Path.Combine(string, string, [string?, [string?]]) -> string`\n"},
+      {"---@param arg1 string\n---@return CS.Skeletal.Bone\n"
+       "function CS.Skeletal.Skeleton:FindBone(arg1) end\n",
+       "- `obj:FindBone(string) -> Skeletal.Bone`\n"},
+      {"function CS.Library.Path.Combine(path1, path2, path3, path4) end\n",
+       "- `CS.Library.Path.Combine(path1: string, path2: string, [path3: string?, [path4: "
+       "string?]]) -> string`\n"},
   };
   for (const Case& c : cases) {
     EXPECT_NE(stubs.output.find(c.stub), std::string::npos) << c.stub;

@@ -83,13 +83,14 @@ void RegisterStreams() {
 
   scripting::RegisterHostType<AssetBundleFileStream>("AssetBundleFileStream", [](auto& t) {
     t.template Base<SeekableStream>();
-    t.template Constructor<std::filesystem::path, engine::FileOpenMode, engine::FileAccess>();
-    t.template Constructor<std::filesystem::path, engine::FileOpenMode>();
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode, engine::FileAccess>().Named(
+        {"path", "mode", "access"});
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode>().Named({"path", "mode"});
     t.StaticField("KEY", &AssetBundleFileStream::KEY);
-    t.Method("Write",
-             [](AssetBundleFileStream& s, std::string buffer, int64_t offset, int64_t count) {
-               return WriteFromCopy(s, std::move(buffer), offset, count);
-             });
+    t.Method("Write", [](AssetBundleFileStream& s, std::string buffer, int64_t offset,
+                         int64_t count) {
+       return WriteFromCopy(s, std::move(buffer), offset, count);
+     }).Named({"buffer", "offset", "count"});
     t.Method("Flush", [](AssetBundleFileStream& s) { s.Flush(); });
     t.Method("Close", [](AssetBundleFileStream& s) { s.Close(); });
     t.Method("Dispose", [](AssetBundleFileStream& s) { s.Close(); });
@@ -99,7 +100,7 @@ void RegisterStreams() {
 
   scripting::RegisterHostType<AssetBundleMemoryStream>("AssetBundleMemoryStream", [](auto& t) {
     t.template Base<SeekableStream>();
-    t.template Constructor<std::string>();
+    t.template Constructor<std::string>().Named({"bytes"});
   });
 }
 

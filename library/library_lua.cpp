@@ -81,7 +81,7 @@ void RegisterStringList() {
        const auto it = std::find(list.begin(), list.end(), value);
        return it == list.end() ? -1 : it - list.begin();
      }).Named({"value"});
-    t.Method("ToArray", [](const StringList& list) { return StringArray{list}; });
+    t.Method("ToArray", [](const StringList& list) { return StringArray{list}; }).Named({});
   });
 }
 

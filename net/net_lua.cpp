@@ -95,7 +95,7 @@ void RegisterRecords() {
 
 void RegisterPreparedRequests() {
   scripting::RegisterHostType<HttpContent>("Tavik.Net.HttpContent", [](auto& t) {
-    t.Constructor(scripting::Args<Bytes>);
+    t.Constructor(scripting::Args<Bytes>).Named({"bytes"});
     t.StaticMethod("Text", &HttpContent::Text).Named({"text", "contentType"});
     t.Method("AddHeader", &HttpContent::AddHeader).Named({"name", "value"});
   });

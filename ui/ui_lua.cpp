@@ -17,7 +17,7 @@ namespace {
 void RegisterEngineTypes() {
   // Every engine object type that Lua sees declares Base<engine::Object>.
   scripting::RegisterExtensions<engine::Object>("EngineObjectExtention", [](auto& t) {
-    t.Method("IsNull", &EngineObjectExtention::IsNull, scripting::Nullable<0>);
+    t.Method("IsNull", &EngineObjectExtention::IsNull, scripting::Nullable<0>).Named({});
   });
 }
 

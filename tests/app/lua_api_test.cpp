@@ -223,9 +223,11 @@ TEST(LuaApiTest, NamedParametersAppearInStubsAndMarkdown) {
       {"function CS.Tweening.Shortcuts.TweenAnchoredPosition(obj, endValue, duration) end\n",
        "- `obj:TweenAnchoredPosition(endValue: Engine.Vector2, duration: double) -> "
        "Tweening.PropertyTween`\n"},
-      {"---@param arg1 string\n---@return CS.Skeletal.Bone\n"
-       "function CS.Skeletal.Skeleton:FindBone(arg1) end\n",
-       "- `obj:FindBone(string) -> Skeletal.Bone`\n"},
+      {"---@overload fun(self: CS.Engine.Events.EventSystem, arg1: integer): boolean\n",
+       "- `obj:IsPointerOverObject(int32) -> bool`\n"},
+      {"---@param name string\n---@return CS.Skeletal.Bone\n"
+       "function CS.Skeletal.Skeleton:FindBone(name) end\n",
+       "- `obj:FindBone(name: string) -> Skeletal.Bone`\n"},
       {"function CS.Library.Path.Combine(path1, path2, path3, path4) end\n",
        "- `CS.Library.Path.Combine(path1: string, path2: string, [path3: string?, [path4: "
        "string?]]) -> string`\n"},
@@ -234,6 +236,32 @@ TEST(LuaApiTest, NamedParametersAppearInStubsAndMarkdown) {
     EXPECT_NE(stubs.output.find(c.stub), std::string::npos) << c.stub;
     EXPECT_NE(markdown.output.find(c.markdown), std::string::npos) << c.markdown;
   }
+}
+
+// Every parameter of the shell's own types (all but CS.Engine) and of the
+// engine types game code calls most carries a name, so completion shows what
+// each argument is.
+TEST(LuaApiTest, TheShellsOwnTypesAndTheMostUsedEngineTypesNameEveryParameter) {
+  const std::set<std::string> engine_types = {
+      "Engine.Object",      "Engine.SceneObject",    "Engine.Component",
+      "Engine.Behaviour",   "Engine.Transform",      "Engine.Resources",
+      "Engine.Preferences", "Engine.UI.UIRectangle", "Engine.UI.Image",
+      "Engine.UI.Text",     "Engine.UI.Button",      "Engine.UI.ButtonClickedEvent"};
+  size_t checked = 0;
+  for (const auto& t : AppSurface()) {
+    if (t.name.starts_with("Engine.") && engine_types.count(t.name) == 0) continue;
+    const auto check = [&](const std::string& member, const scripting::ApiForm& form) {
+      ++checked;
+      EXPECT_EQ(form.names.size(), form.parameters.size())
+          << t.name << "." << member << " has unnamed parameters";
+    };
+    for (const auto& form : t.constructors) check("(constructor)", form);
+    for (const auto* list : {&t.methods, &t.functions}) {
+      for (const auto& m : *list)
+        for (const auto& form : m.forms) check(m.name, form);
+    }
+  }
+  EXPECT_GT(checked, 300u);
 }
 
 // A host list is typed by its element, so list[0] completes as one; every

@@ -64,8 +64,10 @@ class TreeBuilder {
       throw;
     }
     for (size_t i = 0; i < roots_.size(); ++i) {
-      const SceneJson& active = objects[i]["active"];
-      roots_[i]->SetActive(!active.is_boolean() || active.get<bool>());
+      // find, not [], on a const object: [] of a missing key is undefined.
+      const auto active = objects[i].find("active");
+      roots_[i]->SetActive(active == objects[i].end() || !active->is_boolean() ||
+                           active->get<bool>());
     }
     for (auto& placement : placements_)
       if (!placement.object->IsDestroyed()) g_scripted->Place(*placement.object, placement.module);

@@ -351,6 +351,7 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   // A Lua operator; see the header comment.
   template <class F>
   TypeBuilder& Operator(LuaOperator op, F f) {
+    this->last_forms_.clear();  // an operator's operands have no names
     using S = detail::Signature<F>;
     if constexpr (S::kMember) {
       detail::AddOperatorForm(*this->info_, op, detail::MakeMethodForm<T>(std::move(f)));

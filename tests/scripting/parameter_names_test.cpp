@@ -17,6 +17,9 @@ namespace {
 struct NamedThing {
   int value = 0;
 };
+struct OperatorThing {
+  int value = 0;
+};
 
 const scripting::ApiType& TypeNamed(const std::vector<scripting::ApiType>& types,
                                     const std::string& name) {
@@ -101,6 +104,16 @@ TEST(ParameterNamesTest, RegistrationsThatCannotBeListedAreRefused) {
        [](auto& t) { t.StaticMethod("F", [](int x) { return x; }).ReturnsInstanceOf(2); }},
   };
   int n = 0;
+  EXPECT_THROW(scripting::RegisterHostType<OperatorThing>(
+                   "NamesTest.OperatorThing",
+                   [](auto& t) {
+                     t.Method("Plain", [](OperatorThing&, int) {});
+                     t.Operator(scripting::LuaOperator::Unm, [](const OperatorThing& a) {
+                        return a.value;
+                      }).Named({"a"});
+                   }),
+               std::logic_error)
+      << "names after an operator";
   for (const Case& c : cases) {
     const std::string name = "NamesTest.Refused" + std::to_string(n++);
     EXPECT_THROW(scripting::RegisterStaticClass(name, c.declare), std::logic_error) << c.what;

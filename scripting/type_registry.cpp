@@ -183,12 +183,15 @@ Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& 
 
 namespace {
 
-bool IsLuaName(std::string_view name) {
+// A name the stubs can give a parameter.
+bool IsParameterName(std::string_view name) {
   static const std::set<std::string_view> kKeywords = {
       "and",      "break",  "do",   "else", "elseif", "end",  "false", "for",
       "function", "goto",   "if",   "in",   "local",  "nil",  "not",   "or",
       "repeat",   "return", "then", "true", "until",  "while"};
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || kKeywords.count(name))
+  // "self" is a method's object in the stubs (function T:Name(...)).
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || kKeywords.count(name) ||
+      name == "self")
     return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -216,7 +219,7 @@ void NameParameters(const std::vector<Overload*>& forms,
                              std::to_string(LuaParameterCount(*form)) + " parameters");
     }
     for (std::string_view name : names) {
-      if (!IsLuaName(name))
+      if (!IsParameterName(name))
         throw std::logic_error(FormName(*form) + ": '" + std::string(name) + "' is no Lua name");
     }
     form->labels.assign(names.begin(), names.end());

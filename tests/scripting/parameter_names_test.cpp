@@ -94,6 +94,8 @@ TEST(ParameterNamesTest, RegistrationsThatCannotBeListedAreRefused) {
          t.StaticMethod("F", [](int) {}).Named({"a", "b"});
        }},
       {"a Lua keyword", [](auto& t) { t.StaticMethod("F", [](int) {}).Named({"end"}); }},
+      {"the name of a method's object",
+       [](auto& t) { t.StaticMethod("F", [](int) {}).Named({"self"}); }},
       {"no Lua name", [](auto& t) { t.StaticMethod("F", [](int) {}).Named({"two words"}); }},
       {"names before any form", [](auto& t) { t.Named({"a"}); }},
       {"names after a value",

@@ -12,8 +12,8 @@
 #include "assets/asset_bundle_memory_stream.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
-#include "engine/io/file_stream.h"
 #include "engine/engine.h"
+#include "engine/io/file_stream.h"
 #include "engine/scene_data/prefab.h"
 #include "engine/scene_data/scene_assets.h"
 #include "library/library_lua.h"
@@ -83,13 +83,14 @@ void RegisterStreams() {
 
   scripting::RegisterHostType<AssetBundleFileStream>("AssetBundleFileStream", [](auto& t) {
     t.template Base<SeekableStream>();
-    t.template Constructor<std::filesystem::path, engine::FileOpenMode, engine::FileAccess>();
-    t.template Constructor<std::filesystem::path, engine::FileOpenMode>();
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode, engine::FileAccess>().Named(
+        {"path", "mode", "access"});
+    t.template Constructor<std::filesystem::path, engine::FileOpenMode>().Named({"path", "mode"});
     t.StaticField("KEY", &AssetBundleFileStream::KEY);
-    t.Method("Write",
-             [](AssetBundleFileStream& s, std::string buffer, int64_t offset, int64_t count) {
-               return WriteFromCopy(s, std::move(buffer), offset, count);
-             });
+    t.Method("Write", [](AssetBundleFileStream& s, std::string buffer, int64_t offset,
+                         int64_t count) {
+       return WriteFromCopy(s, std::move(buffer), offset, count);
+     }).Named({"buffer", "offset", "count"});
     t.Method("Flush", [](AssetBundleFileStream& s) { s.Flush(); });
     t.Method("Close", [](AssetBundleFileStream& s) { s.Close(); });
     t.Method("Dispose", [](AssetBundleFileStream& s) { s.Close(); });
@@ -99,7 +100,7 @@ void RegisterStreams() {
 
   scripting::RegisterHostType<AssetBundleMemoryStream>("AssetBundleMemoryStream", [](auto& t) {
     t.template Base<SeekableStream>();
-    t.template Constructor<std::string>();
+    t.template Constructor<std::string>().Named({"bytes"});
   });
 }
 
@@ -182,12 +183,12 @@ void RegisterAssetBundle() {
 
   scripting::RegisterHostType<AssetBundleMap>("AssetBundleMap", [](auto& t) {
     t.Property("Count", [](const AssetBundleMap& m) { return static_cast<int64_t>(m.Count()); });
-    t.Method("ContainsKey", &AssetBundleMap::ContainsKey);
-    t.Method("Get", &AssetBundleMap::Get);
+    t.Method("ContainsKey", &AssetBundleMap::ContainsKey).Named({"bundleName"});
+    t.Method("Get", &AssetBundleMap::Get).Named({"bundleName"});
     // (found, bundle): a key may map to nil.
     t.Method("TryGetValue", [](const AssetBundleMap& m, const std::string& name) {
-      return std::tuple<bool, Ref<AssetBundle>>(m.ContainsKey(name), m.Get(name));
-    });
+       return std::tuple<bool, Ref<AssetBundle>>(m.ContainsKey(name), m.Get(name));
+     }).Named({"bundleName"});
     t.Method("Keys", &AssetBundleMap::Keys);
   });
 }
@@ -196,21 +197,22 @@ void RegisterHelper() {
   using H = AssetBundleHelper;
   using Name = std::optional<std::string>;
   scripting::RegisterStaticClass("AssetBundleHelper", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("LoadFromAssetPack", &H::LoadFromAssetPack);
-    t.StaticMethod("LoadFromPersistentData", &H::LoadFromPersistentData);
-    t.StaticMethod("LoadFromStreamingAssets", &H::LoadFromStreamingAssets);
-    t.StaticMethod("CopyStreamingAssetToPersistentPath", &H::CopyStreamingAssetToPersistentPath);
+    t.StaticMethod("LoadFromAssetPack", &H::LoadFromAssetPack).Named({"bundleNames"});
+    t.StaticMethod("LoadFromPersistentData", &H::LoadFromPersistentData).Named({"bundleName"});
+    t.StaticMethod("LoadFromStreamingAssets", &H::LoadFromStreamingAssets).Named({"bundleName"});
+    t.StaticMethod("CopyStreamingAssetToPersistentPath", &H::CopyStreamingAssetToPersistentPath)
+        .Named({"bundleName"});
     // The queries find nothing whatever they are given, nil included.
     t.StaticMethod("GetAllAssetBundleNames", &H::GetAllAssetBundleNames);
     t.StaticMethod("GetAssetNamesFromAssetBundle", [](Name bundle) {
-      return H::GetAssetNamesFromAssetBundle(bundle.value_or(""));
-    });
+       return H::GetAssetNamesFromAssetBundle(bundle.value_or(""));
+     }).Named({"bundleName"});
     t.StaticMethod("GetAssetPathsFromAssetBundleAndAssetName", [](Name bundle, Name asset) {
-      return H::GetAssetPathsFromAssetBundleAndAssetName(bundle.value_or(""), asset.value_or(""));
-    });
+       return H::GetAssetPathsFromAssetBundleAndAssetName(bundle.value_or(""), asset.value_or(""));
+     }).Named({"bundleName", "assetName"});
     t.StaticMethod("LoadAssetAtPath", [](Name path, IgnoredValue) {
-      return H::LoadAssetAtPath(path.value_or(""), engine::AssetKind::Bytes);
-    });
+       return H::LoadAssetAtPath(path.value_or(""), engine::AssetKind::Bytes);
+     }).Named({"path", "kind"});
   });
 }
 

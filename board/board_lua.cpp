@@ -1,13 +1,17 @@
 #include "board/board_lua.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/cs_match_pattern_info.h"
+#include "board/element.h"
 #include "board/pattern_search.h"
 #include "scripting/scripting.h"
 
@@ -87,7 +91,27 @@ struct scripting::Convert<board::LuaElementCodes> {
 
 namespace board {
 
+// Element codes and pattern types cross as plain integers (the element list, Type and
+// Element of a record), so Lua gets their names as integer constants it can store in a
+// board and compare with a record's fields.
+template <class E>
+void RegisterCodeNames(std::string_view lua_name,
+                       std::initializer_list<std::pair<std::string_view, E>> members) {
+  scripting::RegisterStaticClass(lua_name, [&](scripting::StaticClassBuilder& t) {
+    for (const auto& [name, value] : members) t.Constant(name, static_cast<int32_t>(value));
+  });
+}
+
 void RegisterLuaTypes() {
+  RegisterCodeNames<Element>("BoardElement", {{"None", Element::None},
+                                              {"Earth", Element::Earth},
+                                              {"Water", Element::Water},
+                                              {"Fire", Element::Fire},
+                                              {"Wind", Element::Wind}});
+  RegisterCodeNames<MatchPatternType>("MatchPatternType", {{"Line3", MatchPatternType::Line3},
+                                                           {"Line4", MatchPatternType::Line4},
+                                                           {"Line5", MatchPatternType::Line5},
+                                                           {"Cross", MatchPatternType::Cross}});
   scripting::RegisterHostType<CSMatchPatternInfo>("CSMatchPatternInfo", [](auto& t) {
     t.Constructor();
     t.Field("Type", &CSMatchPatternInfo::Type);
@@ -99,12 +123,12 @@ void RegisterLuaTypes() {
   scripting::RegisterStaticClass("CSElementPatternHelper", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("FindAllPatternsOnBoardCS", [](int32_t horizontalTiles, int32_t verticalTiles,
                                                   LuaElementCodes elements) {
-      return detail::FindAllPatternsShared(horizontalTiles, verticalTiles, elements.list);
-    });
+       return detail::FindAllPatternsShared(horizontalTiles, verticalTiles, elements.list);
+     }).Named({"horizontalTiles", "verticalTiles", "elements"});
     t.StaticMethod("EstimateBoardValueCS", [](int32_t horizontalTiles, int32_t verticalTiles,
                                               LuaElementCodes elements) {
-      return detail::EstimateBoardValue(horizontalTiles, verticalTiles, elements.list);
-    });
+       return detail::EstimateBoardValue(horizontalTiles, verticalTiles, elements.list);
+     }).Named({"horizontalTiles", "verticalTiles", "elements"});
   });
 }
 

@@ -20,8 +20,9 @@ std::function<void()> FromLua(Action action) {
 
 void RegisterLoadingProgress() {
   scripting::RegisterStaticClass("LoadingProgress", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("SetKeyPoint",
-                   [](const std::string& name) { LoadingProgress::SetKeyPoint(name); });
+    t.StaticMethod("SetKeyPoint", [](const std::string& name) {
+       LoadingProgress::SetKeyPoint(name);
+     }).Named({"tip"});
     t.StaticMethod("GenerateLog", [] { return LoadingProgress::GenerateLog(); });
   });
 }
@@ -30,13 +31,18 @@ void RegisterInitView() {
   scripting::RegisterHostType<InitView>("InitView", [](auto& t) {
     t.template Base<engine::Behaviour>();
     t.StaticProperty("Instance", &InitView::Instance);
-    t.Method("SetKeyPoint", [](InitView& v, const std::string& tip) { v.SetKeyPoint(tip); });
-    t.Method("SetLoadingSliderActive",
-             [](InitView& v, bool visible) { v.SetLoadingSliderActive(visible); });
-    t.Method("SetLoadingProgessValue",
-             [](InitView& v, float value) { v.SetLoadingProgessValue(value); });
-    t.Method("SetRetryCallback",
-             [](InitView& v, Action action) { v.SetRetryCallback(FromLua(std::move(action))); });
+    t.Method("SetKeyPoint", [](InitView& v, const std::string& tip) {
+       v.SetKeyPoint(tip);
+     }).Named({"tip"});
+    t.Method("SetLoadingSliderActive", [](InitView& v, bool visible) {
+       v.SetLoadingSliderActive(visible);
+     }).Named({"active"});
+    t.Method("SetLoadingProgessValue", [](InitView& v, float value) {
+       v.SetLoadingProgessValue(value);
+     }).Named({"value"});
+    t.Method("SetRetryCallback", [](InitView& v, Action action) {
+       v.SetRetryCallback(FromLua(std::move(action)));
+     }).Named({"retry"});
     // Lua has no routines of its own to run it on.
     t.Method("ActivateShutdownWindow",
              [](InitView& v) { v.StartRoutine(v.ActivateShutdownWindow()); });
@@ -58,15 +64,15 @@ void RegisterCodeUpdater() {
     t.Property("codeDownloading", &CodeUpdater::codeDownloading, &CodeUpdater::set_codeDownloading);
     t.Method("ActiveDownload", [](CodeUpdater& u) { u.ActiveDownload(); });
     t.Method("AddRequest", [](CodeUpdater& u, std::string url, std::string fileName) {
-      u.AddRequest(std::move(url), std::move(fileName));
-    });
-    t.Method("AddRequest",
-             [](CodeUpdater& u, std::string url, std::string fileName, Action callback) {
-               u.AddRequest(std::move(url), std::move(fileName), FromLua(std::move(callback)));
-             });
+       u.AddRequest(std::move(url), std::move(fileName));
+     }).Named({"url", "fileName"});
+    t.Method("AddRequest", [](CodeUpdater& u, std::string url, std::string fileName,
+                              Action callback) {
+       u.AddRequest(std::move(url), std::move(fileName), FromLua(std::move(callback)));
+     }).Named({"url", "fileName", "done"});
     t.Method("NeedDownload", [](const CodeUpdater& u, const std::string& fileName) {
-      return u.NeedDownload(fileName);
-    });
+       return u.NeedDownload(fileName);
+     }).Named({"fileName"});
   });
   engine::AddComponentKind(
       engine::ComponentKindOf<CodeUpdater>("CodeUpdater", engine::AddingByName::Refused));

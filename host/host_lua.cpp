@@ -12,9 +12,9 @@ namespace {
 
 void RegisterCrypt() {
   scripting::RegisterStaticClass("Crypt", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("CryptBytes", &Crypt::CryptBytes);
-    t.StaticMethod("CryptSHA256String", &Crypt::CryptSHA256String);
-    t.StaticMethod("CryptMD5Bytes", &Crypt::CryptMD5Bytes);
+    t.StaticMethod("CryptBytes", &Crypt::CryptBytes).Named({"data"});
+    t.StaticMethod("CryptSHA256String", &Crypt::CryptSHA256String).Named({"text"});
+    t.StaticMethod("CryptMD5Bytes", &Crypt::CryptMD5Bytes).Named({"data"});
   });
 }
 

@@ -71,17 +71,17 @@ void RegisterStringList() {
   scripting::RegisterListType<std::string>("Library.StringList");
   scripting::RegisterExtensions<StringList>("Library.StringListOperations", [](auto& t) {
     t.Method("Insert", [](StringList& list, int64_t index, std::string value) {
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, index, true)),
-                  std::move(value));
-    });
+       list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, index, true)),
+                   std::move(value));
+     }).Named({"index", "value"});
     t.Method("Contains", [](const StringList& list, const std::string& value) {
-      return std::find(list.begin(), list.end(), value) != list.end();
-    });
+       return std::find(list.begin(), list.end(), value) != list.end();
+     }).Named({"value"});
     t.Method("IndexOf", [](const StringList& list, const std::string& value) -> int64_t {
-      const auto it = std::find(list.begin(), list.end(), value);
-      return it == list.end() ? -1 : it - list.begin();
-    });
-    t.Method("ToArray", [](const StringList& list) { return StringArray{list}; });
+       const auto it = std::find(list.begin(), list.end(), value);
+       return it == list.end() ? -1 : it - list.begin();
+     }).Named({"value"});
+    t.Method("ToArray", [](const StringList& list) { return StringArray{list}; }).Named({});
   });
 }
 
@@ -106,29 +106,32 @@ void RegisterFiles() {
   using F = FileOperations;
   using Path = std::filesystem::path;
   scripting::RegisterStaticClass("Library.File", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("Exists", &F::Exists);
-    t.StaticMethod("ReadAllText", &F::ReadAllBytes);
-    t.StaticMethod("ReadAllBytes", &F::ReadAllBytes);
-    t.StaticMethod("ReadAllLines", &F::ReadAllLines);
-    t.StaticMethod("WriteAllText", &F::WriteAllBytes);
-    t.StaticMethod("WriteAllBytes", &F::WriteAllBytes);
-    t.StaticMethod("AppendAllText", &F::AppendAllText);
-    t.StaticMethod("Delete", &F::Delete);
+    t.StaticMethod("Exists", &F::Exists).Named({"path"});
+    t.StaticMethod("ReadAllText", &F::ReadAllBytes).Named({"path"});
+    t.StaticMethod("ReadAllBytes", &F::ReadAllBytes).Named({"path"});
+    t.StaticMethod("ReadAllLines", &F::ReadAllLines).Named({"path"});
+    t.StaticMethod("WriteAllText", &F::WriteAllBytes).Named({"path", "contents"});
+    t.StaticMethod("WriteAllBytes", &F::WriteAllBytes).Named({"path", "bytes"});
+    t.StaticMethod("AppendAllText", &F::AppendAllText).Named({"path", "contents"});
+    t.StaticMethod("Delete", &F::Delete).Named({"path"});
     t.StaticMethod("Copy", [](const Path& from, const Path& to, std::optional<bool> overwrite) {
-      F::Copy(from, to, overwrite.value_or(false));
-    });
-    t.StaticMethod("Move", &F::Move);
-    t.StaticMethod("GetLastWriteTime", &F::GetLastWriteTime);
+       F::Copy(from, to, overwrite.value_or(false));
+     }).Named({"source", "destination", "overwrite"});
+    t.StaticMethod("Move", &F::Move).Named({"source", "destination"});
+    t.StaticMethod("GetLastWriteTime", &F::GetLastWriteTime).Named({"path"});
     t.StaticMethod("Open", [](const Path& path, engine::FileOpenMode mode,
-                              engine::FileAccess access) { return F::Open(path, mode, access); });
-    t.StaticMethod("Open",
-                   [](const Path& path, engine::FileOpenMode mode) { return F::Open(path, mode); });
+                              engine::FileAccess access) {
+       return F::Open(path, mode, access);
+     }).Named({"path", "mode", "access"});
+    t.StaticMethod("Open", [](const Path& path, engine::FileOpenMode mode) {
+       return F::Open(path, mode);
+     }).Named({"path", "mode"});
     t.StaticMethod("OpenRead", [](const Path& path) {
-      return F::Open(path, engine::FileOpenMode::Open, engine::FileAccess::Read);
-    });
+       return F::Open(path, engine::FileOpenMode::Open, engine::FileAccess::Read);
+     }).Named({"path"});
     t.StaticMethod("OpenWrite", [](const Path& path) {
-      return F::Open(path, engine::FileOpenMode::OpenOrCreate, engine::FileAccess::Write);
-    });
+       return F::Open(path, engine::FileOpenMode::OpenOrCreate, engine::FileAccess::Write);
+     }).Named({"path"});
   });
 }
 
@@ -137,25 +140,25 @@ void RegisterFileStream() {
   scripting::RegisterHostType<FileStream>("Library.FileStream", [](auto& t) {
     // Up to `count` bytes from the position; "" at the end.
     t.Method("Read", [](FileStream& s, int64_t count) {
-      if (count < 0) throw std::out_of_range("count must not be negative");
-      const uint64_t left = s.Length() > s.Position() ? s.Length() - s.Position() : 0;
-      std::string bytes(static_cast<size_t>(std::min(static_cast<uint64_t>(count), left)), '\0');
-      size_t total = 0;
-      while (total < bytes.size()) {
-        auto span = std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-        const size_t got = s.Read(span, total, bytes.size() - total);
-        if (got == 0) break;
-        total += got;
-      }
-      bytes.resize(total);
-      return bytes;
-    });
+       if (count < 0) throw std::out_of_range("count must not be negative");
+       const uint64_t left = s.Length() > s.Position() ? s.Length() - s.Position() : 0;
+       std::string bytes(static_cast<size_t>(std::min(static_cast<uint64_t>(count), left)), '\0');
+       size_t total = 0;
+       while (total < bytes.size()) {
+         auto span = std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+         const size_t got = s.Read(span, total, bytes.size() - total);
+         if (got == 0) break;
+         total += got;
+       }
+       bytes.resize(total);
+       return bytes;
+     }).Named({"count"});
     t.Method("Write", [](FileStream& s, std::string bytes) {
-      s.Write(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), 0, bytes.size());
-    });
+       s.Write(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()), 0, bytes.size());
+     }).Named({"bytes"});
     t.Method("Seek", [](FileStream& s, int64_t offset, engine::SeekOrigin origin) {
-      return static_cast<int64_t>(s.Seek(offset, origin));
-    });
+       return static_cast<int64_t>(s.Seek(offset, origin));
+     }).Named({"offset", "origin"});
     t.Property(
         "Position", [](const FileStream& s) { return static_cast<int64_t>(s.Position()); },
         [](FileStream& s, int64_t position) { s.Seek(position, engine::SeekOrigin::Begin); });
@@ -174,19 +177,19 @@ void RegisterDirectories() {
   using Text = std::optional<std::string>;
   using Path = std::filesystem::path;
   scripting::RegisterStaticClass("Library.Directory", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("Exists", &D::Exists);
-    t.StaticMethod("CreateDirectory", &D::CreateDirectory);
+    t.StaticMethod("Exists", &D::Exists).Named({"path"});
+    t.StaticMethod("CreateDirectory", &D::CreateDirectory).Named({"path"});
     t.StaticMethod("Delete", [](const Path& path, std::optional<bool> recursive) {
-      D::Delete(path, recursive.value_or(false));
-    });
+       D::Delete(path, recursive.value_or(false));
+     }).Named({"path", "recursive"});
     t.StaticMethod("GetFiles", [](const Path& path, Text pattern, std::optional<bool> recursive) {
-      return D::GetFiles(path, pattern.value_or("*"), recursive.value_or(false));
-    });
-    t.StaticMethod(
-        "GetDirectories", [](const Path& path, Text pattern, std::optional<bool> recursive) {
-          return D::GetDirectories(path, pattern.value_or("*"), recursive.value_or(false));
-        });
-    t.StaticMethod("Move", &D::Move);
+       return D::GetFiles(path, pattern.value_or("*"), recursive.value_or(false));
+     }).Named({"path", "pattern", "recursive"});
+    t.StaticMethod("GetDirectories", [](const Path& path, Text pattern,
+                                        std::optional<bool> recursive) {
+       return D::GetDirectories(path, pattern.value_or("*"), recursive.value_or(false));
+     }).Named({"path", "pattern", "recursive"});
+    t.StaticMethod("Move", &D::Move).Named({"source", "destination"});
     t.StaticMethod("GetCurrentDirectory", &D::GetCurrentDirectory);
   });
 }
@@ -197,28 +200,29 @@ void RegisterPaths() {
   scripting::RegisterStaticClass("Library.Path", [](scripting::StaticClassBuilder& t) {
     t.Constant("DirectorySeparatorChar", std::string("/"));
     t.StaticMethod("Combine", [](const std::string& a, const std::string& b, Text c, Text d) {
-      return P::Combine(P::Combine(P::Combine(a, b), c.value_or("")), d.value_or(""));
-    });
-    t.StaticMethod("GetFileName", &P::GetFileName);
-    t.StaticMethod("GetExtension", &P::GetExtension);
-    t.StaticMethod("GetDirectoryName", &P::GetDirectoryName);
-    t.StaticMethod("GetFileNameWithoutExtension", &P::GetFileNameWithoutExtension);
+       return P::Combine(P::Combine(P::Combine(a, b), c.value_or("")), d.value_or(""));
+     }).Named({"path1", "path2", "path3", "path4"});
+    t.StaticMethod("GetFileName", &P::GetFileName).Named({"path"});
+    t.StaticMethod("GetExtension", &P::GetExtension).Named({"path"});
+    t.StaticMethod("GetDirectoryName", &P::GetDirectoryName).Named({"path"});
+    t.StaticMethod("GetFileNameWithoutExtension", &P::GetFileNameWithoutExtension).Named({"path"});
   });
 }
 
 void RegisterZipArchive() {
   scripting::RegisterHostType<ZipArchive>("Library.ZipArchive", [](auto& t) {
-    t.StaticMethod("Open", &ZipArchive::Open);
-    t.StaticMethod("CreateFromDirectory", &ZipArchive::CreateFromDirectory);
-    t.StaticMethod("ExtractToDirectory",
-                   [](const std::filesystem::path& archive, const std::filesystem::path& folder,
-                      std::optional<bool> overwrite) {
-                     ZipArchive::ExtractToDirectory(archive, folder, overwrite.value_or(false));
-                   });
+    t.StaticMethod("Open", &ZipArchive::Open).Named({"path"});
+    t.StaticMethod("CreateFromDirectory", &ZipArchive::CreateFromDirectory)
+        .Named({"sourceDirectory", "archivePath"});
+    t.StaticMethod("ExtractToDirectory", [](const std::filesystem::path& archive,
+                                            const std::filesystem::path& folder,
+                                            std::optional<bool> overwrite) {
+       ZipArchive::ExtractToDirectory(archive, folder, overwrite.value_or(false));
+     }).Named({"archivePath", "destination", "overwrite"});
     t.Property("Entries", [](const ZipArchive& z) { return z.EntryNames(); });
     t.Property("Count", &ZipArchive::Count);
-    t.Method("Contains", &ZipArchive::Contains);
-    t.Method("ReadEntry", &ZipArchive::ReadEntry);
+    t.Method("Contains", &ZipArchive::Contains).Named({"entryName"});
+    t.Method("ReadEntry", &ZipArchive::ReadEntry).Named({"entryName"});
     t.Method("Dispose", &ZipArchive::Dispose);
   });
 }

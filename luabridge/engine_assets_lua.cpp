@@ -148,22 +148,22 @@ void RegisterResources() {
   // A missing one is nil, with a line in the log naming it.
   scripting::RegisterStaticClass("Engine.Resources", [](scripting::StaticClassBuilder& t) {
     t.StaticMethod("LoadSprite", [](const std::string& name) {
-      return Current().BuildResources().ReportingMissing().LoadSprite(name);
-    });
+       return Current().BuildResources().ReportingMissing().LoadSprite(name);
+     }).Named({"name"});
     // The prefab <name>.prefab.json shipped with the code; nil (and a line)
     // when there is none, a Lua error naming the file for one that is not a
     // prefab.
     t.StaticMethod("LoadPrefab", [](const std::string& name) {
-      try {
-        return host::LoadPrefab(name);
-      } catch (const engine::SceneDataError& e) {
-        throw std::runtime_error(e.Line(name + std::string(engine::kPrefabFileEnding)));
-      }
-    });
+       try {
+         return host::LoadPrefab(name);
+       } catch (const engine::SceneDataError& e) {
+         throw std::runtime_error(e.Line(name + std::string(engine::kPrefabFileEnding)));
+       }
+     }).Named({"name"});
     t.StaticMethod("LoadText", [](const std::string& name) -> std::shared_ptr<engine::TextAsset> {
-      auto text = Current().BuildResources().ReportingMissing().LoadText(name);
-      return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
-    });
+       auto text = Current().BuildResources().ReportingMissing().LoadText(name);
+       return text ? std::make_shared<engine::TextAsset>(std::move(*text)) : nullptr;
+     }).Named({"name"});
   });
 }
 
@@ -211,8 +211,8 @@ void RegisterScenes() {
     t.Method("GetRootObjects", [scenes](const Scene& s) { return scenes().RootsOf(s); });
   });
   scripting::RegisterHostType<SceneLoadedEvent>("Engine.SceneLoadedEvent", [](auto& t) {
-    t.Method("AddListener", &SceneLoadedEvent::AddListener);
-    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener);
+    t.Method("AddListener", &SceneLoadedEvent::AddListener).Named({"listener"});
+    t.Method("RemoveListener", &SceneLoadedEvent::RemoveListener).Named({"id"});
     t.Method("RemoveAllListeners", &SceneLoadedEvent::RemoveAllListeners);
     t.Property("listenerCount", &SceneLoadedEvent::ListenerCount);
   });

@@ -73,88 +73,103 @@ void RegisterSceneObjects() {
     t.Property(
         "name", [](const engine::Object& o) { return o.Name(); },
         [](engine::Object& o, std::string name) { o.SetName(std::move(name)); });
-    t.StaticMethod("Destroy", [](engine::Object& o) { engine::Engine::Current().Destroy(o); });
+    t.StaticMethod("Destroy", [](engine::Object& o) {
+       engine::Engine::Current().Destroy(o);
+     }).Named({"obj"});
     // With a delay: gone in the first frame that starts that many seconds
     // later (no delay: at the end of this frame).
     t.StaticMethod(
-        "Destroy",
-        [](const std::shared_ptr<engine::Object>& o, double seconds) {
-          engine::Engine::Current().DestroyAfter(o, seconds);
-        },
-        scripting::Nullable<1>);
+         "Destroy",
+         [](const std::shared_ptr<engine::Object>& o, double seconds) {
+           engine::Engine::Current().DestroyAfter(o, seconds);
+         },
+         scripting::Nullable<1>)
+        .Named({"obj", "seconds"});
     t.StaticMethod("KeepAcrossScenes", [](engine::Object& o) {
-      engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
-    });
+       engine::Engine::Current().KeepAcrossScenes(OwningObject(o));
+     }).Named({"obj"});
     t.StaticMethod("Instantiate", [](const SceneObject& original) {
-      return engine::Instantiate(original, nullptr);
-    });
+       return engine::Instantiate(original, nullptr);
+     }).Named({"original"});
     t.StaticMethod(
-        "Instantiate",
-        [](const SceneObject& original, const ObjectRef& parent) {
-          return engine::Instantiate(original, parent);
-        },
-        scripting::Nullable<2>);
-    t.StaticMethod("Instantiate",
-                   [](const engine::Prefab& prefab) { return InstantiatePrefab(prefab, nullptr); });
+         "Instantiate",
+         [](const SceneObject& original, const ObjectRef& parent) {
+           return engine::Instantiate(original, parent);
+         },
+         scripting::Nullable<2>)
+        .Named({"original", "parent"});
+    t.StaticMethod("Instantiate", [](const engine::Prefab& prefab) {
+       return InstantiatePrefab(prefab, nullptr);
+     }).Named({"prefab"});
     t.StaticMethod(
-        "Instantiate",
-        [](const engine::Prefab& prefab, const ObjectRef& parent) {
-          return InstantiatePrefab(prefab, parent);
-        },
-        scripting::Nullable<2>);
+         "Instantiate",
+         [](const engine::Prefab& prefab, const ObjectRef& parent) {
+           return InstantiatePrefab(prefab, parent);
+         },
+         scripting::Nullable<2>)
+        .Named({"prefab", "parent"});
     t.Method("GetInstanceID",
              [](const engine::Object& o) { return static_cast<int64_t>(o.InstanceId()); });
   });
 
   scripting::RegisterHostType<SceneObject>("Engine.SceneObject", [](auto& t) {
     t.template Base<engine::Object>();
-    t.Factory([](const std::string& name) { return engine::Engine::Current().CreateObject(name); });
+    t.Factory([](const std::string& name) {
+       return engine::Engine::Current().CreateObject(name);
+     }).Named({"name"});
     t.Factory(
-        [](const std::string& name, const ObjectRef& parent) {
-          return engine::Engine::Current().CreateObject(name, parent);
-        },
-        scripting::Nullable<2>);
-    t.StaticMethod("Find",
-                   [](const std::string& name) { return engine::Engine::Current().Find(name); });
+         [](const std::string& name, const ObjectRef& parent) {
+           return engine::Engine::Current().CreateObject(name, parent);
+         },
+         scripting::Nullable<2>)
+        .Named({"name", "parent"});
+    t.StaticMethod("Find", [](const std::string& name) {
+       return engine::Engine::Current().Find(name);
+     }).Named({"name"});
     t.Property("active", &SceneObject::ActiveSelf, &SceneObject::SetActive);
     t.Property("activeSelf", &SceneObject::ActiveSelf);
-    t.Method("SetActive", &SceneObject::SetActive);
+    t.Method("SetActive", &SceneObject::SetActive).Named({"active"});
     t.Property("transform", [](SceneObject& o) { return TransformOf(o); });
     t.Property("activeInHierarchy", &SceneObject::ActiveInHierarchy);
     t.Property("parent", &SceneObject::ParentRef, &SceneObject::SetParent, scripting::Nullable<1>);
     t.Property("childCount",
                [](const SceneObject& o) { return static_cast<int64_t>(o.Children().size()); });
     t.Method("GetChild", [](const SceneObject& o, int64_t index) {
-      const auto& children = o.Children();
-      if (index < 0 || index >= static_cast<int64_t>(children.size()))
-        throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
-                                std::to_string(children.size()) + " children)");
-      return children[static_cast<size_t>(index)];
-    });
-    t.Method("FindChild", &SceneObject::FindChild);
+       const auto& children = o.Children();
+       if (index < 0 || index >= static_cast<int64_t>(children.size()))
+         throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
+                                 std::to_string(children.size()) + " children)");
+       return children[static_cast<size_t>(index)];
+     }).Named({"index"});
+    t.Method("FindChild", &SceneObject::FindChild).Named({"name"});
     t.Property("localPosition", &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
     t.Property(
         "layer", [](const SceneObject& o) { return engine::LayerOf(o); },
         [](SceneObject& o, int layer) { engine::SetLayer(o, layer); });
-    t.Method("AddComponent", &AddComponentOfType);
-    t.Method("GetComponent", &GetComponentOfType);
-    t.Method("GetComponents", &GetComponentsOfType);
+    t.Method("AddComponent", &AddComponentOfType).Named({"type"}).ReturnsInstanceOf(1);
+    t.Method("GetComponent", &GetComponentOfType).Named({"type"}).ReturnsInstanceOf(1);
+    t.Method("GetComponents", &GetComponentsOfType).Named({"type"}).ReturnsInstanceOf(1);
     t.Method("GetComponentInChildren",
-             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); });
+             [](const SceneObject& o, ComponentType type) { return InChildren(o, type, false); })
+        .Named({"type"})
+        .ReturnsInstanceOf(1);
     t.Method("GetComponentInChildren",
              [](const SceneObject& o, ComponentType type, bool include_inactive) {
                return InChildren(o, type, include_inactive);
-             });
-    t.Method("GetComponentInParent", &InParent);
+             })
+        .Named({"type", "includeInactive"})
+        .ReturnsInstanceOf(1);
+    t.Method("GetComponentInParent", &InParent).Named({"type"}).ReturnsInstanceOf(1);
   });
 
   RegisterComponentType<engine::Component>("Engine.Component", LuaAdding::Refused, [](auto& t) {
     t.template Base<engine::Object>();
     t.Property("sceneObject", &engine::Component::OwnerRef);
     t.Property("transform", [](const engine::Component& c) { return TransformOf(c.Owner()); });
-    t.Method("GetComponent", [](const engine::Component& c, ComponentType type) {
-      return GetComponentOfType(c.Owner(), type);
-    });
+    t.Method("GetComponent", [](const engine::Component& c,
+                                ComponentType type) { return GetComponentOfType(c.Owner(), type); })
+        .Named({"type"})
+        .ReturnsInstanceOf(1);
   });
   RegisterComponentType<engine::Behaviour>("Engine.Behaviour", LuaAdding::Refused, [](auto& t) {
     t.template Base<engine::Component>();
@@ -202,42 +217,45 @@ void RegisterTransform() {
         [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
         scripting::Nullable<1>);
     t.Method(
-        "SetParent",
-        [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
-        scripting::Nullable<1>);
+         "SetParent",
+         [](Transform& tr, const TransformRef& parent) { tr.SetParent(parent.get(), true); },
+         scripting::Nullable<1>)
+        .Named({"parent"});
     t.Method(
-        "SetParent",
-        [](Transform& tr, const TransformRef& parent, bool world_stays) {
-          tr.SetParent(parent.get(), world_stays);
-        },
-        scripting::Nullable<1>);
+         "SetParent",
+         [](Transform& tr, const TransformRef& parent, bool world_stays) {
+           tr.SetParent(parent.get(), world_stays);
+         },
+         scripting::Nullable<1>)
+        .Named({"parent", "worldPositionStays"});
     t.Property("childCount",
                [](const Transform& tr) { return static_cast<int64_t>(tr.ChildCount()); });
     t.Method("GetChild", [](const Transform& tr, int64_t index) {
-      if (index < 0 || index >= static_cast<int64_t>(tr.ChildCount()))
-        throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
-                                std::to_string(tr.ChildCount()) + " children)");
-      return TransformOf(tr.Child(static_cast<size_t>(index)).Owner());
-    });
-    t.Method("Find", &FindPath);
+       if (index < 0 || index >= static_cast<int64_t>(tr.ChildCount()))
+         throw std::out_of_range("GetChild: no child " + std::to_string(index) + " (" +
+                                 std::to_string(tr.ChildCount()) + " children)");
+       return TransformOf(tr.Child(static_cast<size_t>(index)).Owner());
+     }).Named({"index"});
+    t.Method("Find", &FindPath).Named({"path"});
     t.Method("GetSiblingIndex", &Transform::SiblingIndex);
-    t.Method("SetSiblingIndex", &Transform::SetSiblingIndex);
+    t.Method("SetSiblingIndex", &Transform::SetSiblingIndex).Named({"index"});
     t.Method("SetAsFirstSibling", &Transform::SetAsFirstSibling);
     t.Method("SetAsLastSibling", &Transform::SetAsLastSibling);
-    t.Method("TransformPoint", &Transform::TransformPoint);
-    t.Method("InverseTransformPoint", &Transform::InverseTransformPoint);
-    t.Method("TransformDirection", &Transform::TransformDirection);
-    t.Method("InverseTransformDirection", &Transform::InverseTransformDirection);
+    t.Method("TransformPoint", &Transform::TransformPoint).Named({"position"});
+    t.Method("InverseTransformPoint", &Transform::InverseTransformPoint).Named({"position"});
+    t.Method("TransformDirection", &Transform::TransformDirection).Named({"direction"});
+    t.Method("InverseTransformDirection", &Transform::InverseTransformDirection)
+        .Named({"direction"});
     t.Property("forward", [](const Transform& tr) { return tr.TransformDirection({0, 0, 1}); });
     t.Property("right", [](const Transform& tr) { return tr.TransformDirection({1, 0, 0}); });
     t.Property("up", [](const Transform& tr) { return tr.TransformDirection({0, 1, 0}); });
     t.Method("LookAt", [](Transform& tr, Vector3 target, std::optional<Vector3> up) {
-      tr.LookAt(target, up.value_or(Vector3{0, 1, 0}));
-    });
+       tr.LookAt(target, up.value_or(Vector3{0, 1, 0}));
+     }).Named({"target", "worldUp"});
     t.Method("LookAt", [](Transform& tr, const std::shared_ptr<Transform>& target,
                           std::optional<Vector3> up) {
-      tr.LookAt(target->Position(), up.value_or(Vector3{0, 1, 0}));
-    });
+       tr.LookAt(target->Position(), up.value_or(Vector3{0, 1, 0}));
+     }).Named({"target", "worldUp"});
   });
 }
 
@@ -386,24 +404,32 @@ void RegisterServices() {
 
   scripting::RegisterStaticClass("Engine.Preferences", [](scripting::StaticClassBuilder& t) {
     auto prefs = []() -> engine::Preferences& { return Current().Prefs(); };
-    t.StaticMethod("HasKey", [prefs](const std::string& k) { return prefs().HasKey(k); });
-    t.StaticMethod("DeleteKey", [prefs](const std::string& k) { prefs().DeleteKey(k); });
+    t.StaticMethod("HasKey", [prefs](const std::string& k) {
+       return prefs().HasKey(k);
+     }).Named({"key"});
+    t.StaticMethod("DeleteKey", [prefs](const std::string& k) {
+       prefs().DeleteKey(k);
+     }).Named({"key"});
     t.StaticMethod("DeleteAll", [prefs] { prefs().DeleteAll(); });
     t.StaticMethod("Save", [prefs] { prefs().Save(); });
     t.StaticMethod("GetInt", [prefs](const std::string& k, std::optional<int64_t> fallback) {
-      return prefs().GetInt(k, fallback.value_or(0));
-    });
-    t.StaticMethod("SetInt", [prefs](const std::string& k, int64_t v) { prefs().SetInt(k, v); });
+       return prefs().GetInt(k, fallback.value_or(0));
+     }).Named({"key", "defaultValue"});
+    t.StaticMethod("SetInt", [prefs](const std::string& k, int64_t v) {
+       prefs().SetInt(k, v);
+     }).Named({"key", "value"});
     t.StaticMethod("GetFloat", [prefs](const std::string& k, std::optional<double> fallback) {
-      return prefs().GetFloat(k, fallback.value_or(0));
-    });
-    t.StaticMethod("SetFloat", [prefs](const std::string& k, double v) { prefs().SetFloat(k, v); });
+       return prefs().GetFloat(k, fallback.value_or(0));
+     }).Named({"key", "defaultValue"});
+    t.StaticMethod("SetFloat", [prefs](const std::string& k, double v) {
+       prefs().SetFloat(k, v);
+     }).Named({"key", "value"});
     t.StaticMethod("GetString", [prefs](const std::string& k, std::optional<std::string> fallback) {
-      return prefs().GetString(k, fallback.value_or(""));
-    });
+       return prefs().GetString(k, fallback.value_or(""));
+     }).Named({"key", "defaultValue"});
     t.StaticMethod("SetString", [prefs](const std::string& k, std::string v) {
-      prefs().SetString(k, std::move(v));
-    });
+       prefs().SetString(k, std::move(v));
+     }).Named({"key", "value"});
   });
 }
 

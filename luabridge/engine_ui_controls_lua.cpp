@@ -50,7 +50,7 @@ void RegisterToggles() {
   RegisterComponentType<Toggle>("Engine.UI.Toggle", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
     t.Property("isOn", &Toggle::IsOn, &Toggle::SetIsOn);
-    t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+    t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify).Named({"isOn"});
     t.Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic, scripting::Nullable<1>);
     t.Property("group", &Toggle::Group, &Toggle::SetGroup, scripting::Nullable<1>);
     t.Property("onValueChanged", UIEventOf<Toggle, bool>(&Toggle::OnValueChanged));
@@ -76,7 +76,7 @@ void RegisterSliders() {
     t.Property("maxValue", &Slider::MaxValue, &Slider::SetMaxValue);
     t.Property("wholeNumbers", &Slider::WholeNumbers, &Slider::SetWholeNumbers);
     t.Property("value", &Slider::Value, &Slider::SetValue);
-    t.Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+    t.Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify).Named({"value"});
     t.Property("normalizedValue", &Slider::NormalizedValue, &Slider::SetNormalizedValue);
     t.Property("direction", &Slider::Direction, &Slider::SetDirection);
     t.Property("fillRect", &Slider::FillRect, &Slider::SetFillRect, scripting::Nullable<1>);
@@ -90,7 +90,7 @@ void RegisterSliders() {
   RegisterComponentType<ScrollBar>("Engine.UI.ScrollBar", LuaAdding::Allowed, [](auto& t) {
     t.template Base<Selectable>();
     t.Property("value", &ScrollBar::Value, &ScrollBar::SetValue);
-    t.Method("SetValueWithoutNotify", &ScrollBar::SetValueWithoutNotify);
+    t.Method("SetValueWithoutNotify", &ScrollBar::SetValueWithoutNotify).Named({"value"});
     t.Property("size", &ScrollBar::Size, &ScrollBar::SetSize);
     t.Property("numberOfSteps", &ScrollBar::NumberOfSteps, &ScrollBar::SetNumberOfSteps);
     t.Property("direction", &ScrollBar::Direction, &ScrollBar::SetDirection);
@@ -145,17 +145,18 @@ void RegisterDropdown() {
     // The dropdown's own list: dropdown.options:Add(...), then RefreshShownValue().
     t.Property("options", &Dropdown::Options, &Dropdown::SetOptions, scripting::Nullable<1>);
     t.Property("value", &Dropdown::Value, &Dropdown::SetValue);
-    t.Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
+    t.Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify).Named({"value"});
     t.Property("captionText", &Dropdown::CaptionText, &Dropdown::SetCaptionText,
                scripting::Nullable<1>);
     t.Property("captionImage", &Dropdown::CaptionImage, &Dropdown::SetCaptionImage,
                scripting::Nullable<1>);
     t.Method("RefreshShownValue", &Dropdown::RefreshShownValue);
-    t.Method("AddOptions",
-             [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); });
+    t.Method("AddOptions", [](Dropdown& d, const std::vector<std::string>& texts) {
+       d.AddOptions(texts);
+     }).Named({"options"});
     t.Method("AddOptions", [](Dropdown& d, const std::vector<engine::Ref<DropdownOption>>& o) {
-      d.AddOptions(o);
-    });
+       d.AddOptions(o);
+     }).Named({"options"});
     t.Method("ClearOptions", &Dropdown::ClearOptions);
     t.Method("Show", &Dropdown::Show);
     t.Method("Hide", &Dropdown::Hide);
@@ -173,7 +174,7 @@ void RegisterInputField() {
     using F = InputField;
     t.template Base<Selectable>();
     t.Property("text", &F::GetText, &F::SetText);
-    t.Method("SetTextWithoutNotify", &F::SetTextWithoutNotify);
+    t.Method("SetTextWithoutNotify", &F::SetTextWithoutNotify).Named({"text"});
     t.Property("characterLimit", &F::CharacterLimit, &F::SetCharacterLimit);
     t.Property("contentType", &F::GetContentType, &F::SetContentType);
     t.Property("lineType", &F::GetLineType, &F::SetLineType);

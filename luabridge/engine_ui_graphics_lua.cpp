@@ -108,7 +108,7 @@ void RegisterFonts() {
     t.template Constructor<std::string, int>();
     t.Property("fontSize", &Font::FontSize);
     t.StaticProperty("builtin", [] { return Font::Builtin(); });
-    t.StaticMethod("Find", &Font::Find);
+    t.StaticMethod("Find", &Font::Find).Named({"name"});
   });
 }
 

@@ -37,7 +37,7 @@ void RegisterCanvases() {
     t.Property("offsetMin", &UIRectangle::OffsetMin, &UIRectangle::SetOffsetMin);
     t.Property("offsetMax", &UIRectangle::OffsetMax, &UIRectangle::SetOffsetMax);
     t.Property("rect", &UIRectangle::LocalRect);
-    t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint);
+    t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint).Named({"screenPoint"});
   });
   engine::AddComponentKind(
       engine::ComponentKindOf<UIRectangle>("Engine.UI.UIRectangle", engine::AddingByName::Allowed));
@@ -130,10 +130,12 @@ void RegisterLayoutGroups() {
       });
 
   scripting::RegisterStaticClass("Engine.UI.LayoutRebuilder", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("ForceRebuildLayoutImmediate",
-                   [](UIRectangle& rect) { LayoutRebuilder::ForceRebuildLayoutImmediate(rect); });
-    t.StaticMethod("MarkLayoutForRebuild",
-                   [](UIRectangle& rect) { LayoutRebuilder::MarkLayoutForRebuild(rect); });
+    t.StaticMethod("ForceRebuildLayoutImmediate", [](UIRectangle& rect) {
+       LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+     }).Named({"layoutRoot"});
+    t.StaticMethod("MarkLayoutForRebuild", [](UIRectangle& rect) {
+       LayoutRebuilder::MarkLayoutForRebuild(rect);
+     }).Named({"rect"});
   });
 }
 

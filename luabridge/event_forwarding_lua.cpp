@@ -39,7 +39,7 @@ void RegisterForwarder(std::string_view name, std::string_view field_name, F H::
           RefuseIfDestroyed(h, field_name, function);
           h.*field = std::move(function);
         });
-    t.Method(operation_name, operation);
+    t.Method(operation_name, operation).Named({"eventData"});
   });
 }
 
@@ -73,14 +73,15 @@ void RegisterEventForwardingLuaTypes() {
           RefuseIfDestroyed(f, "OnLuaIsRaycastLocationValid", predicate);
           f.OnLuaIsRaycastLocationValid = std::move(predicate);
         });
-    t.Method("IsRaycastLocationValid", &Filter::IsRaycastLocationValid, scripting::Nullable<2>);
+    t.Method("IsRaycastLocationValid", &Filter::IsRaycastLocationValid, scripting::Nullable<2>)
+        .Named({"screenPoint", "eventCamera"});
     t.Method("LuaDispose", &Filter::LuaDispose);
   });
 
   RegisterComponentType<TestInputModule>("TestInputModule", LuaAdding::Allowed, [](auto& t) {
     t.template Base<engine::StandaloneInputModule>();
-    t.Method("Touch", &TestInputModule::Touch);
-    t.Method("Drag", &TestInputModule::Drag);
+    t.Method("Touch", &TestInputModule::Touch).Named({"position", "pressed", "released"});
+    t.Method("Drag", &TestInputModule::Drag).Named({"position"});
   });
 }
 

@@ -32,21 +32,29 @@ void RegisterLuaTypes() {
   RegisterComponentType<LuaBehaviourManager>(
       "LuaBehaviourManager", LuaAdding::Refused, [](auto& t) {
         t.template Base<engine::Behaviour>();
-        t.Method("AddComponent", &LuaBehaviourManager::AddComponent);
-        t.Method("GetComponent", &LuaBehaviourManager::GetComponent);
+        t.Method("AddComponent", &LuaBehaviourManager::AddComponent)
+            .Named({"luaType"})
+            .ReturnsInstanceOf(1);
+        t.Method("GetComponent", &LuaBehaviourManager::GetComponent)
+            .Named({"luaType"})
+            .ReturnsInstanceOf(1);
         t.Method("GetComponents", &LuaBehaviourManager::GetComponents);
         t.Method("UIDestroy", &LuaBehaviourManager::UIDestroy);
         t.Method("LuaDispose", &LuaBehaviourManager::LuaDispose);
       });
 
   scripting::RegisterExtensions<engine::SceneObject>("LuaBehaviourHelper", [](auto& t) {
-    t.Method("AddLuaComponent", &LuaBehaviourHelper::AddLuaComponent);
-    t.Method("GetLuaComponent", &LuaBehaviourHelper::GetLuaComponent);
-    t.Method("GetLuaComponents", &LuaBehaviourHelper::GetLuaComponents);
+    t.Method("AddLuaComponent", &LuaBehaviourHelper::AddLuaComponent)
+        .Named({"luaType"})
+        .ReturnsInstanceOf(1);
+    t.Method("GetLuaComponent", &LuaBehaviourHelper::GetLuaComponent)
+        .Named({"luaType"})
+        .ReturnsInstanceOf(1);
+    t.Method("GetLuaComponents", &LuaBehaviourHelper::GetLuaComponents).Named({});
   });
 
   scripting::RegisterStaticClass("RaycastWithHit", [](scripting::StaticClassBuilder& t) {
-    t.StaticMethod("Raycast", &RaycastWithHit::Raycast);
+    t.StaticMethod("Raycast", &RaycastWithHit::Raycast).Named({"ray"});
   });
 }
 

@@ -106,10 +106,11 @@ template <class Control, class... Args>
 void RegisterUIEventType(std::string_view full_name) {
   using E = LuaUIEvent<Control, Args...>;
   scripting::RegisterHostType<E>(full_name, [](auto& t) {
-    t.Method("AddListener", &E::AddListener);
-    t.Method("RemoveListener", &E::RemoveListener);
+    t.Method("AddListener", &E::AddListener).Named({"listener"});
+    t.Method("RemoveListener", &E::RemoveListener).Named({"id"});
     t.Method("RemoveAllListeners", &E::RemoveAllListeners);
     t.Method("Invoke", &E::Invoke);
+    if constexpr (sizeof...(Args) == 1) t.Named({"value"});
     t.Property("listenerCount", &E::ListenerCount);
   });
 }

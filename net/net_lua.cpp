@@ -41,7 +41,7 @@ namespace {
 void RegisterRecords() {
   scripting::RegisterValueType<Header>("Tavik.Net.Header", [](auto& t) {
     t.Constructor();
-    t.Constructor(scripting::Args<std::string, std::string>);
+    t.Constructor(scripting::Args<std::string, std::string>).Named({"name", "value"});
     t.Field("Key", &Header::Key);
     t.Field("Value", &Header::Value);
   });
@@ -63,10 +63,10 @@ void RegisterRecords() {
 
   scripting::RegisterHostType<HeaderCollection>("Tavik.Net.HeaderCollection", [](auto& t) {
     t.Constructor();
-    t.Method("Add", &HeaderCollection::Add);
-    t.Method("Contains", &HeaderCollection::Contains);
-    t.Method("Get", &HeaderCollection::Get);
-    t.Method("Values", &HeaderCollection::Values);
+    t.Method("Add", &HeaderCollection::Add).Named({"name", "value"});
+    t.Method("Contains", &HeaderCollection::Contains).Named({"name"});
+    t.Method("Get", &HeaderCollection::Get).Named({"name"});
+    t.Method("Values", &HeaderCollection::Values).Named({"name"});
     t.Method("Names", &HeaderCollection::Names);
     t.Property("Count", &HeaderCollection::Count);
   });
@@ -95,17 +95,17 @@ void RegisterRecords() {
 
 void RegisterPreparedRequests() {
   scripting::RegisterHostType<HttpContent>("Tavik.Net.HttpContent", [](auto& t) {
-    t.Constructor(scripting::Args<Bytes>);
-    t.StaticMethod("Text", &HttpContent::Text);
-    t.Method("AddHeader", &HttpContent::AddHeader);
+    t.Constructor(scripting::Args<Bytes>).Named({"bytes"});
+    t.StaticMethod("Text", &HttpContent::Text).Named({"text", "contentType"});
+    t.Method("AddHeader", &HttpContent::AddHeader).Named({"name", "value"});
   });
 
   scripting::RegisterHostType<HttpRequest>("Tavik.Net.HttpRequest", [](auto& t) {
-    t.Constructor(scripting::Args<std::string, std::string>);  // (method, url)
+    t.Constructor(scripting::Args<std::string, std::string>).Named({"method", "url"});
     t.Property("Method", &HttpRequest::Method);
     t.Property("Url", &HttpRequest::Url);
-    t.Method("AddHeader", &HttpRequest::AddHeader);
-    t.Method("SetContent", &HttpRequest::SetContent);
+    t.Method("AddHeader", &HttpRequest::AddHeader).Named({"name", "value"});
+    t.Method("SetContent", &HttpRequest::SetContent).Named({"content"});
   });
 }
 
@@ -118,9 +118,9 @@ void RegisterClient() {
     // The callback may be nil or left out: the exchange still runs. A Lua
     // error inside it surfaces at the main-thread job that calls it, as an
     // unhandled error.
-    t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync);
-    t.Method("GetAsync", &NetworkClient::GetAsync);
-    t.Method("SendAsync", &NetworkClient::SendAsync);
+    t.Method("LuaSendAsync", &NetworkClient::LuaSendAsync).Named({"request", "callback"});
+    t.Method("GetAsync", &NetworkClient::GetAsync).Named({"url", "callback"});
+    t.Method("SendAsync", &NetworkClient::SendAsync).Named({"request", "callback"});
   });
   // Its scene object comes with the boot scene (AddNetworkClient).
   engine::AddComponentKind(engine::ComponentKindOf<NetworkClient>("Tavik.Net.NetworkClient",

@@ -31,23 +31,23 @@ void RegisterAudioEvents() {
     t.Property("volume", &AudioBus::Volume, &AudioBus::SetVolume);
     t.Property("paused", &AudioBus::Paused, &AudioBus::SetPaused);
     t.Property("mute", &AudioBus::Mute, &AudioBus::SetMute);
-    t.Method("stopAllEvents", &AudioBus::StopAllEvents);
+    t.Method("stopAllEvents", &AudioBus::StopAllEvents).Named({"mode"});
   });
 
   scripting::RegisterHostType<EventInstance>("AudioEvents.EventInstance", [](auto& t) {
     t.Property("path", &EventInstance::Path);
     t.Method("isValid", &EventInstance::IsValid);
     t.Method("start", &EventInstance::Start);
-    t.Method("stop", &EventInstance::Stop);
+    t.Method("stop", &EventInstance::Stop).Named({"mode"});
     t.Method("release", &EventInstance::Release);
     t.Method("getPlaybackState", &EventInstance::GetPlaybackState);
     t.Method("getTimelinePosition", &EventInstance::GetTimelinePosition);
-    t.Method("setVolume", &EventInstance::SetVolume);
+    t.Method("setVolume", &EventInstance::SetVolume).Named({"volume"});
     t.Method("getVolume", &EventInstance::GetVolume);
-    t.Method("setPaused", &EventInstance::SetPaused);
+    t.Method("setPaused", &EventInstance::SetPaused).Named({"paused"});
     t.Method("getPaused", &EventInstance::GetPaused);
-    t.Method("setParameterByName", &EventInstance::SetParameterByName);
-    t.Method("getParameterByName", &EventInstance::GetParameterByName);
+    t.Method("setParameterByName", &EventInstance::SetParameterByName).Named({"name", "value"});
+    t.Method("getParameterByName", &EventInstance::GetParameterByName).Named({"name"});
   });
 
   scripting::RegisterHostType<EventDescription>("AudioEvents.EventDescription", [](auto& t) {
@@ -56,19 +56,19 @@ void RegisterAudioEvents() {
   });
 
   scripting::RegisterHostType<StudioSystem>("AudioEvents.StudioSystem", [](auto& t) {
-    t.Method("getBus", &StudioSystem::GetBus);
-    t.Method("getEvent", &StudioSystem::GetEvent);
+    t.Method("getBus", &StudioSystem::GetBus).Named({"path"});
+    t.Method("getEvent", &StudioSystem::GetEvent).Named({"path"});
     t.Method("update", &StudioSystem::Update);
   });
 
   scripting::RegisterStaticClass("AudioEvents.RuntimeManager", [](auto& t) {
-    t.StaticMethod("PlayOneShot", &RuntimeManager::PlayOneShot);
-    t.StaticMethod("CreateInstance", &RuntimeManager::CreateInstance);
+    t.StaticMethod("PlayOneShot", &RuntimeManager::PlayOneShot).Named({"eventPath", "position"});
+    t.StaticMethod("CreateInstance", &RuntimeManager::CreateInstance).Named({"eventPath"});
     t.StaticProperty("StudioSystem", &RuntimeManager::System);
-    t.StaticMethod("GetBus", &RuntimeManager::GetBus);
-    t.StaticMethod("LoadBank", &RuntimeManager::LoadBank);
-    t.StaticMethod("UnloadBank", &RuntimeManager::UnloadBank);
-    t.StaticMethod("HasBankLoaded", &RuntimeManager::HasBankLoaded);
+    t.StaticMethod("GetBus", &RuntimeManager::GetBus).Named({"path"});
+    t.StaticMethod("LoadBank", &RuntimeManager::LoadBank).Named({"bankName"});
+    t.StaticMethod("UnloadBank", &RuntimeManager::UnloadBank).Named({"bankName"});
+    t.StaticMethod("HasBankLoaded", &RuntimeManager::HasBankLoaded).Named({"bankName"});
     t.StaticProperty("ListenerCount", &RuntimeManager::ListenerCount);
     t.StaticProperty("OneShotCount", &RuntimeManager::OneShotCount);
   });
@@ -82,8 +82,8 @@ void RegisterAudioEvents() {
     t.Method("Play", &EventEmitter::Play);
     t.Method("Stop", &EventEmitter::Stop);
     t.Method("IsPlaying", &EventEmitter::IsPlaying);
-    t.Method("SetParameter", &EventEmitter::SetParameter);
-    t.Method("HandleGameEvent", &EventEmitter::HandleGameEvent);
+    t.Method("SetParameter", &EventEmitter::SetParameter).Named({"name", "value"});
+    t.Method("HandleGameEvent", &EventEmitter::HandleGameEvent).Named({"gameEvent"});
   });
   engine::AddComponentKind(engine::ComponentKindOf<EventEmitter>("AudioEvents.EventEmitter",
                                                                  engine::AddingByName::Allowed));

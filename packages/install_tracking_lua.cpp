@@ -7,12 +7,12 @@ namespace packages {
 
 void RegisterInstallTracking() {
   scripting::RegisterStaticClass("InstallTracking.Tracker", [](auto& t) {
-    t.StaticMethod("Init", &InstallTracker::Init);
-    t.StaticMethod("Start", &InstallTracker::Start);
+    t.StaticMethod("Init", &InstallTracker::Init).Named({"devKey", "appId"});
+    t.StaticMethod("Start", &InstallTracker::Start).Named({"callback"});
     t.StaticProperty("Started", &InstallTracker::Started);
-    t.StaticMethod("SetCustomerUserId", &InstallTracker::SetCustomerUserId);
+    t.StaticMethod("SetCustomerUserId", &InstallTracker::SetCustomerUserId).Named({"id"});
     t.StaticProperty("CustomerUserId", &InstallTracker::CustomerUserId);
-    t.StaticMethod("TrackEvent", &InstallTracker::TrackEvent);
+    t.StaticMethod("TrackEvent", &InstallTracker::TrackEvent).Named({"eventName", "values"});
     t.StaticProperty("TrackedEventCount", &InstallTracker::TrackedEventCount);
     t.StaticMethod("GetAttributionId", &InstallTracker::GetAttributionId);
   });

@@ -15,8 +15,9 @@ namespace packages {
 void RegisterTextRendering() {
   scripting::RegisterValueType<ColorGradient>("TextRendering.ColorGradient", [](auto& t) {
     t.Constructor();
-    t.Constructor(scripting::Args<engine::Color>);
-    t.Constructor(scripting::Args<engine::Color, engine::Color, engine::Color, engine::Color>);
+    t.Constructor(scripting::Args<engine::Color>).Named({"color"});
+    t.Constructor(scripting::Args<engine::Color, engine::Color, engine::Color, engine::Color>)
+        .Named({"topLeft", "topRight", "bottomLeft", "bottomRight"});
     t.Field("topLeft", &ColorGradient::topLeft);
     t.Field("topRight", &ColorGradient::topRight);
     t.Field("bottomLeft", &ColorGradient::bottomLeft);
@@ -24,16 +25,16 @@ void RegisterTextRendering() {
   });
 
   scripting::RegisterHostType<FontAsset>("TextRendering.FontAsset", [](auto& t) {
-    t.StaticMethod("Create", &FontAsset::Create);
-    t.StaticMethod("Find", &FontAsset::Find);
+    t.StaticMethod("Create", &FontAsset::Create).Named({"name"});
+    t.StaticMethod("Find", &FontAsset::Find).Named({"name"});
     t.StaticProperty("Default", &FontAsset::Default);
     t.Property("name", &FontAsset::Name);
     t.Field("fallbacks", &FontAsset::fallbacks);
   });
 
   scripting::RegisterHostType<TextAsset>("TextRendering.TextAsset", [](auto& t) {
-    t.Constructor(scripting::Args<std::string, std::string>);
-    t.StaticMethod("Load", &TextAsset::Load);
+    t.Constructor(scripting::Args<std::string, std::string>).Named({"name", "text"});
+    t.StaticMethod("Load", &TextAsset::Load).Named({"name"});
     t.Property("name", &TextAsset::Name, &TextAsset::SetName);
     t.Property("text", &TextAsset::Text);
     t.Property("bytes", &TextAsset::Bytes);
@@ -44,8 +45,8 @@ void RegisterTextRendering() {
   scripting::RegisterHostType<TextBase>("TextRendering.TextBase", [](auto& t) {
     t.template Base<engine::ui::Graphic>();
     t.Property("text", &TextBase::GetText, &TextBase::SetText);
-    t.Method("SetText", &TextBase::SetText);
-    t.Method("SetText", &TextBase::SetFormattedText);
+    t.Method("SetText", &TextBase::SetText).Named({"text"});
+    t.Method("SetText", &TextBase::SetFormattedText).Named({"format", "value"});
     t.Property("fontSize", &TextBase::FontSize, &TextBase::SetFontSize);
     t.Property("alignment", &TextBase::Alignment, &TextBase::SetAlignment);
     t.Property("font", &TextBase::Font, &TextBase::SetFont, scripting::Nullable<1>);

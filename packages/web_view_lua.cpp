@@ -20,9 +20,9 @@ void RegisterWebView() {
     t.Field("onPageStarted", &WebPanel::onPageStarted);
     t.Field("onPageFinished", &WebPanel::onPageFinished);
     t.Field("Frame", &WebPanel::Frame);
-    t.Method("Load", &WebPanel::Load);
-    t.Method("LoadHTMLString", &WebPanel::LoadHTMLString);
-    t.Method("EvaluateJavaScript", &WebPanel::EvaluateJavaScript);
+    t.Method("Load", &WebPanel::Load).Named({"url"});
+    t.Method("LoadHTMLString", &WebPanel::LoadHTMLString).Named({"html", "baseUrl"});
+    t.Method("EvaluateJavaScript", &WebPanel::EvaluateJavaScript).Named({"script"});
     t.Method("Reload", &WebPanel::Reload);
     t.Method("GoBack", &WebPanel::GoBack);
     t.Method("GoForward", &WebPanel::GoForward);
@@ -31,7 +31,7 @@ void RegisterWebView() {
     t.Method("Show", &WebPanel::Show);
     t.Method("Hide", &WebPanel::Hide);
     t.Method("Close", &WebPanel::Close);
-    t.Method("SimulateMessage", &WebPanel::SimulateMessage);
+    t.Method("SimulateMessage", &WebPanel::SimulateMessage).Named({"message"});
     t.Property("Visible", &WebPanel::Visible);
     t.Property("Closed", &WebPanel::Closed);
     t.Property("Url", &WebPanel::Url);

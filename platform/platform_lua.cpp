@@ -41,10 +41,10 @@ void RegisterPlatformInterface() {
     t.Method("isDeviceSupportGooglePlay", &PlatformInterface::isDeviceSupportGooglePlay);
     t.Method("isJailbroken", &PlatformInterface::isJailbroken);
     // An absent token (nil) does nothing, as an empty one does.
-    t.Method("trackAdjustEvent",
-             [](PlatformInterface& p, const std::optional<std::string>& eventToken) {
-               if (eventToken) p.trackAdjustEvent(*eventToken);
-             });
+    t.Method("trackAdjustEvent", [](PlatformInterface& p,
+                                    const std::optional<std::string>& eventToken) {
+       if (eventToken) p.trackAdjustEvent(*eventToken);
+     }).Named({"eventToken"});
   });
 }
 
@@ -65,12 +65,13 @@ void RegisterChannelManager() {
     t.StaticProperty("Instance", &ChannelManager::Instance);
     t.Method("Login", &ChannelManager::Login);
     t.Method("TryAutoLogin", &ChannelManager::TryAutoLogin);
-    t.Method("AfterLogin", &ChannelManager::AfterLogin);
-    t.Method("WithAccountInfo", &ChannelManager::WithAccountInfo);
+    t.Method("AfterLogin", &ChannelManager::AfterLogin).Named({"callback"});
+    t.Method("WithAccountInfo", &ChannelManager::WithAccountInfo).Named({"callback"});
     // The callback may be left out.
     t.Method("ShowAd",
-             static_cast<void (ChannelManager::*)(AdResultCallback)>(&ChannelManager::ShowAd));
-    t.Method("UploadLog", &ChannelManager::UploadLog);
+             static_cast<void (ChannelManager::*)(AdResultCallback)>(&ChannelManager::ShowAd))
+        .Named({"done"});
+    t.Method("UploadLog", &ChannelManager::UploadLog).Named({"label", "paramJson"});
     t.Method("CheckRealName", &ChannelManager::CheckRealName);
     t.Method("Feedback", &ChannelManager::Feedback);
     t.Method("UserProtocol", &ChannelManager::UserProtocol);
@@ -90,7 +91,7 @@ void RegisterNotificationManager() {
   scripting::RegisterHostType<NotificationManager>("NotificationManager", [](auto& t) {
     t.template Base<engine::Behaviour>();
     t.StaticProperty("Instance", &NotificationManager::Instance);
-    t.Method("Send", &NotificationManager::Send);
+    t.Method("Send", &NotificationManager::Send).Named({"title", "body", "delay"});
     t.Method("CancelAll", &NotificationManager::CancelAll);
   });
   engine::AddComponentKind(engine::ComponentKindOf<NotificationManager>(

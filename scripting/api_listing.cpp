@@ -20,6 +20,8 @@ ApiForm FormOf(const detail::Overload& form, bool has_self) {
   }
   out.required = static_cast<size_t>(form.min_arity) > self ? form.min_arity - self : 0;
   if (form.result_name != nullptr) out.result = form.result_name();
+  out.names = form.labels;
+  out.result_instance_of = static_cast<size_t>(form.result_instance_of);
   return out;
 }
 

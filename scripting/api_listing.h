@@ -19,6 +19,12 @@ struct ApiForm {
   // out (they read as nil).
   size_t required = 0;
   std::string result;  // empty: no result
+  // The parameters' names where the registration gives them (fewer than the
+  // parameters, or none, is allowed).
+  std::vector<std::string> names;
+  // From 1: the parameter whose type the result is an instance of (a list of
+  // them where `result` is a list); 0 when the result has its own type.
+  size_t result_instance_of = 0;
 };
 
 struct ApiMember {

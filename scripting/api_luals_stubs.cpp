@@ -2,6 +2,7 @@
 // (---@meta) of class tables, fields and functions with empty bodies, so
 // editors complete and check CS code. The stubs are plain Lua too.
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@ namespace {
 
 // Host lists that have no name of their own (List<T>).
 constexpr const char* kListClass = "HostList";
+// The type parameter of functions that return an instance of the type passed.
+constexpr const char* kGeneric = "T";
 
 class StubWriter {
  public:
@@ -39,6 +42,17 @@ class StubWriter {
   }
 
   void Namespace(const std::string& name) { out_ << "CS." << name << " = {}\n"; }
+
+  // One class per element type of the host lists the surface mentions, so
+  // list[0] completes as its element.
+  void ListClasses() {
+    if (list_classes_.empty()) return;
+    out_ << "\n";
+    for (const auto& [name, element] : list_classes_) {
+      out_ << "---@class " << name << " : " << kListClass << "\n"
+           << "---@field [integer] " << element << "\n";
+    }
+  }
 
   void Type(const ApiType& t) {
     const std::string path = "CS." + t.name;
@@ -80,23 +94,44 @@ class StubWriter {
     }
   }
 
-  // The first form is the function; the others are overloads of it.
+  // The first form is the function; the others are overloads of it. Forms
+  // that return an instance of the type passed to them are generic in T.
   void Function(const std::string& callee, const ApiMember& m, const std::string& self) {
     if (m.forms.empty()) return;
     const ApiForm& first = m.forms.front();
+    for (const ApiForm& form : m.forms) {
+      if (form.result_instance_of != 0) {
+        out_ << "---@generic " << kGeneric << "\n";
+        break;
+      }
+    }
     for (size_t i = 1; i < m.forms.size(); ++i) {
       out_ << "---@overload " << FunctionType(m.forms[i], self) << "\n";
     }
     for (size_t i = 0; i < first.parameters.size(); ++i) {
-      out_ << "---@param " << ParameterName(i) << (i >= first.required ? "?" : "") << " "
-           << LuaType(first.parameters[i]) << "\n";
+      out_ << "---@param " << ParameterName(first, i) << (i >= first.required ? "?" : "") << " "
+           << ParameterType(first, i) << "\n";
     }
-    for (const std::string& r : Results(first.result)) out_ << "---@return " << LuaType(r) << "\n";
+    for (const std::string& r : ResultTypes(first)) out_ << "---@return " << r << "\n";
     out_ << "function " << callee << "(";
     for (size_t i = 0; i < first.parameters.size(); ++i) {
-      out_ << (i > 0 ? ", " : "") << ParameterName(i);
+      out_ << (i > 0 ? ", " : "") << ParameterName(first, i);
     }
     out_ << ") end\n";
+  }
+
+  std::string ParameterType(const ApiForm& form, size_t i) {
+    return form.result_instance_of == i + 1 ? kGeneric : LuaType(form.parameters[i]);
+  }
+
+  std::vector<std::string> ResultTypes(const ApiForm& form) {
+    std::vector<std::string> out;
+    for (const std::string& r : Results(form.result)) out.push_back(LuaType(r));
+    if (form.result_instance_of != 0 && out.size() == 1) {
+      const bool list = form.result.starts_with("List<");
+      out[0] = std::string(kGeneric) + (list ? "[]" : "") + (form.result.ends_with('?') ? "?" : "");
+    }
+    return out;
   }
 
   std::string FunctionType(const ApiForm& form, const std::string& self) {
@@ -107,17 +142,20 @@ class StubWriter {
       first = false;
     }
     for (size_t i = 0; i < form.parameters.size(); ++i) {
-      out += (first ? "" : ", ") + ParameterName(i) + (i >= form.required ? "?" : "") + ": " +
-             LuaType(form.parameters[i]);
+      out += (first ? "" : ", ") + ParameterName(form, i) + (i >= form.required ? "?" : "") + ": " +
+             ParameterType(form, i);
       first = false;
     }
     out += ")";
-    const std::vector<std::string> results = Results(form.result);
-    for (size_t i = 0; i < results.size(); ++i) out += (i == 0 ? ": " : ", ") + LuaType(results[i]);
+    const std::vector<std::string> results = ResultTypes(form);
+    for (size_t i = 0; i < results.size(); ++i) out += (i == 0 ? ": " : ", ") + results[i];
     return out;
   }
 
-  static std::string ParameterName(size_t i) { return "arg" + std::to_string(i + 1); }
+  // The registration's name, else arg1, arg2, ...
+  static std::string ParameterName(const ApiForm& form, size_t i) {
+    return i < form.names.size() ? form.names[i] : "arg" + std::to_string(i + 1);
+  }
 
   static std::vector<std::string> Results(const std::string& result) {
     std::vector<std::string> out;
@@ -130,20 +168,27 @@ class StubWriter {
     return out;
   }
 
-  std::string LuaType(const std::string& name) const {
+  std::string LuaType(const std::string& name) {
     if (!name.empty() && name.back() == '?') return LuaType(name.substr(0, name.size() - 1)) + "?";
     if (name == "bool") return "boolean";
     if (name.starts_with("int") || name.starts_with("uint")) return "integer";
     if (name == "float" || name == "double") return "number";
     if (name == "string" || name == "bytes") return "string";
     if (name == "function" || name == "table" || name == "nil") return name;
-    if (name.starts_with("List<")) return kListClass;
+    if (name.starts_with("List<") && name.ends_with('>')) {
+      const std::string element = LuaType(name.substr(5, name.size() - 6));
+      if (element == "any") return kListClass;
+      const std::string list = std::string(kListClass) + "." + element;
+      list_classes_.emplace(list, element);
+      return list;
+    }
     if (names_.count(name) != 0) return "CS." + name;
     return "any";
   }
 
   std::ostream& out_;
   std::set<std::string> names_;
+  std::map<std::string, std::string> list_classes_;  // class name -> element type
 };
 
 }  // namespace
@@ -169,6 +214,7 @@ void WriteLuaLanguageServerStubs(std::ostream& out) {
     while (types[next_type].name != name) ++next_type;
     writer.Type(types[next_type]);
   }
+  writer.ListClasses();
 }
 
 }  // namespace scripting

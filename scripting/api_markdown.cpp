@@ -22,13 +22,15 @@ const char* KindName(ApiType::Kind kind) {
   }
 }
 
-// "obj:Name(string, [function?])": the arguments that may be left out in
-// brackets, nested as Lua would drop them from the end.
+// "obj:Name(string, [function?])", "obj:Name(path: string, [done: function?])":
+// the arguments that may be left out in brackets, nested as Lua would drop
+// them from the end; the registration's names before the types.
 std::string Call(const std::string& callee, const ApiForm& form) {
   std::string out = callee + "(";
   for (size_t i = 0; i < form.parameters.size(); ++i) {
     out += i > 0 ? ", " : "";
     if (i >= form.required) out += "[";
+    if (i < form.names.size()) out += form.names[i] + ": ";
     out += form.parameters[i];
   }
   if (form.parameters.size() > form.required) {
@@ -36,6 +38,10 @@ std::string Call(const std::string& callee, const ApiForm& form) {
   }
   out += ")";
   if (!form.result.empty()) out += " -> " + form.result;
+  if (const size_t at = form.result_instance_of; at != 0) {
+    out += " (of the type given as " +
+           (at <= form.names.size() ? form.names[at - 1] : "argument " + std::to_string(at)) + ")";
+  }
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -177,6 +179,64 @@ Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& 
   m->base = 1;
   list.push_back(std::move(m));
   return *list.back();
+}
+
+namespace {
+
+// A name the stubs can give a parameter.
+bool IsParameterName(std::string_view name) {
+  static const std::set<std::string_view> kKeywords = {
+      "and",      "break",  "do",   "else", "elseif", "end",  "false", "for",
+      "function", "goto",   "if",   "in",   "local",  "nil",  "not",   "or",
+      "repeat",   "return", "then", "true", "until",  "while"};
+  // "self" is a method's object in the stubs (function T:Name(...)).
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || kKeywords.count(name) ||
+      name == "self")
+    return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// The parameters Lua code writes: a method's object is not among them.
+size_t LuaParameterCount(const Overload& form) {
+  const size_t self = form.member != nullptr && form.member->has_self ? 1 : 0;
+  return form.param_names.size() - self;
+}
+
+std::string FormName(const Overload& form) {
+  return form.member != nullptr ? QualifiedName(form.member->owner, form.member->name) : "?";
+}
+
+}  // namespace
+
+void NameParameters(const std::vector<Overload*>& forms,
+                    const std::vector<std::string_view>& names) {
+  if (forms.empty()) throw std::logic_error("Named() follows the declaration of a form");
+  for (Overload* form : forms) {
+    if (names.size() > LuaParameterCount(*form)) {
+      throw std::logic_error(FormName(*form) + ": " + std::to_string(names.size()) + " names for " +
+                             std::to_string(LuaParameterCount(*form)) + " parameters");
+    }
+    for (std::string_view name : names) {
+      if (!IsParameterName(name))
+        throw std::logic_error(FormName(*form) + ": '" + std::string(name) + "' is no Lua name");
+    }
+    form->labels.assign(names.begin(), names.end());
+  }
+}
+
+void SetResultInstanceOf(const std::vector<Overload*>& forms, int position) {
+  if (forms.empty())
+    throw std::logic_error("ReturnsInstanceOf() follows the declaration of a form");
+  for (Overload* form : forms) {
+    if (position < 1 || static_cast<size_t>(position) > LuaParameterCount(*form) ||
+        form->result_name == nullptr) {
+      throw std::logic_error(FormName(*form) + ": no parameter " + std::to_string(position) +
+                             " whose type the result could be");
+    }
+    form->result_instance_of = position;
+  }
 }
 
 Member& ConstructorsOf(TypeInfo& info) {

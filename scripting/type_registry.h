@@ -68,6 +68,13 @@
 //                              replaces the default (value or identity equality,
 //                              the type name, a list's count); == with operands
 //                              that fit no Eq form falls back to the default.
+//   .Named({"a", "b"})         after a Method, StaticMethod, Constructor or
+//                              Factory: its form's parameter names, for the
+//                              API listing and editors (fewer than the
+//                              parameters is allowed; the rest stay unnamed)
+//   .ReturnsInstanceOf(n)      after such a form: its result is an instance of
+//                              the type passed as argument n (editors type
+//                              obj:AddComponent(CS.Engine.UI.Image) as an image)
 // Method, StaticMethod, Constructor, Factory and the writable properties take
 // a trailing scripting::Nullable<positions...>: the parameters there that
 // could hold null (pointer, shared_ptr, host list, const char*) take nil;
@@ -90,6 +97,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "scripting/detail/convert_core.h"
 #include "scripting/detail/forms.h"
@@ -137,10 +145,20 @@ bool BeginExtensions(std::string_view extension_class, const std::type_info& tar
 Member& MemberNamed(std::vector<std::unique_ptr<Member>>& list, const TypeInfo& owner,
                     std::string_view name, bool has_self);
 Member& ConstructorsOf(TypeInfo& info);
-inline void AddForm(Member& member, std::unique_ptr<Overload> form) {
+inline Overload* AddForm(Member& member, std::unique_ptr<Overload> form) {
   form->member = &member;
   member.forms.push_back(std::move(form));
+  return member.forms.back().get();
 }
+// Gives the forms just declared their parameters' names (see Named below).
+// Throws std::logic_error when no form was just declared, a name is no Lua
+// name, or there are more names than parameters.
+void NameParameters(const std::vector<Overload*>& forms,
+                    const std::vector<std::string_view>& names);
+// Marks the forms just declared as returning an instance of the type given
+// at `position` (see ReturnsInstanceOf below). Throws std::logic_error when no
+// form was just declared or the position is no parameter of theirs.
+void SetResultInstanceOf(const std::vector<Overload*>& forms, int position);
 void AddProperty(std::vector<std::unique_ptr<Property>>& list, const TypeInfo& owner,
                  std::string_view name, std::unique_ptr<Property> property);
 void SetIndexer(TypeInfo& info, std::unique_ptr<Indexer> indexer);
@@ -196,13 +214,27 @@ class StaticMembers {
  public:
   template <class F, int... N>
   Self& StaticMethod(std::string_view name, F f, detail::NullableAt<N...> = {}) {
-    detail::AddForm(detail::MemberNamed(info_->statics, *info_, name, false),
-                    detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f)));
+    return Declared(detail::AddForm(detail::MemberNamed(info_->statics, *info_, name, false),
+                                    detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f))));
+  }
+  // Names the parameters of the form declared just before, for the API
+  // listing and editors: t.Method("GetChild", f).Named("index"). Positions
+  // count as Lua code writes the call, the object left out.
+  Self& Named(std::initializer_list<std::string_view> names) {
+    detail::NameParameters(last_forms_, names);
+    return self();
+  }
+  // The form declared just before returns an instance of the type passed at
+  // `position` (a list of them where it returns a list), so editors type
+  // obj:AddComponent(CS.Engine.UI.Image) as an image.
+  Self& ReturnsInstanceOf(int position) {
+    detail::SetResultInstanceOf(last_forms_, position);
     return self();
   }
   template <class V, int... N>
   Self& StaticField(std::string_view name, V* variable, detail::NullableAt<N...> nil = {}) {
     using P = detail::StaticFieldProperty<V>;
+    last_forms_.clear();
     detail::AddProperty(
         info_->static_properties, *info_, name,
         detail::WithNullableValue(std::make_unique<P>(variable, !std::is_const_v<V>), nil));
@@ -211,6 +243,7 @@ class StaticMembers {
   template <class G>
   Self& StaticProperty(std::string_view name, G getter) {
     using P = detail::StaticAccessorProperty<G, std::nullptr_t>;
+    last_forms_.clear();
     detail::AddProperty(info_->static_properties, *info_, name,
                         std::make_unique<P>(std::move(getter), nullptr));
     return self();
@@ -219,6 +252,7 @@ class StaticMembers {
   Self& StaticProperty(std::string_view name, G getter, S setter,
                        detail::NullableAt<N...> nil = {}) {
     using P = detail::StaticAccessorProperty<G, S>;
+    last_forms_.clear();
     detail::AddProperty(
         info_->static_properties, *info_, name,
         detail::WithNullableValue(std::make_unique<P>(std::move(getter), std::move(setter)), nil));
@@ -227,6 +261,7 @@ class StaticMembers {
   template <class V>
   Self& Constant(std::string_view name, V value) {
     using P = detail::ConstantProperty<std::decay_t<V>>;
+    last_forms_.clear();
     detail::AddProperty(info_->static_properties, *info_, name,
                         std::make_unique<P>(std::move(value)));
     return self();
@@ -235,7 +270,12 @@ class StaticMembers {
  protected:
   explicit StaticMembers(detail::TypeInfo* info) : info_(info) {}
   Self& self() { return static_cast<Self&>(*this); }
+  Self& Declared(detail::Overload* form) {
+    last_forms_ = {form};
+    return self();
+  }
   detail::TypeInfo* info_;
+  std::vector<detail::Overload*> last_forms_;  // what Named and ReturnsInstanceOf apply to
 };
 
 class StaticClassBuilder : public StaticMembers<StaticClassBuilder> {
@@ -264,24 +304,22 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   TypeBuilder& Constructor(detail::TypeList<A...>, detail::NullableAt<N...>) {
     using Nil = detail::NullableAt<N...>;
     if (this->info_->kind == detail::TypeKind::Value) {
-      detail::AddForm(Ctors(), detail::MakeValueConstructor<T, Nil, A...>());
-    } else {
-      detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, Nil, A...>());
+      return this->Declared(detail::AddForm(Ctors(), detail::MakeValueConstructor<T, Nil, A...>()));
     }
-    return *this;
+    return this->Declared(detail::AddForm(Ctors(), detail::MakeObjectConstructor<T, Nil, A...>()));
   }
   template <class F, int... N>
   TypeBuilder& Factory(F f, detail::NullableAt<N...> = {}) {
-    detail::AddForm(Ctors(), detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f)));
-    return *this;
+    return this->Declared(
+        detail::AddForm(Ctors(), detail::MakeForm<1, detail::NullableAt<N...>>(std::move(f))));
   }
   template <class F, int... N>
   TypeBuilder& Method(std::string_view name, F f, detail::NullableAt<N...> = {}) {
     static_assert(!detail::Lists<0>(detail::NullableAt<N...>{}),
                   "the object of a method is never nil");
-    detail::AddForm(detail::MemberNamed(this->info_->methods, *this->info_, name, true),
-                    detail::MakeMethodForm<T, detail::NullableAt<N...>>(std::move(f)));
-    return *this;
+    return this->Declared(
+        detail::AddForm(detail::MemberNamed(this->info_->methods, *this->info_, name, true),
+                        detail::MakeMethodForm<T, detail::NullableAt<N...>>(std::move(f))));
   }
   template <class M, class C, int... N>
   TypeBuilder& Field(std::string_view name, M C::*member, detail::NullableAt<N...> nil = {}) {
@@ -313,6 +351,7 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
   // A Lua operator; see the header comment.
   template <class F>
   TypeBuilder& Operator(LuaOperator op, F f) {
+    this->last_forms_.clear();  // an operator's operands have no names
     using S = detail::Signature<F>;
     if constexpr (S::kMember) {
       detail::AddOperatorForm(*this->info_, op, detail::MakeMethodForm<T>(std::move(f)));
@@ -347,6 +386,7 @@ class TypeBuilder : public StaticMembers<TypeBuilder<T>> {
  private:
   detail::Member& Ctors() { return detail::ConstructorsOf(*this->info_); }
   void AddProp(std::string_view name, std::unique_ptr<detail::Property> p) {
+    this->last_forms_.clear();
     detail::AddProperty(this->info_->properties, *this->info_, name, std::move(p));
   }
 };
@@ -364,16 +404,32 @@ class ExtensionBuilder {
   template <class F, int... N>
   ExtensionBuilder& Method(std::string_view name, F f, detail::NullableAt<N...> = {}) {
     using Nil = detail::NullableAt<N...>;
-    detail::AddForm(detail::MemberNamed(target_->methods, *target_, name, true),
-                    detail::MakeMethodForm<T, Nil>(f));
-    detail::AddForm(detail::MemberNamed(class_->statics, *class_, name, false),
-                    detail::MakeForm<0, Nil>(std::move(f)));
+    method_form_ = detail::AddForm(detail::MemberNamed(target_->methods, *target_, name, true),
+                                   detail::MakeMethodForm<T, Nil>(f));
+    class_form_ = detail::AddForm(detail::MemberNamed(class_->statics, *class_, name, false),
+                                  detail::MakeForm<0, Nil>(std::move(f)));
+    return *this;
+  }
+  // As TypeBuilder's, for obj:Name(...); CS.<ExtensionClass>.Name(obj, ...)
+  // gets the same names after "obj".
+  ExtensionBuilder& Named(std::initializer_list<std::string_view> names) {
+    detail::NameParameters({method_form_}, names);
+    std::vector<std::string_view> with_object{"obj"};
+    with_object.insert(with_object.end(), names.begin(), names.end());
+    detail::NameParameters({class_form_}, with_object);
+    return *this;
+  }
+  ExtensionBuilder& ReturnsInstanceOf(int position) {
+    detail::SetResultInstanceOf({method_form_}, position);
+    detail::SetResultInstanceOf({class_form_}, position + 1);
     return *this;
   }
 
  private:
   detail::TypeInfo* target_;
   detail::TypeInfo* class_;
+  detail::Overload* method_form_ = nullptr;  // the forms Method declared last
+  detail::Overload* class_form_ = nullptr;
 };
 
 template <class T, class Define>

@@ -36,14 +36,16 @@ void RegisterData() {
     t.Property("Name", [](const Animation& a) { return a.name; });
     t.Property("Duration", [](const Animation& a) { return a.duration; });
     t.Method("Apply", [](const Animation& a, Skeleton& skeleton, float time, bool loop,
-                         float alpha) { a.Apply(skeleton, time, loop, alpha); });
+                         float alpha) {
+       a.Apply(skeleton, time, loop, alpha);
+     }).Named({"skeleton", "time", "loop", "alpha"});
   });
 
   scripting::RegisterHostType<SkeletonData>("Skeletal.SkeletonData", [](auto& t) {
     t.Property("Name", [](const SkeletonData& d) { return d.name; });
     t.Method("FindAnimation", [](std::shared_ptr<SkeletonData> d, const std::string& name) {
-      return skeleton::FindSharedAnimation(d, name);
-    });
+       return skeleton::FindSharedAnimation(d, name);
+     }).Named({"name"});
     t.Method("AnimationNames", [](const SkeletonData& d) {
       std::vector<std::string> names;
       for (const auto& a : d.animations) names.push_back(a.name);
@@ -52,12 +54,13 @@ void RegisterData() {
   });
 
   scripting::RegisterHostType<SkeletonDataAsset>("Skeletal.SkeletonDataAsset", [](auto& t) {
-    t.template Base<engine::Object>();                   // engine-object members such as IsNull
-    t.template Constructor<std::string, std::string>();  // (name, JSON text)
+    t.template Base<engine::Object>();  // engine-object members such as IsNull
+    t.template Constructor<std::string, std::string>().Named(
+        {"name", "json"});  // (name, JSON text)
     t.StaticMethod("Load", [](const std::string& resource_name) {
-      return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),
-                                              resource_name);
-    });
+       return SkeletonDataAsset::FromResources(engine::Engine::Current().BuildResources(),
+                                               resource_name);
+     }).Named({"resourceName"});
     // Read-only here; taken as an engine object, so a destroyed one answers too.
     t.Property("name", [](const engine::Object& a) { return a.Name(); });
     t.Field("defaultMix", &SkeletonDataAsset::defaultMix);
@@ -96,7 +99,9 @@ void RegisterSkeleton() {
   });
 
   scripting::RegisterHostType<Skeleton>("Skeletal.Skeleton", [](auto& t) {
-    t.Factory([](SharedData data) { return std::make_shared<Skeleton>(std::move(data)); });
+    t.Factory([](SharedData data) {
+       return std::make_shared<Skeleton>(std::move(data));
+     }).Named({"skeletonData"});
     t.Property("Data", [](const Skeleton& s) { return s.Data(); });
     t.Field("x", &Skeleton::x);
     t.Field("y", &Skeleton::y);
@@ -111,17 +116,17 @@ void RegisterSkeleton() {
       return BoneOf(s, s->Bones().empty() ? nullptr : &s->Bones().front());
     });
     t.Method("FindBone", [](std::shared_ptr<Skeleton> s, const std::string& name) {
-      return BoneOf(s, s->FindBone(name));
-    });
+       return BoneOf(s, s->FindBone(name));
+     }).Named({"name"});
     t.Method("FindSlot", [](std::shared_ptr<Skeleton> s, const std::string& name) {
-      Slot* slot = s->FindSlot(name);
-      return slot ? std::shared_ptr<Slot>(s, slot) : nullptr;
-    });
+       Slot* slot = s->FindSlot(name);
+       return slot ? std::shared_ptr<Slot>(s, slot) : nullptr;
+     }).Named({"name"});
     // nil or "" shows nothing.
-    t.Method("SetAttachment",
-             [](Skeleton& s, const std::string& slot, std::optional<std::string> attachment) {
-               s.SetAttachment(slot, attachment.value_or(""));
-             });
+    t.Method("SetAttachment", [](Skeleton& s, const std::string& slot,
+                                 std::optional<std::string> attachment) {
+       s.SetAttachment(slot, attachment.value_or(""));
+     }).Named({"slotName", "attachmentName"});
     t.Method("UpdateWorldTransform", [](Skeleton& s) { s.UpdateWorldTransform(); });
     t.Method("SetToSetupPose", [](Skeleton& s) { s.SetToSetupPose(); });
     t.Method("SetBonesToSetupPose", [](Skeleton& s) { s.SetBonesToSetupPose(); });
@@ -131,16 +136,19 @@ void RegisterSkeleton() {
 
 void RegisterAnimationState() {
   scripting::RegisterHostType<AnimationStateData>("Skeletal.AnimationStateData", [](auto& t) {
-    t.Factory(
-        [](SharedData data) { return std::make_shared<AnimationStateData>(std::move(data)); });
+    t.Factory([](SharedData data) {
+       return std::make_shared<AnimationStateData>(std::move(data));
+     }).Named({"skeletonData"});
     t.Property("SkeletonData", [](const AnimationStateData& d) { return d.Data(); });
     t.Field("defaultMix", &AnimationStateData::defaultMix);
     t.Method("SetMix", [](AnimationStateData& d, const std::string& from, const std::string& to,
-                          float duration) { d.SetMix(from, to, duration); });
-    t.Method("GetMix",
-             [](const AnimationStateData& d, const std::string& from, const std::string& to) {
-               return d.GetMix(d.Data()->FindAnimation(from), d.Data()->FindAnimation(to));
-             });
+                          float duration) {
+       d.SetMix(from, to, duration);
+     }).Named({"fromName", "toName", "duration"});
+    t.Method("GetMix", [](const AnimationStateData& d, const std::string& from,
+                          const std::string& to) {
+       return d.GetMix(d.Data()->FindAnimation(from), d.Data()->FindAnimation(to));
+     }).Named({"fromName", "toName"});
   });
 
   scripting::RegisterHostType<TrackEntry>("Skeletal.TrackEntry", [](auto& t) {
@@ -161,28 +169,36 @@ void RegisterAnimationState() {
 
   scripting::RegisterHostType<AnimationState>("Skeletal.AnimationState", [](auto& t) {
     t.Factory([](std::shared_ptr<AnimationStateData> data) {
-      return std::make_shared<AnimationState>(std::move(data));
-    });
+       return std::make_shared<AnimationState>(std::move(data));
+     }).Named({"stateData"});
     t.Property("Data", [](const AnimationState& s) { return s.Data(); });
     t.Field("timeScale", &AnimationState::timeScale);
     t.Property("TrackCount", &AnimationState::TrackCount);
     t.Method("SetAnimation", [](AnimationState& s, int track, const std::string& name, bool loop) {
-      return s.SetAnimation(track, name, loop);
-    });
+       return s.SetAnimation(track, name, loop);
+     }).Named({"trackIndex", "animationName", "loop"});
     t.Method("SetAnimation", [](AnimationState& s, int track, SharedAnimation a, bool loop) {
-      return s.SetAnimation(track, std::move(a), loop);
-    });
+       return s.SetAnimation(track, std::move(a), loop);
+     }).Named({"trackIndex", "animation", "loop"});
     t.Method("AddAnimation", [](AnimationState& s, int track, const std::string& name, bool loop,
-                                float delay) { return s.AddAnimation(track, name, loop, delay); });
-    t.Method("AddAnimation",
-             [](AnimationState& s, int track, SharedAnimation a, bool loop, float delay) {
-               return s.AddAnimation(track, std::move(a), loop, delay);
-             });
-    t.Method("GetCurrent", [](const AnimationState& s, int track) { return s.GetCurrent(track); });
-    t.Method("ClearTrack", [](AnimationState& s, int track) { s.ClearTrack(track); });
+                                float delay) {
+       return s.AddAnimation(track, name, loop, delay);
+     }).Named({"trackIndex", "animationName", "loop", "delay"});
+    t.Method("AddAnimation", [](AnimationState& s, int track, SharedAnimation a, bool loop,
+                                float delay) {
+       return s.AddAnimation(track, std::move(a), loop, delay);
+     }).Named({"trackIndex", "animation", "loop", "delay"});
+    t.Method("GetCurrent", [](const AnimationState& s, int track) {
+       return s.GetCurrent(track);
+     }).Named({"trackIndex"});
+    t.Method("ClearTrack", [](AnimationState& s, int track) {
+       s.ClearTrack(track);
+     }).Named({"trackIndex"});
     t.Method("ClearTracks", [](AnimationState& s) { s.ClearTracks(); });
-    t.Method("Update", [](AnimationState& s, float delta) { s.Update(delta); });
-    t.Method("Apply", [](AnimationState& s, Skeleton& skeleton) { s.Apply(skeleton); });
+    t.Method("Update", [](AnimationState& s, float delta) { s.Update(delta); }).Named({"delta"});
+    t.Method("Apply", [](AnimationState& s, Skeleton& skeleton) {
+       s.Apply(skeleton);
+     }).Named({"skeleton"});
   });
 }
 
@@ -218,7 +234,9 @@ void RegisterComponents() {
         scripting::Nullable<1>);
     t.Property("Skeleton", [](const SkeletonRenderer& r) { return r.GetSkeleton(); });
     t.Property("valid", &SkeletonRenderer::IsValid);
-    t.Method("Initialize", [](SkeletonRenderer& r, bool overwrite) { r.Initialize(overwrite); });
+    t.Method("Initialize", [](SkeletonRenderer& r, bool overwrite) {
+       r.Initialize(overwrite);
+     }).Named({"overwrite"});
     t.Method("ClearState", [](SkeletonRenderer& r) { r.ClearState(); });
   });
 
@@ -230,7 +248,7 @@ void RegisterComponents() {
         [](SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); });
     t.Field("loop", &SkeletonAnimation::loop);
     t.Field("timeScale", &SkeletonAnimation::timeScale);
-    t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); });
+    t.Method("Update", [](SkeletonAnimation& a, float delta) { a.Update(delta); }).Named({"delta"});
   });
 
   scripting::RegisterHostType<skeleton::MeshGenerator>("Skeletal.MeshGenerator", [](auto& t) {

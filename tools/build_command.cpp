@@ -7,6 +7,7 @@
 #include "host/build_config.h"
 #include "tools/code_build.h"
 #include "tools/pack_command.h"
+#include "tools/resource_files.h"
 #include "tools/terminal_progress.h"
 
 namespace tools {
@@ -24,6 +25,11 @@ void Run(const std::vector<std::string>& args, std::ostream& out) {
   out << "built " << result.modules << (result.modules == 1 ? " module" : " modules") << " into "
       << (build / "resources").string() << " (" << result.files_written
       << " files written, manifest " << cdn::kBuildManifestResource << ")\n";
+  const CopiedResources copied = CopyResourceFiles(source, build / "resources");
+  if (copied.files > 0) {
+    out << "copied " << copied.files << (copied.files == 1 ? " other file" : " other files")
+        << " into " << (build / "resources").string() << " (" << copied.written << " written)\n";
+  }
 }
 
 }  // namespace
@@ -36,8 +42,10 @@ const PackCommand& BuildCommand() {
       "  Each is compiled (a module that does not compile stops everything, naming the\n"
       "  file and line), ciphered with the key of DIR/config.json into\n"
       "  DIR/resources/<module path>.lua, and listed with the MD5 of its ciphered bytes\n"
-      "  in the ciphered manifest DIR/resources/PackageResourceMd5.lua. Files that already\n"
-      "  hold the right bytes are not rewritten.",
+      "  in the ciphered manifest DIR/resources/PackageResourceMd5.lua. Every other file\n"
+      "  under SRC (images, texts, ...; not those whose name starts with \".\") is copied as\n"
+      "  it is to DIR/resources/<its relative path>. Files that already hold the right\n"
+      "  bytes are not rewritten.",
       &Run};
   return command;
 }

@@ -17,7 +17,7 @@ namespace {
 void RegisterEngineTypes() {
   // Every engine object type that Lua sees declares Base<engine::Object>.
   scripting::RegisterExtensions<engine::Object>("EngineObjectExtention", [](auto& t) {
-    t.Method("IsNull", &EngineObjectExtention::IsNull, scripting::Nullable<0>);
+    t.Method("IsNull", &EngineObjectExtention::IsNull, scripting::Nullable<0>).Named({});
   });
 }
 
@@ -42,9 +42,9 @@ void RegisterComponents() {
             scripting::Nullable<1>);
         // Set before the first update request; a change after it is an error.
         t.Property("layoutType", &ScrollView::LayoutType, &ScrollView::SetLayoutType);
-        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc);
-        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc);
-        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc);
+        t.Method("SetUpdateFunc", &ScrollView::SetUpdateFunc).Named({"update"});
+        t.Method("SetItemSizeFunc", &ScrollView::SetItemSizeFunc).Named({"itemSize"});
+        t.Method("SetItemCountFunc", &ScrollView::SetItemCountFunc).Named({"itemCount"});
         t.Method("UpdateData", &ScrollView::UpdateData);
         t.Method("UpdateDataIncrementally", &ScrollView::UpdateDataIncrementally);
         // A template that contains the view is refused.

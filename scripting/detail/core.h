@@ -230,6 +230,12 @@ struct Overload {
   const Member* member = nullptr;              // set when added to a member
   std::vector<std::string (*)()> param_names;  // for error messages and the API listing
   std::string (*result_name)() = nullptr;      // null: no result
+  // For the API listing: the parameters' names as Lua code writes the call
+  // (the object left out; fewer than the parameters, or none, is allowed),
+  // and the position (from 1) of the argument whose type the result is an
+  // instance of (0: none).
+  std::vector<std::string> labels;
+  int result_instance_of = 0;
   virtual ~Overload() = default;
 };
 

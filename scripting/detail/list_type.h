@@ -90,16 +90,16 @@ TypeInfo& ListType() {
       TypeBuilder<List> b(&t);
       b.Constructor();
       b.Property("Count", [](List& v) { return static_cast<int64_t>(v.size()); });
-      b.Method("Add", [](List& v, T value) { v.push_back(std::move(value)); });
+      b.Method("Add", [](List& v, T value) { v.push_back(std::move(value)); }).Named({"value"});
       b.Method("Clear", [](List& v) { v.clear(); });
       b.Method("RemoveAt", [](List& v, int64_t index) {
-        if (index < 0 || static_cast<uint64_t>(index) >= v.size()) {
-          throw std::out_of_range("index " + std::to_string(index) +
-                                  " is out of range for a list of Count " +
-                                  std::to_string(v.size()));
-        }
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
-      });
+         if (index < 0 || static_cast<uint64_t>(index) >= v.size()) {
+           throw std::out_of_range("index " + std::to_string(index) +
+                                   " is out of range for a list of Count " +
+                                   std::to_string(v.size()));
+         }
+         v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
+       }).Named({"index"});
       SetIndexer(t, std::make_unique<ListIndexer<T>>());
     }
     return t;

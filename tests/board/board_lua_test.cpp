@@ -5,10 +5,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board_definition.h"
 #include "board/cs_element_pattern_helper.h"
+#include "board/element.h"
 #include "scripting/scripting.h"
 #include "tests/support/lua_eval.h"
 
@@ -91,6 +93,41 @@ TEST_F(BoardLuaTest, ResultListsAreHostListsNotTables) {
     assert(r[0].Type == 9)
     p.XList:Add(7)
     assert(r[0].XList.Count == 4 and r[0].XList[3] == 7)
+  )");
+}
+
+// The names Lua builds boards with and reads records by are the search's own codes, as
+// plain integers: they go into the element list and compare with Type and Element.
+TEST_F(BoardLuaTest, ElementAndPatternTypeNamesAreTheSearchCodes) {
+  const std::pair<const char*, int32_t> names[] = {
+      {"BoardElement.None", static_cast<int32_t>(board::Element::None)},
+      {"BoardElement.Earth", static_cast<int32_t>(board::Element::Earth)},
+      {"BoardElement.Water", static_cast<int32_t>(board::Element::Water)},
+      {"BoardElement.Fire", static_cast<int32_t>(board::Element::Fire)},
+      {"BoardElement.Wind", static_cast<int32_t>(board::Element::Wind)},
+      {"MatchPatternType.Line3", static_cast<int32_t>(board::MatchPatternType::Line3)},
+      {"MatchPatternType.Line4", static_cast<int32_t>(board::MatchPatternType::Line4)},
+      {"MatchPatternType.Line5", static_cast<int32_t>(board::MatchPatternType::Line5)},
+      {"MatchPatternType.Cross", static_cast<int32_t>(board::MatchPatternType::Cross)},
+  };
+  for (const auto& [name, value] : names) {
+    Run(std::string("code = CS.") + name + " assert(math.type(code) == 'integer')");
+    EXPECT_EQ(lua_->GetGlobal<int64_t>("code"), value) << name;
+  }
+  Run(R"(
+    local E, P = CS.BoardElement, CS.MatchPatternType
+    -- An L of Fire, a line of three Water below it, None between.
+    local board = {E.Fire,  E.Fire, E.Fire,
+                   E.Fire,  E.None, E.None,
+                   E.Fire,  E.None, E.None,
+                   E.Water, E.Water, E.Water}
+    local found = Helper.FindAllPatternsOnBoardCS(3, 4, board)
+    assert(found.Count == 2, found.Count)
+    assert(found[0].Type == P.Cross and found[0].Element == E.Fire)
+    assert(found[1].Type == P.Line3 and found[1].Element == E.Water)
+    -- A board of None only holds no pattern.
+    assert(Helper.FindAllPatternsOnBoardCS(3, 1, {E.None, E.None, E.None}).Count == 0)
+    assert(not pcall(function() E.Fire = 9 end), "the names are read-only")
   )");
 }
 

@@ -48,6 +48,41 @@ TEST_F(PackPipelineCommands, BuildPublishVerifyRoundTrip) {
                             cdn_.string() + "\n");
 }
 
+// The files of the source folder that are not code reach the build's
+// resources as they are, at their relative path, where Resources loads them;
+// the modules beside them are still ciphered.
+TEST_F(PackPipelineCommands, BuildCopiesTheSourceFoldersOtherFilesAsTheyAre) {
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  Source("game/main.lua", "return 1");
+  Source("Textures/ui/button.png", png);
+  Source("skeletons/hero.json", "{}");
+  Source(".git/config", "[core]");
+  Source("Textures/.DS_Store", "x");
+  const std::vector<std::string> build = {"build", "--build", build_.string(), "--source",
+                                          source_.string()};
+  auto built = Pack(build);
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  EXPECT_NE(built.out.find("copied 2 other files into " + (build_ / "resources").string() +
+                           " (2 written)"),
+            std::string::npos)
+      << built.out;
+  EXPECT_EQ(ReadFile(build_ / "resources" / "Textures" / "ui" / "button.png"), png);
+  EXPECT_EQ(ReadFile(build_ / "resources" / "skeletons" / "hero.json"), "{}");
+  EXPECT_FALSE(fs::exists(build_ / "resources" / ".git"));
+  EXPECT_FALSE(fs::exists(build_ / "resources" / "Textures" / ".DS_Store"));
+  EXPECT_EQ(Decipher(ReadFile(build_ / "resources" / "game" / "main.lua")), "return 1");
+
+  // Unchanged files are left alone; a changed one is replaced.
+  const auto before = Snapshot(build_ / "resources");
+  auto again = Pack(build);
+  EXPECT_NE(again.out.find("(0 written)"), std::string::npos) << again.out;
+  EXPECT_EQ(Snapshot(build_ / "resources"), before);
+  Source("skeletons/hero.json", "{\"bones\": []}");
+  auto changed = Pack(build);
+  EXPECT_NE(changed.out.find("(1 written)"), std::string::npos) << changed.out;
+  EXPECT_EQ(ReadFile(build_ / "resources" / "skeletons" / "hero.json"), "{\"bones\": []}");
+}
+
 TEST_F(PackPipelineCommands, FailuresAreOneLine) {
   Source("ok.lua", "return 1");
   Source("bad.lua", "return +");

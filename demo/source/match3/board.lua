@@ -5,10 +5,14 @@
 local Board = {}
 Board.__index = Board
 
+local Element = CS.BoardElement
+
 -- A cell without a gem: the element code the board analysis never matches.
-Board.EMPTY = 1
--- The gem codes a level deals: six kinds, each with its own sprite.
-Board.GEMS = {2, 3, 4, 5, 6, 7}
+Board.EMPTY = Element.None
+-- The gem codes a level deals: six kinds, each with its own sprite. The
+-- analysis names four; any other code but None is an element as good.
+Board.GEMS = {Element.Earth, Element.Water, Element.Fire, Element.Wind, Element.Wind + 1,
+              Element.Wind + 2}
 
 function Board.New(width, height)
   local cells = {}

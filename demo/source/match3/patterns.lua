@@ -6,7 +6,7 @@ local Helper = CS.CSElementPatternHelper
 local Patterns = {}
 
 -- Every pattern on the board, in the analysis's order: a list of
--- {type = 3 (line of three) | 4 (line of four) | 5 (line of five) | 6 (cross),
+-- {type = a CS.MatchPatternType (Line3, Line4, Line5 or Cross),
 --  gem = code, cells = {{x = ..., y = ...}, ...}}; no two share a cell.
 function Patterns.Find(board)
   local found = Helper.FindAllPatternsOnBoardCS(board.width, board.height, board.cells)

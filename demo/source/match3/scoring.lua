@@ -3,11 +3,12 @@
 local Scoring = {}
 
 -- By the analysis's pattern type.
+local Type = CS.MatchPatternType
 Scoring.POINTS = {
-  [3] = 30,   -- a line of three
-  [4] = 60,   -- a line of four
-  [5] = 100,  -- a line of five (or longer)
-  [6] = 80,   -- a cross: a row of three and a column of three sharing a gem
+  [Type.Line3] = 30,   -- a line of three
+  [Type.Line4] = 60,   -- a line of four
+  [Type.Line5] = 100,  -- a line of five (or longer)
+  [Type.Cross] = 80,   -- a cross: a row of three and a column of three sharing a gem
 }
 
 function Scoring.PointsOf(pattern)

@@ -38,6 +38,17 @@ void RegisterCanvases() {
     t.Property("offsetMax", &UIRectangle::OffsetMax, &UIRectangle::SetOffsetMax);
     t.Property("rect", &UIRectangle::LocalRect);
     t.Method("ContainsScreenPoint", &UIRectangle::ContainsScreenPoint).Named({"screenPoint"});
+    // The screen point in the rectangle's local plane (relative to its
+    // pivot, as rect is); nil when the plane is seen edge-on. One handler on
+    // a board finds the cell under a tap with it.
+    t.Method(
+         "ScreenPointToLocalPoint",
+         [](const UIRectangle& r, engine::Vector2 screen_point) -> std::optional<engine::Vector2> {
+           engine::Vector2 local;
+           if (!r.ScreenPointToLocalPoint(screen_point, local)) return std::nullopt;
+           return local;
+         })
+        .Named({"screenPoint"});
   });
   engine::AddComponentKind(
       engine::ComponentKindOf<UIRectangle>("Engine.UI.UIRectangle", engine::AddingByName::Allowed));

@@ -30,6 +30,9 @@ TEST_F(EventForwardingTest, ARectanglePlacedFromLuaIsWhereTheEngineHitsIt) {
   EXPECT_TRUE(rectangle->ContainsScreenPoint({445, 65}));
   EXPECT_FALSE(rectangle->ContainsScreenPoint({540, 150}));
   EXPECT_EQ(Eval("r:ContainsScreenPoint(E.Vector2(635, 135))"), "true");
+  // The pivot sits at (540, 100) on the screen: a point 40 right and 10 up of it.
+  Lua("p = r:ScreenPointToLocalPoint(E.Vector2(580, 110))");
+  EXPECT_EQ(Eval("p.x .. ' ' .. p.y"), "40.0 10.0");
   EXPECT_EQ(Eval("r.rect.width == 200 and r.rect.height == 80 and r.rect.x == -100"), "true");
   EXPECT_EQ(Eval("o:AddComponent(E.UI.UIRectangle) == r"), "true") << "one rectangle per object";
   EXPECT_EQ(Eval("o:GetComponent(E.UI.UIRectangle) == r"), "true");
@@ -76,7 +79,8 @@ TEST_F(EventForwardingTest, EventRecordsFromLuaAreTheEnginesRecords) {
   EXPECT_EQ(Eval("d.used"), "false");
   Lua("d:Use()");
   EXPECT_EQ(Eval("d.used"), "true");
-  EXPECT_EQ(Eval("d.button == E.Events.PointerButton.Right and d.position == E.Vector2(3, 4)"), "true");
+  EXPECT_EQ(Eval("d.button == E.Events.PointerButton.Right and d.position == E.Vector2(3, 4)"),
+            "true");
   EXPECT_EQ(Eval("a.moveDir == E.Events.MoveDirection.Up"), "true");
   EXPECT_NE(ErrorOf("d.used = false"), "") << "used is read-only; Reset clears it";
   Lua("d:Reset()");
@@ -94,8 +98,10 @@ TEST_F(EventForwardingTest, EventRecordsFromLuaAreTheEnginesRecords) {
   )");
   EXPECT_EQ(Eval("found == target"), "true");
   EXPECT_EQ(TakeJournal(), Journal{"target:PointerClick"});
-  EXPECT_EQ(Eval("E.Events.EventRouting.CanHandle(inner, E.Events.EventKind.PointerClick)"), "false");
-  EXPECT_NE(ErrorOf("E.Events.EventRouting.Execute(target, E.Events.BaseEventData(es), E.Events.EventKind.PointerClick)")
+  EXPECT_EQ(Eval("E.Events.EventRouting.CanHandle(inner, E.Events.EventKind.PointerClick)"),
+            "false");
+  EXPECT_NE(ErrorOf("E.Events.EventRouting.Execute(target, E.Events.BaseEventData(es), "
+                    "E.Events.EventKind.PointerClick)")
                 .find("pointer event data"),
             std::string::npos);
 

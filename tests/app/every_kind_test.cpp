@@ -16,26 +16,15 @@
 #include "engine/scene_data/scene_assets.h"
 #include "engine/scene_data/scene_file.h"
 #include "host/build_config.h"
+#include "tests/app/demo_boot_scene.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 class EveryKindTest : public ::testing::Test {
  protected:
-  EveryKindTest() {
-    host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "data";
-    options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
-    app::BuildBootScene(*engine_, M3_DEMO_DIR);
-  }
-  ~EveryKindTest() override {
-    engine_.reset();
-    host::BuildConfig::ResetToDefaults();
-  }
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  apptest::DemoBootScene boot_;
+  engine::Engine* engine_ = &boot_.Engine();
 };
 
 TEST_F(EveryKindTest, EachPlaceableKindIsCopiedAndWrittenBackAsItself) {
@@ -56,8 +45,8 @@ TEST_F(EveryKindTest, EachPlaceableKindIsCopiedAndWrittenBackAsItself) {
 
     const std::string text = engine::WriteSceneObjects(std::vector{holder});
     try {
-      auto prefab = engine::Prefab::FromText(text, kind->full_name,
-                                             engine::ResourceAssets(*engine_));
+      auto prefab =
+          engine::Prefab::FromText(text, kind->full_name, engine::ResourceAssets(*engine_));
       auto read = engine::Instantiate(*engine_, *prefab, nullptr);
       EXPECT_EQ(engine::WriteSceneObjects(std::vector{read}), text);
       engine_->Destroy(*read);

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "host/build_config.h"
 #include "host/lua_manager.h"
+#include "tests/app/demo_boot_scene.h"
 #include "tests/support/lua_eval.h"
 #include "tests/support/temp_dir.h"
 
@@ -96,22 +97,9 @@ const HolderCase kHolders[] = {
 
 class LuaReleaseAtShutdown : public ::testing::TestWithParam<HolderCase> {
  protected:
-  LuaReleaseAtShutdown() {
-    host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "data";
-    options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
-    app::BuildBootScene(*engine_, M3_DEMO_DIR);
-  }
-  ~LuaReleaseAtShutdown() override {
-    engine_.reset();
-    host::BuildConfig::ResetToDefaults();
-  }
-
   SilentServer server_;
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  apptest::DemoBootScene boot_;
+  engine::Engine* engine_ = &boot_.Engine();
 };
 
 TEST_P(LuaReleaseAtShutdown, NothingIsHeldWhenTheEnvironmentIsDisposed) {

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "host/build_config.h"
 #include "host/lua_manager.h"
+#include "tests/app/demo_boot_scene.h"
 #include "tests/support/lua_eval.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,24 +33,11 @@ const ShellComponent kShellComponents[] = {
 
 class ShellComponentsTest : public ::testing::Test {
  protected:
-  ShellComponentsTest() {
-    host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "data";
-    options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
-    app::BuildBootScene(*engine_, M3_DEMO_DIR);
-  }
-  ~ShellComponentsTest() override {
-    engine_.reset();
-    host::BuildConfig::ResetToDefaults();
-  }
+  scripting::LuaEnvironment& Env() { return boot_.Env(); }
+  std::string Eval(const std::string& code) { return boot_.Eval(code); }
 
-  scripting::LuaEnvironment& Env() { return *host::LuaManager::Instance()->LuaEnvironment(); }
-  std::string Eval(const std::string& code) { return testsupport::LuaText(Env(), code); }
-
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  apptest::DemoBootScene boot_;
+  engine::Engine* engine_ = &boot_.Engine();
 };
 
 TEST_F(ShellComponentsTest, EachIsAComponentOfItsSceneObject) {

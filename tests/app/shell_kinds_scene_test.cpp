@@ -21,6 +21,7 @@
 #include "host/build_config.h"
 #include "host/lua_manager.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/app/demo_boot_scene.h"
 #include "tests/support/lua_eval.h"
 #include "tests/support/temp_dir.h"
 #include "ui/scroll_view.h"
@@ -126,22 +127,9 @@ std::vector<KindCase> KindCases() {
 
 class ShellKindsSceneTest : public ::testing::Test {
  protected:
-  ShellKindsSceneTest() {
-    host::BuildConfig::LoadFromBuildFolder(M3_DEMO_DIR);
-    engine::EngineOptions options;
-    options.persistent_data_folder = dir_ / "data";
-    options.resource_root = std::filesystem::path(M3_DEMO_DIR) / "resources";
-    engine_ = std::make_unique<engine::Engine>(options);
-    app::BuildBootScene(*engine_, M3_DEMO_DIR);
-  }
-  ~ShellKindsSceneTest() override {
-    engine_.reset();
-    host::BuildConfig::ResetToDefaults();
-  }
-
-  scripting::LuaEnvironment& Env() { return *host::LuaManager::Instance()->LuaEnvironment(); }
-  std::string Eval(const std::string& code) { return testsupport::LuaText(Env(), code); }
-  void Run(const std::string& code) { testsupport::RunLua(Env(), code); }
+  scripting::LuaEnvironment& Env() { return boot_.Env(); }
+  std::string Eval(const std::string& code) { return boot_.Eval(code); }
+  void Run(const std::string& code) { boot_.Run(code); }
 
   Ref<SceneObject> Canvas() { return engine_->Find("Canvas"); }
 
@@ -153,8 +141,8 @@ class ShellKindsSceneTest : public ::testing::Test {
     return engine::WriteSceneObjects(std::span(&root, 1));
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
+  apptest::DemoBootScene boot_;
+  engine::Engine* engine_ = &boot_.Engine();
 };
 
 TEST_F(ShellKindsSceneTest, EveryKindKeepsEverySettingThroughFilesAndCopies) {

@@ -47,7 +47,7 @@ struct RunOptions {
   bool quiet = false;  // only Lua's own lines and the error lines are shown
   std::optional<std::filesystem::path> source;  // Lua modules from a plain source folder
   bool watch = false;                           // reload changed modules (needs source)
-  bool window = false;  // show the screen live; the mouse and keys drive it
+  bool window = false;                          // show the screen live; the mouse and keys drive it
 };
 
 inline constexpr int kMinScreenSide = 1;

@@ -20,8 +20,7 @@ constexpr std::string_view kReservedModulePaths[] = {cdn::kCdnManifestName,
                                                      cdn::kBuildManifestName};
 
 // Returns the stored name (digest name) of the module path.
-std::string CheckModulePath(const fs::path& file, const std::string& module_path,
-                            bool scene_file) {
+std::string CheckModulePath(const fs::path& file, const std::string& module_path, bool scene_file) {
   for (unsigned char c : module_path) {
     if (c == '.' && !scene_file)
       throw LuaSourceError(file.string() + ": a \".\" in the module path " + module_path +

@@ -32,10 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Wire {
-  uint64_t sent = 0;      // request heads
-  uint64_t heads = 0;     // answer heads
-  uint64_t bodies = 0;    // answer bodies as they came
-  uint64_t decoded = 0;   // the objects' bytes
+  uint64_t sent = 0;     // request heads
+  uint64_t heads = 0;    // answer heads
+  uint64_t bodies = 0;   // answer bodies as they came
+  uint64_t decoded = 0;  // the objects' bytes
   size_t objects = 0;
   uint64_t Total() const { return sent + heads + bodies; }
 };
@@ -84,8 +84,7 @@ Update Prepare(const fs::path& cdn, const std::vector<tools::LuaSource>& shipped
   Update update{cdn, {after.version.catalogue}};
   for (const auto& [key, id] : new_catalogue.Entries()) {
     const std::string_view* old = old_catalogue.Find(key);
-    if (key == "Scripts/CdnResourceMd5.lua" || !old || *old != id)
-      update.fetched.emplace_back(id);
+    if (key == "Scripts/CdnResourceMd5.lua" || !old || *old != id) update.fetched.emplace_back(id);
   }
   return update;
 }
@@ -155,9 +154,8 @@ struct Setup {
     options.tls_folder = root / "tls";
     server = std::make_unique<tools::DevCdnServer>(options, nullptr);
     server->Start();
-    const Wire wire =
-        Fetch("https://localhost:" + std::to_string(server->CdnPort()) + "/objects/",
-              server->Tls().ca_file.string(), update.fetched, gzip);
+    const Wire wire = Fetch("https://localhost:" + std::to_string(server->CdnPort()) + "/objects/",
+                            server->Tls().ca_file.string(), update.fetched, gzip);
     server.reset();
     return wire;
   }

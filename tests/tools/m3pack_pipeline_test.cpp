@@ -44,8 +44,8 @@ TEST_F(PackPipelineCommands, BuildPublishVerifyRoundTrip) {
   auto broken = Pack({"verify", "--cdn", cdn_.string()});
   EXPECT_EQ(broken.exit_code, 1);
   EXPECT_EQ(Lines(broken.out), problems) << broken.out;
-  EXPECT_EQ(broken.err, "m3pack verify: " + std::to_string(problems) + " problems in " +
-                            cdn_.string() + "\n");
+  EXPECT_EQ(broken.err,
+            "m3pack verify: " + std::to_string(problems) + " problems in " + cdn_.string() + "\n");
 }
 
 // The files of the source folder that are not code reach the build's

@@ -75,13 +75,20 @@ Ref<SceneObject> Instantiate(const SceneObject& original, const Ref<SceneObject>
   std::vector<Ref<SceneObject>> copies;
   copies.reserve(nodes.size());
   ReferenceMap map;
-  for (size_t i = 0; i < nodes.size(); ++i)
-    copies.push_back(
-        CopyOne(*nodes[i].original, i == 0 ? parent : copies[nodes[i].parent], i == 0, map));
-  // References inside the tree (a slider's fill, a button's target graphic)
-  // point into the copy once the whole copy exists.
-  for (auto& [original, copy] : map.copies)
-    if (auto* component = dynamic_cast<Component*>(copy.get())) component->RemapReferences(map);
+  try {
+    for (size_t i = 0; i < nodes.size(); ++i)
+      copies.push_back(
+          CopyOne(*nodes[i].original, i == 0 ? parent : copies[nodes[i].parent], i == 0, map));
+    // References inside the tree (a slider's fill, a button's target graphic)
+    // point into the copy once the whole copy exists.
+    for (auto& [original, copy] : map.copies)
+      if (auto* component = dynamic_cast<Component*>(copy.get())) component->RemapReferences(map);
+  } catch (...) {
+    // A copy that cannot be made whole (a setting refused in it) leaves
+    // nothing behind: the part made so far, still inactive, goes.
+    if (!copies.empty()) original.OwningEngine().Destroy(*copies.front());
+    throw;
+  }
   copies.front()->SetActive(original.ActiveSelf());
   return copies.front();
 }

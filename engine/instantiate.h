@@ -18,7 +18,9 @@
 
 namespace engine {
 
-// Throws std::invalid_argument when the original or the parent has been destroyed.
+// Throws std::invalid_argument when the original or the parent has been
+// destroyed; what a component's copy throws (a setting refused) propagates,
+// with nothing of the copy left in the scene.
 Ref<SceneObject> Instantiate(const SceneObject& original, const Ref<SceneObject>& parent);
 
 }  // namespace engine

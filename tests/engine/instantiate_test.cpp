@@ -33,6 +33,14 @@ class Tag : public engine::Behaviour {
   void OnEnable() override { ++enables; }
 };
 
+// A component whose copy is refused.
+class Unrepeatable : public engine::Component {
+ public:
+  engine::Ref<engine::Component> CopyOnto(SceneObject&) const override {
+    throw std::runtime_error("this one cannot be copied");
+  }
+};
+
 class InstantiateTest : public enginetest::EngineTest {
  protected:
   // item (Tag "root") / label (Recorder, Tag "label") / icon (inactive, Tag "icon")
@@ -73,6 +81,17 @@ TEST_F(InstantiateTest, CopiesTheTreeWithItsPlacement) {
   ASSERT_EQ(label->Children().size(), 1u);
   EXPECT_EQ(label->Children()[0]->Name(), "icon");
   EXPECT_EQ(testsupport::CountTree(*item_), 3);  // the original is untouched
+}
+
+TEST_F(InstantiateTest, ACopyThatFailsLeavesNothingInTheScene) {
+  icon_->AddComponent<Unrepeatable>();
+  const size_t roots = engine_->RootObjects().size();
+  EXPECT_THROW(engine::Instantiate(*item_, nullptr), std::runtime_error);
+  engine_->Step();
+  EXPECT_EQ(engine_->RootObjects().size(), roots);
+  EXPECT_THROW(engine::Instantiate(*item_, list_), std::runtime_error);
+  engine_->Step();
+  EXPECT_EQ(list_->Children().size(), 0u) << "no half-made copy under the parent";
 }
 
 TEST_F(InstantiateTest, CopiesOnlyComponentsThatCopyThemselves) {

@@ -6,9 +6,10 @@
 // the mask's own graphic from being drawn while it still masks (and still
 // takes pointer hits as any graphic).
 //
-// Pointer hits on the graphics it clips are kept to the mask's UI rectangle,
-// not to its graphic's shape. A mask whose object has no active and enabled
-// graphic clips nothing.
+// Pointer hits on the graphics it clips are kept to the same shape: inside
+// the mask's UI rectangle, where its graphic's mesh covers and, for an image,
+// its sprite's pixel is not fully transparent. A mask whose object has no
+// active and enabled graphic clips nothing.
 
 #include "engine/ui/mask_base.h"
 
@@ -40,7 +41,7 @@ class Mask : public MaskBase {
   Graphic* MaskGraphic() const;
 
   bool IsMasking() const override;
-  // Inside the mask's rectangle, edges included.
+  // Inside the mask's rectangle (edges included) and its graphic's shape.
   bool LetsThrough(Vector2 screen_point) const override;
 
  private:

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/sprite.h"
+#include "engine/assets/texture.h"
 #include "engine/events/event_system.h"
 #include "engine/instantiate.h"
 #include "engine/ui/image.h"
@@ -124,6 +126,16 @@ const MaskCase kMaskCases[] = {
     {"StencilMaskWithAHiddenGraphicStillMasks",
      [](Scene& s) { s.view->AddComponent<Mask>()->SetShowMaskGraphic(false); },
      {{kLeftOut, "back"}, {kInside, "row"}}},
+    // view's sprite is transparent in its left half: there the tap passes the
+    // row over and lands on view itself (a graphic is hit by its rectangle).
+    {"StencilMaskKeepsHitsToItsSpritesShape",
+     [](Scene& s) {
+       auto texture = std::make_shared<engine::Texture>(
+           2, 1, std::vector<uint8_t>{0, 0, 0, 0, 255, 255, 255, 255});
+       s.view->GetComponent<Image>()->SetSprite(engine::Sprite::WholeTexture("half", texture));
+       s.view->AddComponent<Mask>();
+     },
+     {{{150, 175}, "view"}, {{250, 175}, "row"}, {kLeftOut, "back"}}},
     {"StencilMaskWithoutAGraphicClipsNothing",
      [](Scene& s) {
        s.view->AddComponent<Mask>();

@@ -135,6 +135,20 @@ void Remap(Ref<T>& value, const ReferenceMap& map) {
 template <class T>
 void Remap(T& value, const ReferenceMap& map);
 
+// Whether a value of the type can hold a scene object or component (records
+// are taken to, without looking inside).
+template <class T>
+constexpr bool MayPointIntoTree() {
+  if constexpr (IsRef<T>::value) {
+    using E = typename IsRef<T>::Element;
+    return std::is_base_of_v<Component, E> || std::is_same_v<E, SceneObject>;
+  } else if constexpr (IsVector<T>::value) {
+    return MayPointIntoTree<typename T::value_type>();
+  } else {
+    return Record<T>;
+  }
+}
+
 template <class T>
 struct RemapFields {
   T& object;
@@ -145,9 +159,14 @@ struct RemapFields {
   }
   template <class G, class S>
   void operator()(std::string_view, G getter, S setter) {
-    auto value = std::invoke(getter, object);
-    Remap(value, map);
-    std::invoke(setter, object, std::move(value));
+    using Value = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+    // A property that cannot point into the tree keeps its copied value: its
+    // setter is not run a second time.
+    if constexpr (MayPointIntoTree<Value>()) {
+      auto value = std::invoke(getter, object);
+      Remap(value, map);
+      std::invoke(setter, object, std::move(value));
+    }
   }
 };
 

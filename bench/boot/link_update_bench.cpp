@@ -21,7 +21,6 @@
 // on a real link each new connection costs its handshakes' round trips too.
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +31,7 @@
 #include <memory>
 
 #include "app/boot_scene.h"
+#include "bench/support/bare_curl.h"
 #include "bench/support/ratio_printer.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/engine.h"
@@ -123,26 +123,12 @@ LinkSetup& Shared(size_t link, int files = kFiles) {
   return *setup;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
-
 void BareCurl(benchmark::State& state, size_t link) {
   LinkSetup& s = Shared(link);
   for (auto _ : state) {
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_CAINFO, s.service.CaFile().c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     size_t bytes = 0;
-    for (const auto& url : s.urls) {
-      std::string body;
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("a GET failed");
-      bytes += body.size();
-    }
-    curl_easy_cleanup(curl);
+    if (!benchsupport::BareCurlGets(s.service.CaFile(), s.urls, bytes))
+      state.SkipWithError("a GET failed");
     benchmark::DoNotOptimize(bytes);
   }
 }

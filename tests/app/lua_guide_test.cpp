@@ -87,9 +87,11 @@ class LuaGuideTest : public ::testing::Test {
   // Runs a shell block in the guide's folder.
   testsupport::CommandOutcome Shell(const std::string& commands, size_t line) {
     const fs::path script = folder_ / ("block-" + std::to_string(line) + ".sh");
-    const std::string path = fs::path(M3SHELL_PATH).parent_path().string() + ":" +
-                             fs::path(M3PACK_PATH).parent_path().string() + ":" +
-                             fs::path(M3GEMS_PATH).parent_path().string();
+    // The tools' folder first: the runner's folder of an older build may
+    // still hold an m3pack of its own.
+    const std::string path = fs::path(M3PACK_PATH).parent_path().string() + ":" +
+                             fs::path(M3GEMS_PATH).parent_path().string() + ":" +
+                             fs::path(M3SHELL_PATH).parent_path().string();
     WriteFile(script, "set -e -o pipefail\ncd '" + folder_.Path().string() + "'\nexport PATH='" +
                           path + "':\"$PATH\"\n" + commands);
     return testsupport::RunCommand("bash", "'" + script.string() + "'");
